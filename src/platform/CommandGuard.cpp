@@ -1,0 +1,32 @@
+#include "platform/CommandGuard.h"
+
+#include "platform/MessageBox.h"
+
+#include <new>
+
+namespace tarvik {
+
+void reportError(const QString& text)
+{
+    MessageBox::show(QString::fromLatin1(kAppCaption), text, MsgIcon::Error, MsgButtons::Ok);
+}
+
+void reportError(const std::exception& error)
+{
+    reportError(QString::fromUtf8(error.what()));
+}
+
+bool runCommand(const std::function<void()>& command)
+{
+    try {
+        command();
+        return true;
+    } catch (const std::bad_alloc&) {
+        reportError(QStringLiteral("Out of memory"));
+    } catch (const std::exception& e) {
+        reportError(e);
+    }
+    return false;
+}
+
+} // namespace tarvik

@@ -1,0 +1,29 @@
+#pragma once
+// The application's default error box: every command of the editor runs
+// inside runCommand, so an error raised inside it (an I/O error, a conversion
+// error, a settings error) ends that command, is shown to the user, and the
+// editor goes on.
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace tarvik {
+
+// An error raised by the editor's own code with a text meant for the user
+// ("Unable to write to %s", "'%s' is not a valid floating point value", ...).
+class AppError : public std::runtime_error {
+public:
+    explicit AppError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+// Shows the default error box for an error (caption "Tarvik Editor", error
+// icon, OK), through MessageBox.
+void reportError(const std::exception& error);
+void reportError(const QString& text);
+
+// Runs one command; returns false when it ended by an error (already shown).
+bool runCommand(const std::function<void()>& command);
+
+} // namespace tarvik

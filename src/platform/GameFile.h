@@ -1,0 +1,71 @@
+#pragma once
+// Block file access with result codes, in the shape the editor's readers and
+// writers need: opening reports failure by its result, everything after a
+// successful open throws IoError carrying the system's message.
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <stdexcept>
+
+class QFile;
+
+namespace tarvik {
+
+class IoError : public std::runtime_error {
+public:
+    explicit IoError(const QString& message);
+    QString message() const { return QString::fromUtf8(what()); }
+};
+
+class GameFile {
+public:
+    enum class Access { ReadOnly, ReadWrite };
+
+    GameFile();
+    ~GameFile();
+    GameFile(const GameFile&) = delete;
+    GameFile& operator=(const GameFile&) = delete;
+
+    // Opens an existing file; never creates or truncates. False when it
+    // cannot be opened (missing, not a regular file, no permission).
+    bool openExisting(const QString& path, Access access = Access::ReadWrite);
+    // Creates a file for writing, replacing one of that name. False on failure.
+    bool create(const QString& path);
+
+    void seek(qint64 pos);
+    qint64 pos() const;
+    qint64 size() const;
+    // Reads up to n bytes; returns the count actually read (0 at the end).
+    qint64 read(void* buffer, qint64 n);
+    // Writes n bytes; returns the count actually written.
+    qint64 write(const void* buffer, qint64 n);
+    bool atEnd() const;
+    // Pushes what was written down to the disk (fsync).
+    void flush();
+    void close();
+    bool isOpen() const;
+    QString path() const;
+    // The system's text for the last failure of openExisting/create.
+    QString errorString() const;
+
+    // Test-only faults, in the style of a failing device. A negative value
+    // switches a fault off. Counts are bytes over all GameFile objects since
+    // the fault was set.
+    struct Faults {
+        qint64 failReadsAfter = -1;   // reads fail once this many bytes were read
+        qint64 failWritesAfter = -1;  // writes fail ("No space left on device")
+        qint64 shortWritesAfter = -1; // writes stop short without an error
+        qint64 bytesRead = 0;
+        qint64 bytesWritten = 0;
+    };
+    static Faults& testFaults();
+    static void clearTestFaults();
+
+private:
+    [[noreturn]] void fail(const QString& what) const;
+    std::unique_ptr<QFile> file_;
+    QString error_;
+};
+
+} // namespace tarvik

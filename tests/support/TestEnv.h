@@ -1,0 +1,17 @@
+#pragma once
+// Common set-up of every test: no box or file dialog ever waits for a person.
+
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+
+namespace tarvik::test {
+
+inline void scriptDialogs()
+{
+    MessageBox::setScripted(true);
+    MessageBox::clearShown();
+    FileDialog::setScripted(true);
+    FileDialog::clearRequests();
+}
+
+} // namespace tarvik::test
