@@ -8,6 +8,7 @@ namespace tarvik {
 namespace {
 struct Script {
     bool on = false;
+    MessageBox::Handler handler;
     QList<MsgResult> answers;
     QList<ShownMessage> shown;
 };
@@ -32,6 +33,7 @@ MsgResult MessageBox::show(const QString& caption, const QString& text, MsgIcon 
                            MsgButtons buttons, QWidget* parent)
 {
     Script& s = script();
+    if (s.handler && !s.on) return s.handler({caption, text, icon, buttons, defaultAnswer(buttons)});
     if (s.on) {
         MsgResult answer = s.answers.isEmpty() ? defaultAnswer(buttons) : s.answers.takeFirst();
         s.shown.append({caption, text, icon, buttons, answer});
@@ -86,6 +88,8 @@ MsgResult MessageBox::ask(const QString& text, MsgButtons buttons, QWidget* pare
 {
     return show(QString::fromLatin1(kAppCaption), text, MsgIcon::Question, buttons, parent);
 }
+
+void MessageBox::setHandler(Handler handler) { script().handler = std::move(handler); }
 
 void MessageBox::setScripted(bool on)
 {

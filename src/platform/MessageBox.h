@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace tarvik {
@@ -35,6 +37,11 @@ public:
     static void warn(const QString& text, QWidget* parent = nullptr);
     // A question with caption "Tarvik Editor" and the question icon.
     static MsgResult ask(const QString& text, MsgButtons buttons, QWidget* parent = nullptr);
+
+    // Programs without windows (the command-line tool) route every box to a
+    // handler of their own, which gives the answer.
+    using Handler = std::function<MsgResult(const ShownMessage&)>;
+    static void setHandler(Handler handler);
 
     // --- test support ---
     // Scripted mode on: boxes are recorded, not shown. Answers are taken from
