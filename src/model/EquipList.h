@@ -1,0 +1,55 @@
+#pragma once
+// The equipment catalogue in memory, in file order, with a cursor that the
+// lookups move. Entries are never changed or removed once added.
+
+#include "model/EquipRecord.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tarvik {
+
+class TEquipList {
+public:
+    TEquipList() = default;
+
+    // Appends a copy; the cursor does not move.
+    void Add(const EquipRecord& rec, EquipNo no);
+    qint32 Count() const { return qint32(nodes_.size()); }
+    bool IsEmpty() const { return nodes_.empty(); }
+
+    // Empty list: false, cursor unchanged. Otherwise the first entry becomes
+    // current.
+    bool First();
+    // No cursor or cursor on the last entry: false, cursor unchanged.
+    bool Next();
+    // The first entry whose name equals `name` exactly (case and length
+    // count) becomes current. No match: false, cursor unchanged.
+    bool FindByName(const QString& name);
+    // The first entry with this number becomes current and its name is
+    // returned; no such entry: "none", cursor unchanged.
+    QString NameOf(EquipNo no);
+    // Like NameOf, without the name: true and the entry current when found.
+    bool FindByNo(EquipNo no);
+    // No cursor: false, outputs untouched. Otherwise copies the current entry.
+    bool GetCurrent(EquipRecord& rec, EquipNo& no) const;
+    bool HasCurrent() const { return cursor_ >= 0; }
+
+private:
+    struct Node {
+        EquipRecord rec;
+        EquipNo no;
+    };
+    std::vector<Node> nodes_;
+    qsizetype cursor_ = -1;
+};
+
+// Fills `list` from the equipment file at `path`: entries of 50 bytes after a
+// 52-byte header, numbered from 1, up to the end of the file. Does nothing
+// when LoadFailed is already set. A file that cannot be opened shows "Error
+// reading File panzequp.eqp." and sets LoadFailed. An I/O error after the
+// open throws IoError; the entries read until then stay in the list.
+void ReadEquipment(const QString& path, TEquipList& list, bool& LoadFailed);
+
+} // namespace tarvik

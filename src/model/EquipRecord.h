@@ -1,0 +1,91 @@
+#pragma once
+// One entry of the equipment catalogue: 50 bytes, kept exactly as they lie in
+// the file. The accessors read the fields the editor uses at their offsets;
+// every other byte is carried along untouched.
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+
+#include <array>
+#include <cstring>
+
+namespace tarvik {
+
+// An entry's position in the catalogue, counted from 1. Units name their
+// class and transport by it.
+using EquipNo = qint16;
+
+class EquipRecord {
+public:
+    static constexpr int Size = 50;
+    static constexpr int NameOffset = 0;
+    static constexpr int NameWidth = 19;
+    static constexpr int UnitTypeOffset = 19;
+    // Unit types 0..17 have names; any other value belongs to no type.
+    static constexpr int UnitTypeCount = 18;
+
+    EquipRecord() { bytes_.fill(0); }
+
+    // The bytes up to the first NUL within the 50, Latin-1 decoded.
+    QString Name() const
+    {
+        const void* nul = std::memchr(bytes_.data(), 0, Size);
+        const int len = nul ? int(static_cast<const uchar*>(nul) - bytes_.data()) : Size;
+        return QString::fromLatin1(reinterpret_cast<const char*>(bytes_.data()), len);
+    }
+    // Big-endian: the byte at 19 is the high byte.
+    quint16 UnitType() const { return quint16((bytes_[19] << 8) | bytes_[20]); }
+    bool HasUnitType() const { return UnitType() < UnitTypeCount; }
+
+    quint8 SA() const { return bytes_[21]; }
+    quint8 HA() const { return bytes_[22]; }
+    quint8 AA() const { return bytes_[23]; }
+    quint8 NA() const { return bytes_[24]; }
+    quint8 GD() const { return bytes_[25]; }
+    quint8 AD() const { return bytes_[26]; }
+    quint8 CD() const { return bytes_[27]; }
+    quint8 TT() const { return bytes_[28]; }
+    quint8 INT() const { return bytes_[31]; }
+    quint8 RNG() const { return bytes_[32]; }
+    quint8 SPT() const { return bytes_[33]; }
+    quint8 MVT() const { return bytes_[36]; }
+    quint8 FUEL() const { return bytes_[37]; }
+    quint8 AMM() const { return bytes_[38]; }
+
+    // Raw access, for readers and for the builders of made-up catalogues.
+    quint8 Byte(int offset) const { return bytes_.at(offset); }
+    void SetByte(int offset, quint8 value) { bytes_.at(offset) = value; }
+    uchar* Data() { return bytes_.data(); }
+    const uchar* Data() const { return bytes_.data(); }
+    QByteArray ToBytes() const
+    {
+        return QByteArray(reinterpret_cast<const char*>(bytes_.data()), Size);
+    }
+    // Copies up to 50 bytes; bytes beyond what is given keep their value.
+    void Assign(const QByteArray& bytes)
+    {
+        std::memcpy(bytes_.data(), bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), Size)));
+    }
+
+    // Writes the name's Latin-1 bytes into the 19-byte name field, padded with
+    // NUL. A name of 19 characters is ended by the high byte of the type.
+    void SetName(const QString& name)
+    {
+        const QByteArray b = name.toLatin1().left(NameWidth);
+        std::memset(bytes_.data(), 0, NameWidth);
+        std::memcpy(bytes_.data(), b.constData(), size_t(b.size()));
+    }
+    void SetUnitType(quint16 type)
+    {
+        bytes_[19] = quint8(type >> 8);
+        bytes_[20] = quint8(type & 0xFF);
+    }
+
+    friend bool operator==(const EquipRecord&, const EquipRecord&) = default;
+
+private:
+    std::array<uchar, Size> bytes_;
+};
+
+} // namespace tarvik
