@@ -1,0 +1,164 @@
+#include "model/SaveGame.h"
+
+#include "model/SavedGame.h"
+#include "model/Scenarios.h"
+#include "platform/MessageBox.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace tarvik {
+
+QString BackupName(const QString& fileName)
+{
+    static const QString Ext = QStringLiteral(".VDB");
+    if (fileName.endsWith(Ext, Qt::CaseInsensitive)) return fileName + Ext;
+    // Take off at most the file-name part, never a separator or what lies
+    // before it.
+    qsizetype sep = -1;
+    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
+        sep = qMax(sep, fileName.lastIndexOf(c));
+    const qsizetype nameLength = fileName.size() - (sep + 1);
+    return fileName.left(fileName.size() - qMin<qsizetype>(4, nameLength)) + Ext;
+}
+
+namespace {
+
+std::filesystem::path fsPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+#endif
+}
+
+// Replaces `to` by `from` in one step (a rename over the old file).
+bool replaceFile(const QString& from, const QString& to)
+{
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    return !ec;
+}
+
+// A name beside `destination` that no file has yet, for the copy in
+// progress. Created by GameFile like any other file, so it gets the usual
+// permissions.
+QString unusedTemporaryName(const QString& destination)
+{
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = destination + QStringLiteral(".tmp") + (i ? QString::number(i) : QString());
+        if (!QFileInfo::exists(name)) return name;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool MakeBackup(const QString& source, const QString& destination)
+{
+    const QString writeError = QStringLiteral("Error writing Backup-file.");
+    GameFile in;
+    // Only read here; the save holds its own handle for writing.
+    if (!in.openExisting(source, GameFile::Access::ReadOnly)) {
+        MessageBox::warn(QStringLiteral("Error reading file."));
+        return false;
+    }
+    const QString temp = unusedTemporaryName(destination);
+    GameFile out;
+    if (temp.isEmpty() || !out.create(temp)) {
+        in.close();
+        MessageBox::warn(writeError);
+        return false;
+    }
+
+    bool complete = false;
+    try {
+        constexpr qint64 BlockSize = 32768;
+        std::vector<char> buffer(BlockSize);
+        qint64 n = 0;
+        qint64 m = 0;
+        do {
+            n = in.read(buffer.data(), BlockSize);
+            m = n > 0 ? out.write(buffer.data(), n) : 0;
+        } while (n != 0 && m == n);
+        // A copy that stopped short (the destination took fewer bytes than
+        // offered) is no backup.
+        complete = (n == 0);
+        if (complete) out.flush();
+    } catch (const IoError&) {
+        complete = false;
+    }
+    out.close();
+    in.close();
+
+    if (!complete || !replaceFile(temp, destination)) {
+        QFile::remove(temp);
+        MessageBox::warn(writeError);
+        return false;
+    }
+    return true;
+}
+
+bool SaveSession::Open(const QString& fileName, int scenario)
+{
+    fileName_ = fileName;
+    U_ = UnitTableOffset(scenario);
+    if (U_ < 0 || !file_.openExisting(fileName, GameFile::Access::ReadWrite)) {
+        MessageBox::warn(QStringLiteral("Error writing file."));
+        return false;
+    }
+    return true;
+}
+
+bool SaveSession::MakeBackup()
+{
+    return tarvik::MakeBackup(fileName_, BackupName(fileName_));
+}
+
+namespace {
+void writeAll(GameFile& file, const void* data, qint64 n)
+{
+    if (file.write(data, n) != n)
+        throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(file.path()));
+}
+} // namespace
+
+void SaveSession::WritePrestige(quint16 allied, quint16 axis)
+{
+    const uchar words[4] = {uchar(allied & 0xFF), uchar(allied >> 8), uchar(axis & 0xFF), uchar(axis >> 8)};
+    file_.seek(U_ + savlayout::PrestigeOffset);
+    writeAll(file_, words, 4);
+}
+
+void SaveSession::WriteUnits(const TTroupList& list)
+{
+    const qint32 n = qMin<qint32>(list.Count(), savlayout::SlotCount);
+    file_.seek(U_);
+    for (qint32 i = 0; i < n; ++i)
+        writeAll(file_, list.At(i).rec.Data(), TroupRecord::Size);
+}
+
+void SaveSession::Finish()
+{
+    file_.flush();
+    file_.close();
+}
+
+bool SaveSavedGame(const QString& fileName, int scenario, quint16 allied, quint16 axis,
+                   const TTroupList& list)
+{
+    SaveSession session;
+    if (!session.Open(fileName, scenario)) return false;
+    session.MakeBackup();
+    session.WritePrestige(allied, axis);
+    session.WriteUnits(list);
+    session.Finish();
+    return true;
+}
+
+} // namespace tarvik
