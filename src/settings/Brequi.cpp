@@ -1,0 +1,72 @@
+#include "settings/Brequi.h"
+
+#include "platform/FileDialog.h"
+#include "platform/MessageBox.h"
+#include "settings/FormLayout.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace tarvik {
+
+using form::place;
+
+TBrowseForm::TBrowseForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("BrowseForm"));
+    setWindowTitle(QStringLiteral("Tarvik Editor Setup"));
+    form::setupDialogFrame(this, 275, 120);
+
+    Label1 = place<QLabel>(this, "Label1", 8, 8, 259, 16);
+    Label1->setText(QStringLiteral("Please enter location of Panzequp.eqp:"));
+    Label2 = place<QLabel>(this, "Label2", 8, 26, 259, 16);
+    Label2->setText(QStringLiteral("( Should be in ./Data/ )"));
+
+    Edit1 = place<QLineEdit>(this, "Edit1", 8, 48, 259, 21);
+
+    BrowseBtn = place<QPushButton>(this, "BrowseBtn", 8, 84, 75, 25);
+    BrowseBtn->setText(QStringLiteral("Browse"));
+    OkBtn = place<QPushButton>(this, "OkBtn", 108, 84, 75, 25);
+    OkBtn->setText(QStringLiteral("OK"));
+    OkBtn->setDefault(true);
+    CancelBtn = place<QPushButton>(this, "CancelBtn", 192, 84, 75, 25);
+    CancelBtn->setText(QStringLiteral("Cancel"));
+
+    setTabOrder(Edit1, BrowseBtn);
+    setTabOrder(BrowseBtn, OkBtn);
+    setTabOrder(OkBtn, CancelBtn);
+    Edit1->setFocus();
+
+    connect(BrowseBtn, &QPushButton::clicked, this, &TBrowseForm::BrowseBtnClick);
+    connect(OkBtn, &QPushButton::clicked, this, &TBrowseForm::OkBtnClick);
+    // Cancel and the Esc key both reject the dialog.
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    form::centreOnScreen(this);
+}
+
+void TBrowseForm::BrowseBtnClick()
+{
+    const QString path = FileDialog::getOpenFileName(this, QString(), QString(),
+                                                     QStringLiteral("*.eqp|*.eqp"));
+    if (!path.isEmpty()) Edit1->setText(QDir::toNativeSeparators(path));
+}
+
+void TBrowseForm::OkBtnClick()
+{
+    const QString path = Edit1->text();
+    const QFileInfo info(path);
+    if (!path.isEmpty() && info.exists() && !info.isDir()) {
+        EquipPath = path;
+        accept();
+        return;
+    }
+    MessageBox::show(QString::fromLatin1(kAppCaption),
+                     QStringLiteral("File not found! - Please use Browse Button."),
+                     MsgIcon::Exclamation, MsgButtons::Ok, this);
+}
+
+} // namespace tarvik
