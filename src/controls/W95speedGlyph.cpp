@@ -1,0 +1,408 @@
+#include "controls/W95speedGlyph.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cstring>
+
+namespace tarvik {
+
+// ---------------------------------------------------------------- colours
+
+SystemColors SystemColors::Of(const QPalette& palette)
+{
+    SystemColors c;
+    c.BtnFace = palette.color(QPalette::Button);
+    c.BtnShadow = palette.color(QPalette::Dark);
+    c.BtnHighlight = palette.color(QPalette::Light);
+    c.WindowFrame = palette.color(QPalette::Shadow);
+    c.BtnText = palette.color(QPalette::ButtonText);
+    return c;
+}
+
+// ---------------------------------------------------------------- TBitPool
+
+TBitPool::~TBitPool()
+{
+    Resize(0);
+}
+
+void TBitPool::Resize(int bitCount)
+{
+    bitCount = std::clamp(bitCount, 0, 32767);
+    if (bitCount == m_bitCount)
+        return;
+    const int newBytes = WordCount(bitCount) * 2;
+    const int oldBytes = WordCount(m_bitCount) * 2;
+    if (newBytes != oldBytes) {
+        quint16* block = nullptr;
+        if (newBytes > 0) {
+            block = new quint16[size_t(newBytes / 2)]();
+            if (m_words)
+                std::memcpy(block, m_words, size_t(std::min(oldBytes, newBytes)));
+        }
+        delete[] m_words;
+        m_words = block;
+    }
+    m_bitCount = qint16(bitCount);
+}
+
+void TBitPool::SetBit(int bit, bool on)
+{
+    if (bit < 0 || bit / 16 >= WordCount(m_bitCount))
+        return;
+    const quint16 mask = quint16(1u << (bit % 16));
+    if (on)
+        m_words[bit / 16] |= mask;
+    else
+        m_words[bit / 16] &= quint16(~mask);
+}
+
+bool TBitPool::TestBit(int bit) const
+{
+    if (bit < 0 || bit / 16 >= WordCount(m_bitCount))
+        return false;
+    return (m_words[bit / 16] >> (bit % 16)) & 1u;
+}
+
+int TBitPool::FirstClear() const
+{
+    const int words = WordCount(m_bitCount);
+    for (int w = 0; w < words; ++w) {
+        if (m_words[w] == 0xFFFF)
+            continue;
+        int j = 0;
+        while ((m_words[w] >> j) & 1u)
+            ++j;
+        const int i = w * 16 + j;
+        return i < m_bitCount ? i : -1;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------- TGlyphList
+
+TGlyphList::TGlyphList(int width, int height) : ImageList(width, height) {}
+
+TGlyphList::~TGlyphList() = default;
+
+int TGlyphList::ReserveSlot()
+{
+    int i = m_usedSlots.FirstClear();
+    if (i == -1) {
+        i = AddEmptySlot();
+        m_usedSlots.Resize(i + 1);
+    }
+    m_usedSlots.SetBit(i, true);
+    return i;
+}
+
+int TGlyphList::AddImage(const QImage& image, const QImage& mask)
+{
+    const int i = ReserveSlot();
+    Replace(i, image, mask);
+    ++m_liveCount;
+    return i;
+}
+
+int TGlyphList::AddMaskedImage(const QImage& image, const QColor& transparent)
+{
+    const int i = ReserveSlot();
+    ReplaceMasked(i, image, transparent);
+    ++m_liveCount;
+    return i;
+}
+
+void TGlyphList::ReleaseSlot(int slot)
+{
+    if (m_usedSlots.TestBit(slot)) {
+        --m_liveCount;
+        m_usedSlots.SetBit(slot, false);
+    }
+}
+
+// ---------------------------------------------------------------- TGlyphCache
+
+namespace {
+TGlyphCache* g_sharedCache = nullptr;
+
+TGlyphCache& EnsureSharedCache()
+{
+    if (!g_sharedCache)
+        g_sharedCache = new TGlyphCache;
+    return *g_sharedCache;
+}
+} // namespace
+
+TGlyphCache* SharedGlyphCache()
+{
+    return g_sharedCache;
+}
+
+TGlyphCache::TGlyphCache() = default;
+TGlyphCache::~TGlyphCache() = default;
+
+TGlyphList* TGlyphCache::ListFor(int width, int height)
+{
+    for (auto it = m_lists.rbegin(); it != m_lists.rend(); ++it)
+        if ((*it)->Width() == width && (*it)->Height() == height)
+            return it->get();
+    m_lists.push_back(std::make_unique<TGlyphList>(width, height));
+    return m_lists.back().get();
+}
+
+void TGlyphCache::ReleaseList(TGlyphList* list)
+{
+    if (!list || list->LiveCount() != 0)
+        return;
+    auto it = std::find_if(m_lists.begin(), m_lists.end(),
+                           [list](const auto& l) { return l.get() == list; });
+    if (it != m_lists.end())
+        m_lists.erase(it);
+}
+
+// ---------------------------------------------------------------- TButtonGlyph
+
+TButtonGlyph::TButtonGlyph(QObject* parent) : QObject(parent)
+{
+    EnsureSharedCache();
+}
+
+TButtonGlyph::~TButtonGlyph()
+{
+    DropImages();
+    if (g_sharedCache && g_sharedCache->IsEmpty()) {
+        delete g_sharedCache;
+        g_sharedCache = nullptr;
+    }
+}
+
+QColor TButtonGlyph::TransparentColorOf(const QImage& bitmap)
+{
+    if (bitmap.isNull())
+        return clOlive;
+    if (bitmap.depth() == 1)
+        return clWhite;
+    return QColor(bitmap.pixel(0, bitmap.height() - 1)).toRgb();
+}
+
+void TButtonGlyph::SetSource(const QImage& bitmap)
+{
+    DropImages();
+    m_source = bitmap;
+    if (!m_source.isNull() && m_source.height() > 0) {
+        m_transparentColor = TransparentColorOf(m_source);
+        if (m_source.width() % m_source.height() == 0) {
+            int n = m_source.width() / m_source.height();
+            if (n > 4)
+                n = 1;
+            SetGlyphCount(n);
+        }
+    }
+}
+
+void TButtonGlyph::SourceChanged()
+{
+    m_transparentColor = TransparentColorOf(m_source);
+    DropImages();
+    emit OnChange();
+}
+
+void TButtonGlyph::SetGlyphCount(int count)
+{
+    if (count != m_glyphCount && count > 0) {
+        DropImages();
+        m_glyphCount = quint8(std::min(count, 4));
+    }
+}
+
+void TButtonGlyph::DropImages()
+{
+    for (qint16& slot : m_stateImage) {
+        if (slot != -1 && m_imageList)
+            m_imageList->ReleaseSlot(slot);
+        slot = -1;
+    }
+    if (g_sharedCache)
+        g_sharedCache->ReleaseList(m_imageList);
+    m_imageList = nullptr;
+}
+
+QImage TButtonGlyph::Engraved(const QImage& picture, const SystemColors& colors)
+{
+    const QImage src = picture.convertToFormat(QImage::Format_RGB32);
+    QImage out(src.size(), QImage::Format_RGB32);
+    out.fill(colors.BtnFace);
+    auto isBlack = [&](int x, int y) { return (src.pixel(x, y) & RGB_MASK) == 0; };
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            if (isBlack(x, y) && x + 1 < out.width() && y + 1 < out.height())
+                out.setPixel(x + 1, y + 1, clWhite.rgb());
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x)
+            if (isBlack(x, y))
+                out.setPixel(x, y, colors.BtnShadow.rgb());
+    return out;
+}
+
+int TButtonGlyph::ImageForState(TFaceState state, const SystemColors& colors)
+{
+    state = TFaceState(state & 3);
+    if (state == fcDown && m_glyphCount < 3)
+        state = fcUp;
+    if (m_stateImage[state] != -1)
+        return m_stateImage[state];
+
+    const int w = m_source.width() / m_glyphCount;
+    const int h = m_source.height();
+    if (!m_imageList)
+        m_imageList = EnsureSharedCache().ListFor(w, h);
+
+    const int k = state < m_glyphCount ? int(state) : 0;
+    const QImage source =
+        m_source.copy(k * w, 0, w, h).convertToFormat(QImage::Format_RGB32);
+    const QRgb key = m_transparentColor.rgb() & RGB_MASK;
+
+    // The source picture with its transparent pixels in the face colour.
+    auto brushCopy = [&](const QImage& from) {
+        QImage out = from;
+        for (int y = 0; y < out.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+            for (int x = 0; x < out.width(); ++x)
+                if ((line[x] & RGB_MASK) == key)
+                    line[x] = colors.BtnFace.rgb();
+        }
+        return out;
+    };
+
+    switch (state) {
+    case fcUp:
+    case fcDown:
+        m_stateImage[state] = qint16(m_imageList->AddImage(brushCopy(source)));
+        break;
+    case fcLatched:
+        m_stateImage[state] = qint16(m_imageList->AddMaskedImage(source, m_transparentColor));
+        break;
+    case fcDisabled:
+        if (m_glyphCount > 1)
+            m_stateImage[state] = qint16(m_imageList->AddImage(brushCopy(source)));
+        else
+            m_stateImage[state] = qint16(m_imageList->AddImage(Engraved(source, colors)));
+        break;
+    }
+    return m_stateImage[state];
+}
+
+ContentsPlace TButtonGlyph::PlaceContents(const QRect& client, const QString& caption,
+                                          const QFont& font, TButtonLayout layout,
+                                          int margin, int spacing) const
+{
+    const QPoint clientSize(client.width(), client.height());
+    QPoint glyphSize(0, 0);
+    if (!m_source.isNull())
+        glyphSize = QPoint(m_source.width() / m_glyphCount, m_source.height());
+
+    QRect textBounds(0, 0, 0, 0);
+    if (!caption.isEmpty()) {
+        const QFontMetrics fm(font);
+        textBounds = fm.boundingRect(QRect(0, 0, client.width(), 0),
+                                     Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic,
+                                     caption);
+        textBounds.moveTopLeft(QPoint(0, 0));
+    }
+    const QPoint textSize(textBounds.width(), textBounds.height());
+
+    QPoint glyphPos;
+    QPoint textPos;
+    const bool horizontal = layout == blGlyphLeft || layout == blGlyphRight;
+    if (horizontal) {
+        glyphPos.setY(clientSize.y() / 2 - glyphSize.y() / 2);
+        textPos.setY(clientSize.y() / 2 - textSize.y() / 2);
+    } else {
+        glyphPos.setX(clientSize.x() / 2 - glyphSize.x() / 2);
+        textPos.setX(clientSize.x() / 2 - textSize.x() / 2);
+    }
+
+    if (textSize.x() == 0 || glyphSize.x() == 0)
+        spacing = 0;
+
+    auto along = [horizontal](const QPoint& p) { return horizontal ? p.x() : p.y(); };
+    if (margin == -1) {
+        if (spacing == -1) {
+            const QPoint total = glyphSize + textSize;
+            margin = (along(clientSize) - along(total)) / 3;
+            spacing = margin;
+        } else {
+            const int total = along(glyphSize) + spacing + along(textSize);
+            margin = along(clientSize) / 2 - total / 2;
+        }
+    } else if (spacing == -1) {
+        const int rest = along(clientSize) - (margin + along(glyphSize));
+        spacing = rest / 2 - along(textSize) / 2;
+    }
+
+    switch (layout) {
+    case blGlyphLeft:
+        glyphPos.setX(margin);
+        textPos.setX(glyphPos.x() + glyphSize.x() + spacing);
+        break;
+    case blGlyphRight:
+        glyphPos.setX(clientSize.x() - margin - glyphSize.x());
+        textPos.setX(glyphPos.x() - spacing - textSize.x());
+        break;
+    case blGlyphTop:
+        glyphPos.setY(margin);
+        textPos.setY(glyphPos.y() + glyphSize.y() + spacing);
+        break;
+    case blGlyphBottom:
+        glyphPos.setY(clientSize.y() - margin - glyphSize.y());
+        textPos.setY(glyphPos.y() - spacing - textSize.y());
+        break;
+    }
+
+    ContentsPlace place;
+    place.GlyphPos = glyphPos + client.topLeft();
+    place.CaptionRect = QRect(textPos + client.topLeft(), QSize(textSize.x(), textSize.y()));
+    return place;
+}
+
+void TButtonGlyph::DrawGlyph(QPainter& painter, const QPoint& at, TFaceState state,
+                             const SystemColors& colors)
+{
+    if (m_source.isNull() || m_source.width() == 0 || m_source.height() == 0)
+        return;
+    const int slot = ImageForState(state, colors);
+    m_imageList->Draw(painter, slot, at);
+}
+
+void TButtonGlyph::DrawCaption(QPainter& painter, const QString& caption, const QRect& rect,
+                               TFaceState state, const SystemColors& colors)
+{
+    if (caption.isEmpty())
+        return;
+    painter.setBrush(Qt::NoBrush);
+    if (state == fcDisabled) {
+        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextShowMnemonic;
+        painter.setPen(clWhite);
+        painter.drawText(rect.translated(1, 1), flags, caption);
+        painter.setPen(clGray);
+        painter.drawText(rect, flags, caption);
+    } else {
+        painter.setPen(colors.BtnText);
+        painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                         caption);
+    }
+}
+
+QRect TButtonGlyph::DrawContents(QPainter& painter, const QRect& client, const QString& caption,
+                                 TButtonLayout layout, int margin, int spacing,
+                                 TFaceState state, const SystemColors& colors)
+{
+    const ContentsPlace place =
+        PlaceContents(client, caption, painter.font(), layout, margin, spacing);
+    DrawGlyph(painter, place.GlyphPos, state, colors);
+    DrawCaption(painter, caption, place.CaptionRect, state, colors);
+    return place.CaptionRect;
+}
+
+} // namespace tarvik
