@@ -1,13 +1,16 @@
+// The editor's program: the start sequence, then the event loop until the
+// main window has closed.
+
+#include "windows/VeldorStart.h"
+#include "windows/Info.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik Editor"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tarvik Editor"));
-    window.resize(522, 445);
-    window.show();
+    QApplication::setApplicationVersion(QStringLiteral("1.02"));
+    auto program = tarvik::StartProgram(tarvik::kSplashDuration);
     return app.exec();
 }

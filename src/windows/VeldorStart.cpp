@@ -1,0 +1,42 @@
+#include "windows/VeldorStart.h"
+
+#include "windows/Edunit.h"
+#include "windows/Info.h"
+#include "windows/Veldor.h"
+#include "windows/VeldorPictures.h"
+
+#include <QApplication>
+
+namespace tarvik {
+
+TProgram::TProgram() = default;
+TProgram::~TProgram()
+{
+    // The main window goes first; the chooser lives until the program ends.
+    VeldorForm.reset();
+    UnitForm.reset();
+}
+
+std::unique_ptr<TProgram> StartProgram(quint16 splashDuration)
+{
+    veldor::initPictures();
+    QApplication::setWindowIcon(veldor::appIcon());
+
+    auto program = std::make_unique<TProgram>();
+    auto splash = std::make_unique<TInfoForm>();
+    splash->ShowInfo(QString::fromLatin1(kSplashTitle), QString::fromLatin1(kSplashCredit), splashDuration);
+
+    program->VeldorForm = std::make_unique<TVeldorForm>();
+    program->VeldorForm->setWindowIcon(veldor::appIcon());
+    program->UnitForm = std::make_unique<TUnitForm>();
+    program->VeldorForm->setUnitForm(program->UnitForm.get());
+
+    splash->hide();
+    splash.reset();
+
+    program->VeldorForm->show();
+    program->VeldorForm->activateWindow();
+    return program;
+}
+
+} // namespace tarvik

@@ -1,0 +1,25 @@
+#pragma once
+// The start of the program: the splash for a second, the main window, the
+// chooser of class and transport, then the splash goes and the main window
+// is shown. The caller runs the event loop.
+
+#include <QtGlobal>
+
+#include <memory>
+
+namespace tarvik {
+
+class TUnitForm;
+class TVeldorForm;
+
+struct TProgram {
+    TProgram();
+    ~TProgram();
+    std::unique_ptr<TVeldorForm> VeldorForm;
+    std::unique_ptr<TUnitForm> UnitForm;
+};
+
+// How long the splash stays, in milliseconds; the program uses 1000.
+std::unique_ptr<TProgram> StartProgram(quint16 splashDuration);
+
+} // namespace tarvik
