@@ -1,0 +1,512 @@
+// Saved games: the unit record's encoding rules, the slot rules, the unit
+// list's cursor, the scenario table and reading the file.
+
+#include "model/SavedGame.h"
+#include "model/Scenarios.h"
+#include "platform/GameFile.h"
+#include "support/ModelFiles.h"
+#include "support/TestEnv.h"
+#include "tools/SampleData.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace tarvik;
+using tarvik::sample::SavedGameBuilder;
+using tarvik::test::RecordedUnits;
+
+namespace {
+TroupRecord patterned()
+{
+    TroupRecord r;
+    for (int i = 0; i < TroupRecord::Size; ++i) r.SetByte(i, sample::PatternByte(i, 5));
+    return r;
+}
+
+TroupRecord withName(const QByteArray& name, int strength = 10)
+{
+    TroupRecord r = patterned();
+    r.SetNameBytes(name);
+    r.SetStrength(strength);
+    return r;
+}
+
+QByteArray pattern(qint64 size, quint32 seed)
+{
+    QByteArray b(size, '\0');
+    for (qint64 i = 0; i < size; ++i) b[i] = char(sample::PatternByte(i, seed));
+    return b;
+}
+
+using Changes = QList<QPair<int, int>>; // offset, value
+} // namespace
+
+Q_DECLARE_METATYPE(Changes)
+
+class TestSavedGame : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        if (!test::writeBytes(path, bytes)) qFatal("cannot write fixture");
+        return path;
+    }
+
+private slots:
+    void initTestCase() { test::scriptDialogs(); }
+    void init()
+    {
+        MessageBox::clearShown();
+        GameFile::clearTestFaults();
+    }
+
+    // --- the record ---
+
+    void encodingRules_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<Changes>("changes");
+        QTest::newRow("experience 250") << "exp" << 250 << Changes{{39, 50}, {40, 2}};
+        QTest::newRow("experience 599") << "exp" << 599 << Changes{{39, 99}, {40, 5}};
+        QTest::newRow("experience 0") << "exp" << 0 << Changes{{39, 0}, {40, 0}};
+        QTest::newRow("experience 100") << "exp" << 100 << Changes{{39, 0}, {40, 1}};
+        QTest::newRow("strength 0") << "str" << 0 << Changes{{31, 0}, {32, 1}};
+        QTest::newRow("strength 15") << "str" << 15 << Changes{{31, 15}, {32, 1}};
+        QTest::newRow("strength, low 8 bits") << "str" << 0x1FF << Changes{{31, 0xFF}, {32, 1}};
+        QTest::newRow("movement 7") << "mov" << 7 << Changes{{41, 7}, {42, 0}};
+        QTest::newRow("not moved") << "moved" << 0 << Changes{{43, 0}, {44, 0}};
+        QTest::newRow("moved") << "moved" << 1 << Changes{{43, 0}, {44, 1}};
+        QTest::newRow("class") << "class" << 0x1234 << Changes{{21, 0x34}, {22, 0x12}};
+        QTest::newRow("transport") << "transport" << 0x0102 << Changes{{23, 0x02}, {24, 0x01}};
+        QTest::newRow("x") << "x" << 300 << Changes{{27, 300 & 0xFF}, {28, 1}};
+        QTest::newRow("y") << "y" << 65535 << Changes{{29, 0xFF}, {30, 0xFF}};
+        QTest::newRow("fuel") << "fuel" << 255 << Changes{{35, 255}};
+        QTest::newRow("ammo") << "ammo" << 6 << Changes{{36, 6}};
+        QTest::newRow("entrenchment") << "ent" << 8 << Changes{{37, 8}};
+    }
+    void encodingRules()
+    {
+        QFETCH(QString, op);
+        QFETCH(int, value);
+        QFETCH(Changes, changes);
+        const TroupRecord before = patterned();
+        TroupRecord r = before;
+        if (op == "exp") r.SetExperience(value);
+        else if (op == "str") r.SetStrength(value);
+        else if (op == "mov") r.SetMovement(quint16(value));
+        else if (op == "moved") r.SetMoved(value != 0);
+        else if (op == "class") r.SetUnitClass(quint16(value));
+        else if (op == "transport") r.SetTransport(quint16(value));
+        else if (op == "x") r.SetXCoord(quint16(value));
+        else if (op == "y") r.SetYCoord(quint16(value));
+        else if (op == "fuel") r.SetFuel(value);
+        else if (op == "ammo") r.SetAmmo(value);
+        else if (op == "ent") r.SetEntrenchment(value);
+        else QFAIL("unknown op");
+
+        QByteArray expected = before.ToBytes();
+        for (auto [offset, v] : changes) expected[offset] = char(v);
+        QCOMPARE(r.ToBytes(), expected);
+    }
+
+    void readingRules()
+    {
+        TroupRecord r = patterned();
+        r.SetByte(39, 50);
+        r.SetByte(40, 2);
+        QCOMPARE(r.Experience(), 250);
+        r.SetByte(31, 0);
+        r.SetByte(32, 9); // the byte after strength is not read
+        QCOMPARE(r.Strength(), 0);
+        QVERIFY(!IsAlive(r));
+        r.SetByte(31, 1);
+        QVERIFY(IsAlive(r));
+        r.SetByte(44, 1);
+        QVERIFY(r.Moved());
+        r.SetByte(44, 2); // only 1 reads as moved
+        QVERIFY(!r.Moved());
+        r.SetByte(43, 1);
+        r.SetByte(44, 0);
+        QVERIFY(!r.Moved());
+    }
+
+    void name_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("ended by zero") << QByteArray("Iron Wolves\0zz", 14) << "Iron Wolves";
+        QTest::newRow("empty slot") << QByteArray(1, '\0') << "";
+        QTest::newRow("21 bytes, no zero") << QByteArray(21, 'N') << QString(21, QLatin1Char('N'));
+        QTest::newRow("Latin-1") << QByteArray("\xc4sgard\0", 7) << QString::fromUtf8("Äsgard");
+    }
+    void name()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, name);
+        TroupRecord r = patterned();
+        r.Assign(bytes);
+        r.SetByte(21, 'X'); // class bytes are never part of the name
+        QCOMPARE(r.Name(), name);
+    }
+
+    // --- slot rules ---
+
+    void listed_data()
+    {
+        QTest::addColumn<int>("firstByte");
+        QTest::addColumn<bool>("listed");
+        for (char c : {' ', '0', '9', 'A', 'Z', 'a', 'z', 'm'})
+            QTest::newRow(qPrintable(QStringLiteral("'%1'").arg(QLatin1Char(c)))) << int(uchar(c)) << true;
+        for (int c : std::initializer_list<int>{0, '-', '(', '/', ':', '@', '[', '`', '{', '~', 0x7F, 0x80, 0xC4, 0xFF})
+            QTest::newRow(qPrintable(QStringLiteral("0x%1").arg(c, 2, 16, QLatin1Char('0')))) << c << false;
+    }
+    void listed()
+    {
+        QFETCH(int, firstByte);
+        QFETCH(bool, listed);
+        TroupRecord r = withName("xUnit");
+        r.SetByte(0, quint8(firstByte));
+        QCOMPARE(IsListed(r), listed);
+    }
+
+    void side()
+    {
+        QCOMPARE(SideOfSlot(1), Side::Allied);
+        QCOMPARE(SideOfSlot(2), Side::Axis);
+        QCOMPARE(SideOfSlot(412), Side::Axis);
+        QCOMPARE(SideOfSlot(413), Side::Allied);
+    }
+
+    // --- the list ---
+
+    void listCursorRules()
+    {
+        TTroupList list;
+        TroupRecord rec;
+        qint16 slot = 77;
+        QVERIFY(list.IsEmpty());
+        QVERIFY(!list.First());
+        QVERIFY(!list.Next());
+        QVERIFY(!list.GetCurrent(rec, slot));
+        QVERIFY(!list.SetCurrent(withName("X"), 1));
+        QCOMPARE(slot, qint16(77));
+
+        list.Add(withName("Iron Wolves"), 7);
+        list.Add(withName("Kettle Panzers"), 8);
+        list.Add(withName("Iron Wolves", 0), 12);
+        list.Add(withName("iron wolves"), 14);
+        QCOMPARE(list.Count(), 4);
+        QVERIFY(!list.GetCurrent(rec, slot)); // Add does not move the cursor
+
+        qint32 index = -1;
+        QVERIFY(list.FindByName("Iron Wolves", index));
+        QCOMPARE(index, 1); // the lower slot of two with one name
+        QVERIFY(list.GetCurrent(rec, slot));
+        QCOMPARE(slot, qint16(7));
+
+        QVERIFY(list.FindByName("Kettle Panzers", index));
+        QCOMPARE(index, 2);
+        // A failed search: index 0, cursor unchanged.
+        QVERIFY(!list.FindByName("IRON WOLVES", index));
+        QCOMPARE(index, 0);
+        QVERIFY(!list.FindByName("Kettle Panzers ", index));
+        QVERIFY(list.GetCurrent(rec, slot));
+        QCOMPARE(slot, qint16(8));
+
+        // SetCurrent overwrites the current entry only.
+        TroupRecord changed = withName("Kettle Panzers", 3);
+        QVERIFY(list.SetCurrent(changed, 8));
+        QVERIFY(list.FindBySlot(8));
+        QVERIFY(list.GetCurrent(rec, slot));
+        QCOMPARE(rec, changed);
+
+        // FindBySlot reaches the second of two units with one name.
+        QVERIFY(list.FindBySlot(12));
+        QVERIFY(list.GetCurrent(rec, slot));
+        QCOMPARE(rec.Strength(), 0);
+        QVERIFY(!list.FindBySlot(99));
+        QVERIFY(list.GetCurrent(rec, slot));
+        QCOMPARE(slot, qint16(12));
+
+        QVERIFY(list.First());
+        QVERIFY(list.Next() && list.Next() && list.Next());
+        QVERIFY(!list.Next()); // stays on the last entry
+        QVERIFY(list.GetCurrent(rec, slot));
+        QCOMPARE(slot, qint16(14));
+
+        list.Clear();
+        QVERIFY(list.IsEmpty());
+        QCOMPARE(list.Count(), 0);
+        QVERIFY(!list.GetCurrent(rec, slot));
+        QVERIFY(!list.Next());
+    }
+
+    // --- scenario table and file layout ---
+
+    void scenarioLookupsStayInTheTable()
+    {
+        for (int s : {-1, 0, 40, 255, 1000}) {
+            QVERIFY(!IsKnownScenario(s));
+            QCOMPARE(UnitTableOffset(s), qint64(-1));
+            QVERIFY(ScenarioName(s).isEmpty());
+        }
+    }
+
+    void unitTableOffsets_data()
+    {
+        QTest::addColumn<int>("scenario");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<qint64>("U");
+        QTest::newRow("1") << 1 << "Sidi Barani" << qint64(4093);
+        QTest::newRow("3") << 3 << "Crusader" << qint64(10177);
+        QTest::newRow("4") << 4 << "Mersa el Brega" << qint64(10177);
+        QTest::newRow("8") << 8 << "Cairo" << qint64(10177);
+        QTest::newRow("16") << 16 << "Overlord" << qint64(34162);
+        QTest::newRow("28") << 28 << "Kharkov '42" << qint64(30249);
+        QTest::newRow("33") << 33 << "Korsun" << qint64(41117);
+        QTest::newRow("39") << 39 << "Berlin" << qint64(41117);
+    }
+    void unitTableOffsets()
+    {
+        QFETCH(int, scenario);
+        QFETCH(QString, name);
+        QFETCH(qint64, U);
+        QCOMPARE(ScenarioName(scenario), name);
+
+        // A file laid out by hand at the expected offsets, independent of the
+        // table: a unit at slot 1, one at slot 413, prestige behind the table.
+        QByteArray bytes = pattern(U + 20261 + 50, quint32(scenario));
+        bytes[211] = char(scenario);
+        for (int k = 1; k <= 413; ++k) bytes[U + 49 * (k - 1)] = '\0';
+        bytes.replace(U, 6, QByteArray("First\0", 6));
+        bytes[U + 31] = 3;
+        bytes.replace(U + 49 * 412, 5, QByteArray("Last\0", 5));
+        bytes[U + 49 * 412 + 31] = 0;
+        bytes.replace(U + 20257, 4, QByteArray("\x34\x12\xff\xff", 4));
+        const QString path = writeFile(QStringLiteral("layout.sav"), bytes);
+
+        TTroupList list;
+        SavedGameInfo info;
+        RecordedUnits rec;
+        QVERIFY(ReadSavedGame(path, list, info, rec.sink()));
+        QCOMPARE(info.Scenario, scenario);
+        QCOMPARE(info.AlliedPrestige, quint16(0x1234));
+        QCOMPARE(info.AxisPrestige, quint16(65535));
+        QCOMPARE(list.Count(), 413);
+        for (int k = 1; k <= 413; k += 53) {
+            QVERIFY(list.FindBySlot(qint16(k)));
+            TroupRecord r;
+            qint16 slot;
+            QVERIFY(list.GetCurrent(r, slot));
+            QCOMPARE(r.ToBytes(), bytes.mid(U + 49 * (k - 1), 49));
+        }
+        QCOMPARE(rec.units.size(), 2);
+        QCOMPARE(rec.units[0].Name, QString("First"));
+        QCOMPARE(rec.units[0].SlotNo, qint16(1));
+        QCOMPARE(rec.units[0].side, Side::Allied);
+        QVERIFY(rec.units[0].Alive);
+        QCOMPARE(rec.units[1].Name, QString("Last"));
+        QCOMPARE(rec.units[1].SlotNo, qint16(413));
+        QCOMPARE(rec.units[1].side, Side::Allied);
+        QVERIFY(!rec.units[1].Alive);
+        QVERIFY(MessageBox::shown().isEmpty());
+    }
+
+    // --- reading the sample games ---
+
+    void readsSampleGame_data()
+    {
+        QTest::addColumn<int>("scenario");
+        for (int s : sample::SampleScenarios()) QTest::newRow(qPrintable(QString::number(s))) << s;
+    }
+    void readsSampleGame()
+    {
+        QFETCH(int, scenario);
+        const SavedGameBuilder b = sample::SampleGame(scenario);
+        const QString path = writeFile(QStringLiteral("sample.sav"), b.Bytes());
+        TTroupList list;
+        SavedGameInfo info;
+        RecordedUnits rec;
+        QVERIFY(ReadSavedGame(path, list, info, rec.sink()));
+        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(info.Scenario, scenario);
+        QCOMPARE(info.AlliedPrestige, quint16(400 + 37 * scenario));
+
+        // Every slot is held, in slot order, byte for byte.
+        QCOMPARE(list.Count(), 413);
+        QVERIFY(list.First());
+        for (int k = 1; k <= 413; ++k) {
+            TroupRecord r;
+            qint16 slot = 0;
+            QVERIFY(list.GetCurrent(r, slot));
+            QCOMPARE(int(slot), k);
+            QCOMPARE(r, b.Unit(k));
+            list.Next();
+        }
+
+        // Listed slots only, in slot order, with side and alive or dead.
+        struct Expected {
+            int slot;
+            const char* name;
+            bool alive;
+        };
+        const Expected expected[] = {
+            {1, "1st Marsh Rifles", true},    {2, "Ashgrove Grenadiers", true},
+            {3, "Brightwater Armour", true},  {4, "Kettle Panzers", true},
+            {5, "Heron Patrol", false},       {6, "Raven Recon", false},
+            {7, "Iron Wolves", true},         {8, "Hollow Guns", true},
+            {9, "North Watch Flak", true},    {10, "Cinder AT Section", true},
+            {11, "Swallow Wing", true},       {12, "Iron Wolves", true},
+            {13, " Lantern Squadron", true},  {14, "Stormcrow Staffel", true},
+            {17, "Grey Eel Flotilla", true},  {18, "Cloud Bomber Grp", false},
+            {19, "9th Harbour Guard", true},  {20, "Bastion Squadron", true},
+            {21, "Sabre Escort", false},      {22, "heron patrol", true},
+            {41, "Goose Landing Grp", true},  {412, "Rearguard Pioneers", true},
+            {413, "Last Stand Company", true},
+        };
+        QCOMPARE(rec.units.size(), int(std::size(expected)));
+        for (int i = 0; i < rec.units.size(); ++i) {
+            const ListedUnit& u = rec.units[i];
+            QCOMPARE(int(u.SlotNo), expected[i].slot);
+            QCOMPARE(u.Name, QString::fromLatin1(expected[i].name));
+            QCOMPARE(u.side, expected[i].slot % 2 ? Side::Allied : Side::Axis);
+            QCOMPARE(u.Alive, expected[i].alive);
+        }
+    }
+
+    void countIs413WithNothingListed()
+    {
+        const QString path = writeFile(QStringLiteral("empty.sav"), SavedGameBuilder(7).Bytes());
+        TTroupList list;
+        SavedGameInfo info;
+        RecordedUnits rec;
+        QVERIFY(ReadSavedGame(path, list, info, rec.sink()));
+        QCOMPARE(list.Count(), 413);
+        QVERIFY(rec.units.isEmpty());
+    }
+
+    // --- refused files ---
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<int>("scenarioByte");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("why");
+        const qint64 full = 10177 + 20261;
+        QTest::newRow("scenario 0") << 0 << full << "Unknown scenario number 0.";
+        QTest::newRow("scenario 40") << 40 << full << "Unknown scenario number 40.";
+        QTest::newRow("scenario 255") << 255 << qint64(200000) << "Unknown scenario number 255.";
+        QTest::newRow("one byte short") << 3 << full - 1
+                                        << "The file is too short for a saved game of scenario 3.";
+        QTest::newRow("ends inside the unit table") << 3 << qint64(15000)
+                                                    << "The file is too short for a saved game of scenario 3.";
+        QTest::newRow("no scenario byte") << -1 << qint64(211) << "The file is too short to be a saved game.";
+        QTest::newRow("empty") << -1 << qint64(0) << "The file is too short to be a saved game.";
+    }
+    void refusedFiles()
+    {
+        QFETCH(int, scenarioByte);
+        QFETCH(qint64, size);
+        QFETCH(QString, why);
+        QByteArray bytes = sample::SampleGame(3).Bytes();
+        bytes.resize(qMax<qint64>(size, 212));
+        if (scenarioByte >= 0) bytes[211] = char(scenarioByte);
+        bytes.resize(size);
+        const QString path = writeFile(QStringLiteral("refused.sav"), bytes);
+
+        TTroupList list;
+        SavedGameInfo info;
+        info.Scenario = 99;
+        RecordedUnits rec;
+        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
+        QVERIFY(list.IsEmpty());
+        QVERIFY(rec.units.isEmpty());
+        QCOMPARE(info.Scenario, 99);
+        QCOMPARE(MessageBox::shown().size(), 1);
+        const ShownMessage m = MessageBox::shown().first();
+        QCOMPARE(m.text, "Error reading file.\n" + why);
+        QCOMPARE(m.caption, QString("Tarvik Editor"));
+        QCOMPARE(m.icon, MsgIcon::Warning);
+        QCOMPARE(m.buttons, MsgButtons::Ok);
+    }
+
+    void smallestFileIsAccepted()
+    {
+        // Exactly U + 20261 bytes: the prestige words are the last bytes.
+        SavedGameBuilder b(3, 0);
+        b.SetPrestige(7, 65535);
+        QCOMPARE(b.Bytes().size(), 10177 + 20261);
+        const QString path = writeFile(QStringLiteral("tight.sav"), b.Bytes());
+        TTroupList list;
+        SavedGameInfo info;
+        QVERIFY(ReadSavedGame(path, list, info, nullptr));
+        QCOMPARE(info.AxisPrestige, quint16(65535));
+        QCOMPARE(list.Count(), 413);
+    }
+
+    void fileThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("directory") << "directory";
+        QTest::newRow("read-only") << "read-only";
+    }
+    void fileThatCannotBeOpened()
+    {
+        QFETCH(QString, kind);
+        QString path = dir.filePath(QStringLiteral("nothing.sav"));
+        if (kind == "directory") path = dir.path();
+        if (kind == "read-only") {
+            if (geteuid() == 0) QSKIP("root may write any file");
+            path = writeFile(QStringLiteral("ro.sav"), sample::SampleGame(3).Bytes());
+            QFile::setPermissions(path, QFile::ReadOwner);
+        }
+        TTroupList list;
+        SavedGameInfo info;
+        RecordedUnits rec;
+        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
+        QVERIFY(list.IsEmpty());
+        QVERIFY(rec.units.isEmpty());
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QCOMPARE(MessageBox::shown().first().text, QString("Error reading file."));
+        QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Warning);
+    }
+
+    void ioErrorMidReadLeavesEverythingEmpty_data()
+    {
+        QTest::addColumn<qint64>("failAfter");
+        QTest::newRow("scenario byte") << qint64(0);
+        QTest::newRow("prestige") << qint64(2);
+        QTest::newRow("first slot") << qint64(5 + 20);
+        QTest::newRow("middle of the table") << qint64(10000);
+        QTest::newRow("last slot") << qint64(5 + 20237 - 10);
+    }
+    void ioErrorMidReadLeavesEverythingEmpty()
+    {
+        QFETCH(qint64, failAfter);
+        const QString path = writeFile(QStringLiteral("io.sav"), sample::SampleGame(16).Bytes());
+        GameFile::testFaults().failReadsAfter = failAfter;
+        TTroupList list;
+        SavedGameInfo info;
+        info.Scenario = 99;
+        RecordedUnits rec;
+        QVERIFY_THROWS_EXCEPTION(IoError, ReadSavedGame(path, list, info, rec.sink()));
+        GameFile::clearTestFaults();
+        QVERIFY(list.IsEmpty());
+        QVERIFY(rec.units.isEmpty());
+        QCOMPARE(info.Scenario, 99);
+        QVERIFY(MessageBox::shown().isEmpty());
+
+        // The same list reads the file fine afterwards.
+        QVERIFY(ReadSavedGame(path, list, info, rec.sink()));
+        QCOMPARE(list.Count(), 413);
+    }
+};
+
+QTEST_MAIN(TestSavedGame)
+#include "tst_savedgame.moc"
