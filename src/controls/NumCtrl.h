@@ -178,6 +178,8 @@ private:
     TNumericType m_numericType = ntCurrency;
     bool m_useRounding = true;
     TMasks* m_masks = nullptr;
+    // The text is the user's, kept after a refused or failed departure.
+    bool m_keepTyped = false;
 };
 
 // The class that the windows place.
