@@ -1,0 +1,334 @@
+// Whole journeys through the real main window: open a made-up saved game,
+// look at units in both lists, edit every field by typing, switch units,
+// save, and then the bytes of the file and of its backup.
+
+#include "tst_veldor_fixture.h"
+
+#include "model/Scenarios.h"
+
+using namespace veldortest;
+
+class TestVeldorJourney : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { tarvik::test::scriptDialogs(); }
+    void init()
+    {
+        tarvik::test::scriptDialogs();
+        GameFile::clearTestFaults();
+    }
+
+    void openShowsTheFirstAlliedUnit_data();
+    void openShowsTheFirstAlliedUnit();
+    void editEveryFieldSwitchUnitsAndSave();
+    void backupHoldsTheFileBeforeTheLatestSave();
+    void sameNamedUnitsAreEditedEachInItsSlot();
+    void valuesAboveTheLimitsAreShownAndKept();
+    void typedValueIsSavedByTheSaveKey();
+    void noAlliedUnitOpensWithTheFirstAxisUnit();
+    void noListedUnitAtAllStillSavesPrestige();
+};
+
+void TestVeldorJourney::openShowsTheFirstAlliedUnit_data()
+{
+    QTest::addColumn<int>("scenario");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("Overlord") << 16 << QStringLiteral("SAVE01.SAV");
+    QTest::newRow("Crusader") << 3 << QStringLiteral("game.sav");
+    QTest::newRow("Berlin") << 39 << QStringLiteral("LAST.sav");
+}
+
+void TestVeldorJourney::openShowsTheFirstAlliedUnit()
+{
+    QFETCH(int, scenario);
+    QFETCH(QString, fileName);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(fileName, standardGame(scenario));
+    auto w = showWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor"));
+    QVERIFY(!w->SaveBtn->isEnabled());
+    QVERIFY(!w->ChTypBtn->isEnabled());
+
+    openByButton(*w, path);
+
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [") + fileName + QStringLiteral("]"));
+    QCOMPARE(w->SzLabel->text(), QStringLiteral("Scenario: ") + ScenarioName(scenario));
+    QCOMPARE(entryTexts(w->AlliedLB), (QStringList{"Rangers", "Twin", "Twin", "Lost Class", "Dup Class"}));
+    QCOMPARE(entryTexts(w->AxisLB), (QStringList{"Panzer Lehr", "Dead Axis", "twin", "Over Max"}));
+    QVERIFY(entryDead(w->AxisLB, 4));
+    QVERIFY(!entryDead(w->AxisLB, 2));
+    // The first Allied entry is selected, the Axis list has no selection.
+    QCOMPARE(w->AlliedLB->selectedItems().size(), 1);
+    QCOMPARE(w->AlliedLB->selectedItems().first()->data(SlotRole).toInt(), 1);
+    QVERIFY(w->AxisLB->selectedItems().isEmpty());
+    QCOMPARE(w->CName->text(), QStringLiteral("Rangers"));
+    QCOMPARE(w->StrEd->Value(), 9.0L);
+    QCOMPARE(w->ExpEd->Value(), 230.0L);
+    QCOMPARE(w->FuelEd->Value(), 40.0L);
+    QCOMPARE(w->AmmoEd->Value(), 7.0L);
+    QCOMPARE(w->EntrEd->Value(), 1.0L);
+    QCOMPARE(w->XKoEd->Value(), 12.0L);
+    QCOMPARE(w->YKoEd->Value(), 34.0L);
+    QVERIFY(!w->MovCB->isChecked());
+    QCOMPARE(w->UnTypEd->text(), QStringLiteral("Sherman"));
+    QCOMPARE(w->TransEd->text(), QStringLiteral("Opel Blitz"));
+    QCOMPARE(w->AllPrestEd->Value(), 1200.0L);
+    QCOMPARE(w->AxPrestEd->Value(), 900.0L);
+    for (QWidget* c : std::initializer_list<QWidget*>{w->SaveBtn, w->MaxBtn, w->MaxAllBtn, w->KillBtn, w->UndoBtn,
+                                                      w->ChTypBtn, w->ChTransBtn})
+        QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
+    for (QAction* a : {w->Save1, w->MaxUnit1, w->MaxAll1, w->KillUnit1, w->Undo1}) QVERIFY(a->isEnabled());
+    QVERIFY(!w->FileSaved());
+    QVERIFY(MessageBox::shown().isEmpty());
+}
+
+// Every field of one unit typed, a unit of the other side edited, then save:
+// each edited slot as the encoding rules store it, every other byte as it was.
+void TestVeldorJourney::editEveryFieldSwitchUnitsAndSave()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const SavedGameBuilder game = standardGame();
+    const QString path = home.writeGame(QStringLiteral("SAVE01.SAV"), game);
+    const QByteArray before = readAll(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+
+    typeInto(w->StrEd, QStringLiteral("25"));
+    typeInto(w->ExpEd, QStringLiteral("345"));
+    typeInto(w->EntrEd, QStringLiteral("4"));
+    typeInto(w->FuelEd, QStringLiteral("200"));
+    typeInto(w->AmmoEd, QStringLiteral("99"));
+    typeInto(w->XKoEd, QStringLiteral("77"));
+    typeInto(w->YKoEd, QStringLiteral("88"));
+    w->MovCB->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->MovCB, Qt::Key_Space);
+    QVERIFY(w->MovCB->isChecked());
+    typeInto(w->AllPrestEd, QStringLiteral("65535"));
+    typeInto(w->AxPrestEd, QStringLiteral("3"));
+    QVERIFY(MessageBox::shown().isEmpty());
+
+    // An Axis unit: the Allied list loses its selection.
+    clickEntry(w->AxisLB, 2);
+    QVERIFY(w->AlliedLB->selectedItems().isEmpty());
+    QCOMPARE(w->CName->text(), QStringLiteral("Panzer Lehr"));
+    QCOMPARE(w->ActiveLB(), w->AxisLB);
+    QCOMPARE(w->StrEd->Value(), 12.0L);
+    QVERIFY(w->MovCB->isChecked());
+    typeInto(w->StrEd, QStringLiteral("0"));
+    // Back to the first unit: it shows what was typed for it.
+    clickEntry(w->AlliedLB, 1);
+    QVERIFY(w->AxisLB->selectedItems().isEmpty());
+    QCOMPARE(w->StrEd->Value(), 25.0L);
+    QCOMPARE(w->ExpEd->Value(), 345.0L);
+    QVERIFY(w->MovCB->isChecked());
+
+    click(w->SaveBtn);
+    QVERIFY(w->FileSaved());
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join('|')));
+
+    const QByteArray after = readAll(path);
+    QCOMPARE(after.size(), before.size());
+    const qint64 U = game.UnitTableOffset();
+    QCOMPARE(U, 34162);
+    // Slot 1: every field and the encoding rules' bytes.
+    const qint64 s1 = savlayout::SlotOffset(U, 1);
+    QByteArray expected1 = before.mid(s1, 49);
+    auto put = [&](QByteArray& b, int at, int v) { b[at] = char(quint8(v)); };
+    put(expected1, 27, 77), put(expected1, 28, 0);
+    put(expected1, 29, 88), put(expected1, 30, 0);
+    put(expected1, 31, 25), put(expected1, 32, 1);
+    put(expected1, 35, 200);
+    put(expected1, 36, 99);
+    put(expected1, 37, 4);
+    put(expected1, 39, 45), put(expected1, 40, 3);
+    put(expected1, 41, 7), put(expected1, 42, 0); // Sherman's MVT
+    put(expected1, 43, 0), put(expected1, 44, 1);
+    QCOMPARE(after.mid(s1, 49).toHex(' '), expected1.toHex(' '));
+    // Slot 2: strength 0, and what committing writes of the rest.
+    const qint64 s2 = savlayout::SlotOffset(U, 2);
+    QByteArray expected2 = before.mid(s2, 49);
+    put(expected2, 31, 0), put(expected2, 32, 1);
+    put(expected2, 41, 4), put(expected2, 42, 0); // entry 2, "Tiger I", MVT 4
+    put(expected2, 43, 0), put(expected2, 44, 1);
+    QCOMPARE(after.mid(s2, 49).toHex(' '), expected2.toHex(' '));
+    QVERIFY(entryDead(w->AxisLB, 2));
+    // Prestige words behind the table.
+    QCOMPARE(wordAt(after, U + 20257), quint16(65535));
+    QCOMPARE(wordAt(after, U + 20259), quint16(3));
+    // Every other byte is as it was.
+    QByteArray rest = after;
+    rest.replace(s1, 49, before.mid(s1, 49));
+    rest.replace(s2, 49, before.mid(s2, 49));
+    rest.replace(U + 20257, 4, before.mid(U + 20257, 4));
+    QVERIFY(rest == before);
+    // The backup is the file before the save, named by its last four
+    // characters replaced.
+    QCOMPARE(readAll(home.dir.path() + QStringLiteral("/SAVE01.VDB")), before);
+}
+
+void TestVeldorJourney::backupHoldsTheFileBeforeTheLatestSave()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(QStringLiteral("twice.sav"), standardGame());
+    const QString backup = home.dir.path() + QStringLiteral("/twice.VDB");
+    const QByteArray original = readAll(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    typeInto(w->AllPrestEd, QStringLiteral("5000"));
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(w->FileSaved());
+    const QByteArray first = readAll(path);
+    QVERIFY(first != original);
+    QCOMPARE(readAll(backup), original);
+
+    typeInto(w->AxPrestEd, QStringLiteral("6000"));
+    QVERIFY(!w->FileSaved());
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readAll(backup), first);
+    QCOMPARE(wordAt(readAll(path), 34162 + 20259), quint16(6000));
+    // No temporary copy is left beside the files.
+    QCOMPARE(QDir(home.dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+// Two Allied units named "Twin" (slots 3 and 5): selecting the second shows
+// and edits the second.
+void TestVeldorJourney::sameNamedUnitsAreEditedEachInItsSlot()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const SavedGameBuilder game = standardGame();
+    const QString path = home.writeGame(QStringLiteral("twins.sav"), game);
+    const QByteArray before = readAll(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+
+    clickEntry(w->AlliedLB, 5);
+    QCOMPARE(w->CurSlot(), qint16(5));
+    QCOMPARE(w->StrEd->Value(), 6.0L);
+    QCOMPARE(w->ExpEd->Value(), 120.0L);
+    typeInto(w->StrEd, QStringLiteral("22"));
+    clickEntry(w->AlliedLB, 3);
+    QCOMPARE(w->StrEd->Value(), 5.0L);
+    typeInto(w->StrEd, QStringLiteral("11"));
+    clickEntry(w->AlliedLB, 5);
+    QCOMPARE(w->StrEd->Value(), 22.0L);
+    click(w->SaveBtn);
+
+    const QByteArray after = readAll(path);
+    const qint64 U = game.UnitTableOffset();
+    QCOMPARE(slotIn(after, U, 5).Strength(), quint8(22));
+    QCOMPARE(slotIn(after, U, 3).Strength(), quint8(11));
+    QCOMPARE(slotIn(after, U, 5).Experience(), 120);
+    QCOMPARE(slotIn(after, U, 3).Experience(), 100);
+}
+
+// A unit with values above its fields' limits is shown without a warning and,
+// only looked at, keeps them when it is committed; the next unit gets its own
+// values, not ones left over.
+void TestVeldorJourney::valuesAboveTheLimitsAreShownAndKept()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const SavedGameBuilder game = standardGame();
+    const QString path = home.writeGame(QStringLiteral("over.sav"), game);
+    auto w = showWindow();
+    openByButton(*w, path);
+
+    clickEntry(w->AxisLB, 8);
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join('|')));
+    QCOMPARE(w->StrEd->Value(), 40.0L);
+    QCOMPARE(w->EntrEd->Value(), 12.0L);
+    QCOMPARE(w->ExpEd->Value(), 650.0L);
+    QCOMPARE(w->XKoEd->Value(), 300.0L);
+    clickEntry(w->AxisLB, 6);
+    QCOMPARE(w->StrEd->Value(), 7.0L);
+    QCOMPARE(w->EntrEd->Value(), 1.0L);
+    // The usual limit is back for the next unit.
+    typeInto(w->StrEd, QStringLiteral("35"));
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().first().caption, QStringLiteral("Error"));
+    QCOMPARE(w->StrEd->Value(), 7.0L);
+    MessageBox::clearShown();
+    w->AxisLB->setFocus();
+    QApplication::processEvents();
+    click(w->SaveBtn);
+
+    const QByteArray after = readAll(path);
+    const TroupRecord over = slotIn(after, game.UnitTableOffset(), 8);
+    QCOMPARE(over.Strength(), quint8(40));
+    QCOMPARE(over.Entrenchment(), quint8(12));
+    QCOMPARE(over.Experience(), 650);
+    QCOMPARE(over.XCoord(), quint16(300));
+    QCOMPARE(slotIn(after, game.UnitTableOffset(), 6).Strength(), quint8(7));
+}
+
+// A number typed into a field and saved by Ctrl+S without leaving the field
+// is what gets written.
+void TestVeldorJourney::typedValueIsSavedByTheSaveKey()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const SavedGameBuilder game = standardGame();
+    const QString path = home.writeGame(QStringLiteral("typed.sav"), game);
+    auto w = showWindow();
+    openByButton(*w, path);
+    w->StrEd->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(w->StrEd, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->StrEd, QStringLiteral("17"));
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(w->FileSaved());
+    QCOMPARE(slotIn(readAll(path), game.UnitTableOffset(), 1).Strength(), quint8(17));
+}
+
+void TestVeldorJourney::noAlliedUnitOpensWithTheFirstAxisUnit()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    SavedGameBuilder g(5);
+    g.SetUnit(4, unit("Afrika One", 2, 9, 300));
+    g.SetUnit(6, unit("Afrika Two", 2, 4, 100));
+    const QString path = home.writeGame(QStringLiteral("axis.sav"), g);
+    auto w = showWindow();
+    openByButton(*w, path);
+    QCOMPARE(w->AlliedLB->count(), 0);
+    QCOMPARE(w->CurSlot(), qint16(4));
+    QCOMPARE(w->CName->text(), QStringLiteral("Afrika One"));
+    QCOMPARE(w->ActiveLB(), w->AxisLB);
+    QCOMPARE(w->AxisLB->currentRow(), 0);
+    QVERIFY(w->MaxBtn->isEnabled());
+    typeInto(w->StrEd, QStringLiteral("19"));
+    click(w->SaveBtn);
+    QCOMPARE(slotIn(readAll(path), g.UnitTableOffset(), 4).Strength(), quint8(19));
+}
+
+void TestVeldorJourney::noListedUnitAtAllStillSavesPrestige()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    SavedGameBuilder g(7);
+    g.SetUnit(1, unit("(unlisted)", 2, 9));
+    const QString path = home.writeGame(QStringLiteral("none.sav"), g);
+    const QByteArray before = readAll(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    for (QWidget* c : std::initializer_list<QWidget*>{w->MaxBtn, w->MaxAllBtn, w->KillBtn, w->UndoBtn})
+        QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+    for (QAction* a : {w->MaxUnit1, w->MaxAll1, w->KillUnit1, w->Undo1}) QVERIFY(!a->isEnabled());
+    QVERIFY(w->SaveBtn->isEnabled());
+    QVERIFY(w->CName->text().isEmpty());
+    typeInto(w->AllPrestEd, QStringLiteral("4321"));
+    click(w->SaveBtn);
+    const QByteArray after = readAll(path);
+    const qint64 U = g.UnitTableOffset();
+    QCOMPARE(wordAt(after, U + 20257), quint16(4321));
+    QByteArray rest = after;
+    rest.replace(U + 20257, 2, before.mid(U + 20257, 2));
+    QVERIFY(rest == before);
+}
+
+QTEST_MAIN(TestVeldorJourney)
+#include "tst_veldor_journey.moc"
