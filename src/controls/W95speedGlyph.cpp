@@ -15,7 +15,7 @@ SystemColors SystemColors::Of(const QPalette& palette)
     c.BtnFace = palette.color(QPalette::Button);
     c.BtnShadow = palette.color(QPalette::Dark);
     c.BtnHighlight = palette.color(QPalette::Light);
-    c.WindowFrame = palette.color(QPalette::Shadow);
+    c.WindowFrame = clBlack; // the window frame of the classic look, in every palette
     c.BtnText = palette.color(QPalette::ButtonText);
     return c;
 }
