@@ -1,0 +1,27 @@
+#pragma once
+// The one way a command of tarvik-cli fails: a line of text for stderr and
+// the exit code. Thrown anywhere inside a command and caught once in RunCli;
+// nothing is written to a file after it was raised.
+
+#include <QString>
+
+namespace tarvik::cli {
+
+enum ExitCode : int {
+    ExitOk = 0,
+    // The file could not be used: missing, not a saved game, unknown
+    // scenario, too short, read-only, an I/O error, no backup to restore.
+    ExitFileError = 1,
+    // The command line is wrong: unknown command, option or field, a value
+    // out of range, an unknown or unlisted slot.
+    ExitUsageError = 2,
+};
+
+struct CliError {
+    ExitCode code;
+    QString message;
+};
+
+[[noreturn]] inline void fail(ExitCode code, const QString& message) { throw CliError{code, message}; }
+
+} // namespace tarvik::cli

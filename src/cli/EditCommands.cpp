@@ -1,0 +1,261 @@
+// tarvik-cli set, prestige and max: change units and prestige in memory with
+// the editor's rules, then save through the editor's save.
+#include "cli/CliError.h"
+#include "cli/Commands.h"
+#include "cli/UnitFields.h"
+#include "model/UnitOps.h"
+#include "settings/Settings.h"
+
+#include <optional>
+
+namespace tarvik::cli {
+
+namespace {
+const QString kDryRun = QStringLiteral("dry-run");
+const QString kEquipment = QStringLiteral("equipment");
+
+QString rangeError(const QString& what, int min, int max, const QString& text)
+{
+    return QStringLiteral("%1 must be a whole number from %2 to %3, not \"%4\"").arg(what).arg(min).arg(max).arg(text);
+}
+
+int numberOption(const ParsedArgs& args, const QString& name, int min, int max)
+{
+    const QString text = args.value(name);
+    const std::optional<int> v = ParseNumber(text, min, max);
+    if (!v) fail(ExitUsageError, QStringLiteral("%1: ").arg(args.command) + rangeError(QStringLiteral("--") + name, min, max, text));
+    return *v;
+}
+} // namespace
+
+// --- set ---------------------------------------------------------------------
+
+QList<OptionSpec> SetOptions() { return {{kDryRun, false}, {kEquipment, true}}; }
+
+void SetCommand(const Console& console, const ParsedArgs& args)
+{
+    if (args.positional.size() < 3)
+        fail(ExitUsageError, QStringLiteral("set: give a saved game, a slot and at least one FIELD=VALUE"));
+
+    struct Assignment {
+        const UnitField* field;
+        QString text;
+        int value;
+    };
+    std::vector<Assignment> assignments;
+    bool needsEquipment = false;
+    for (qsizetype i = 2; i < args.positional.size(); ++i) {
+        const QString& word = args.positional[i];
+        const qsizetype eq = word.indexOf(u'=');
+        if (eq < 0) fail(ExitUsageError, QStringLiteral("set: expected FIELD=VALUE, not \"%1\"").arg(word));
+        const QString name = word.left(eq);
+        const UnitField* field = FindSettableField(name);
+        if (!field)
+            fail(ExitUsageError, QStringLiteral("set: unknown field \"%1\" (fields: %2)")
+                                     .arg(name, SettableFieldNames().join(QStringLiteral(", "))));
+        for (const Assignment& a : assignments)
+            if (a.field == field)
+                fail(ExitUsageError, QStringLiteral("set: %1 is given twice").arg(QLatin1String(field->name)));
+        const QString text = word.mid(eq + 1);
+        const std::optional<int> value = ParseNumber(text, field->min, field->max);
+        if (!value) {
+            if (field->id == FieldId::Class || field->id == FieldId::Transport)
+                fail(ExitUsageError, QStringLiteral("set: %1 must be an equipment number, not \"%2\"")
+                                         .arg(QLatin1String(field->name), text));
+            fail(ExitUsageError, QStringLiteral("set: ") + rangeError(QLatin1String(field->name), field->min, field->max, text));
+        }
+        if (field->id == FieldId::Class || field->id == FieldId::Transport) needsEquipment = true;
+        assignments.push_back({field, text, *value});
+    }
+
+    Game game;
+    LoadGame(args.positional[0], Purpose::Write, game);
+    const int slot = ListedSlot(game, args.positional[1]);
+    Equipment equipment;
+    if (needsEquipment || args.has(kEquipment))
+        LoadEquipment(console, args.value(kEquipment), needsEquipment, equipment);
+
+    TroupRecord rec = game.unit(slot);
+    for (const Assignment& a : assignments) {
+        if (a.field->id == FieldId::Class || a.field->id == FieldId::Transport) {
+            // Only entries of the catalogue can be chosen, as in the chooser.
+            EquipRecord entry;
+            EquipNo no = 0;
+            if (!equipment.list.FindByNo(EquipNo(a.value)) || !equipment.list.GetCurrent(entry, no))
+                fail(ExitUsageError, QStringLiteral("set: %1 %2: %3 has no entry %2 (it has %4)")
+                                         .arg(QLatin1String(a.field->name))
+                                         .arg(a.value)
+                                         .arg(equipment.path)
+                                         .arg(equipment.list.Count()));
+            SetFieldValue(rec, a.field->id, a.value);
+            // A new class brings its movement, as the chooser copies it.
+            if (a.field->id == FieldId::Class) rec.SetMovement(entry.MVT());
+        } else {
+            SetFieldValue(rec, a.field->id, a.value);
+        }
+    }
+    game.setUnit(slot, rec);
+    FinishEdit(console, game, game.info.AlliedPrestige, game.info.AxisPrestige, args.has(kDryRun),
+               equipment.known() ? &equipment : nullptr);
+}
+
+// --- prestige ----------------------------------------------------------------
+
+QList<OptionSpec> PrestigeOptions()
+{
+    return {{QStringLiteral("allied"), true}, {QStringLiteral("axis"), true}, {kDryRun, false}};
+}
+
+void PrestigeCommand(const Console& console, const ParsedArgs& args)
+{
+    if (args.positional.size() != 1)
+        fail(ExitUsageError, QStringLiteral("prestige: give one saved game: tarvik-cli prestige SAVE [--allied N] [--axis N]"));
+    const bool allied = args.has(QStringLiteral("allied"));
+    const bool axis = args.has(QStringLiteral("axis"));
+    if (!allied && !axis) fail(ExitUsageError, QStringLiteral("prestige: give --allied N, --axis N or both"));
+    const int alliedValue = allied ? numberOption(args, QStringLiteral("allied"), 0, 65535) : 0;
+    const int axisValue = axis ? numberOption(args, QStringLiteral("axis"), 0, 65535) : 0;
+
+    Game game;
+    LoadGame(args.positional[0], Purpose::Write, game);
+    FinishEdit(console, game, allied ? quint16(alliedValue) : game.info.AlliedPrestige,
+               axis ? quint16(axisValue) : game.info.AxisPrestige, args.has(kDryRun));
+}
+
+// --- max ---------------------------------------------------------------------
+
+QList<OptionSpec> MaxOptions()
+{
+    return {{QStringLiteral("slot"), true},     {QStringLiteral("side"), true},    {QStringLiteral("relative"), false},
+            {QStringLiteral("absolute"), false}, {QStringLiteral("exp"), true},     {QStringLiteral("str"), true},
+            {QStringLiteral("fuel"), true},     {QStringLiteral("ammo"), true},    {QStringLiteral("ent"), true},
+            {QStringLiteral("moved"), true},    {kDryRun, false}};
+}
+
+namespace {
+struct MaxLimit {
+    const char* key; // as the settings file names it
+    FieldId field;
+    int min;
+    int max;
+};
+const MaxLimit kMaxLimits[] = {
+    {"Exp", FieldId::Experience, 0, 599}, {"Str", FieldId::Strength, 0, 30}, {"Fuel", FieldId::Fuel, 0, 255},
+    {"Ammo", FieldId::Ammunition, 0, 255}, {"Ent", FieldId::Entrenchment, 0, 8},
+};
+
+qint16 maxValueOf(const MaxValues& v, FieldId field)
+{
+    switch (field) {
+    case FieldId::Experience: return v.Exp;
+    case FieldId::Strength: return v.Str;
+    case FieldId::Fuel: return v.Fuel;
+    case FieldId::Ammunition: return v.Ammo;
+    case FieldId::Entrenchment: return v.Ent;
+    default: return 0;
+    }
+}
+
+QString describeMaxValues(const MaxValues& v)
+{
+    QStringList parts;
+    if (v.Relative) parts << QStringLiteral("strength from experience (relative)");
+    else parts << QStringLiteral("experience %1, strength %2").arg(v.Exp).arg(v.Str);
+    parts << QStringLiteral("fuel %1, ammunition %2, entrenchment %3").arg(v.Fuel).arg(v.Ammo).arg(v.Ent);
+    parts << (v.Moved ? QStringLiteral("free to move (not moved)") : QStringLiteral("marked as moved"));
+    return parts.join(QStringLiteral(", "));
+}
+} // namespace
+
+void MaxCommand(const Console& console, const ParsedArgs& args)
+{
+    if (args.positional.size() != 1)
+        fail(ExitUsageError, QStringLiteral("max: give one saved game: tarvik-cli max SAVE (--slot N | --side allied|axis)"));
+    const bool bySlot = args.has(QStringLiteral("slot"));
+    const bool bySide = args.has(QStringLiteral("side"));
+    if (bySlot == bySide) fail(ExitUsageError, QStringLiteral("max: give either --slot N or --side allied|axis"));
+    std::optional<Side> side;
+    if (bySide) {
+        const QString s = args.value(QStringLiteral("side")).toLower();
+        if (s == QLatin1String("allied")) side = Side::Allied;
+        else if (s == QLatin1String("axis")) side = Side::Axis;
+        else fail(ExitUsageError, QStringLiteral("max: --side is allied or axis, not \"%1\"").arg(args.value(QStringLiteral("side"))));
+    }
+    const bool relative = args.has(QStringLiteral("relative"));
+    const bool absolute = args.has(QStringLiteral("absolute"));
+    if (relative && absolute) fail(ExitUsageError, QStringLiteral("max: give --relative or --absolute, not both"));
+    for (const char* key : {"exp", "str"})
+        if (relative && args.has(QLatin1String(key)))
+            fail(ExitUsageError, QStringLiteral("max: --%1 is not used with --relative, which sets strength from experience").arg(QLatin1String(key)));
+
+    // The editor's Max values, then what the command line overrides.
+    TSettings settings;
+    bool loadFailed = true;
+    settings.ReadSettings(loadFailed);
+    MaxValues values = settings.MaxValues;
+    const struct {
+        const char* option;
+        FieldId field;
+        qint16 MaxValues::*member;
+    } overrides[] = {
+        {"exp", FieldId::Experience, &MaxValues::Exp}, {"str", FieldId::Strength, &MaxValues::Str},
+        {"fuel", FieldId::Fuel, &MaxValues::Fuel},     {"ammo", FieldId::Ammunition, &MaxValues::Ammo},
+        {"ent", FieldId::Entrenchment, &MaxValues::Ent},
+    };
+    for (const auto& o : overrides) {
+        const QString name = QLatin1String(o.option);
+        if (!args.has(name)) continue;
+        int min = 0, max = 0;
+        for (const MaxLimit& l : kMaxLimits)
+            if (l.field == o.field) min = l.min, max = l.max;
+        values.*o.member = qint16(numberOption(args, name, min, max));
+    }
+    if (args.has(QStringLiteral("moved")))
+        values.Moved = numberOption(args, QStringLiteral("moved"), 0, 1) == 0; // Moved: leaves units free to move
+    if (relative) values.Relative = true;
+    // Naming an experience or strength asks for them to be written.
+    if (absolute || args.has(QStringLiteral("exp")) || args.has(QStringLiteral("str"))) values.Relative = false;
+
+    Game game;
+    LoadGame(args.positional[0], Purpose::Write, game);
+    console.out << "Max values: " << describeMaxValues(values) << '\n';
+
+    // Values that only a hand-edited settings file can hold.
+    QList<const MaxLimit*> outside;
+    for (const MaxLimit& l : kMaxLimits) {
+        if (values.Relative && (l.field == FieldId::Experience || l.field == FieldId::Strength)) continue;
+        const int v = maxValueOf(values, l.field);
+        if (v < l.min || v > l.max) outside << &l;
+    }
+
+    if (bySlot) {
+        const int slot = ListedSlot(game, args.value(QStringLiteral("slot")));
+        TroupRecord rec = game.unit(slot);
+        std::vector<RefusedMaxValue> refused;
+        MaxUnitFields(rec, values, &refused);
+        for (const RefusedMaxValue& r : refused) {
+            QString what;
+            for (const UnitField& f : UnitFields())
+                if (f.id == r.field) what = QLatin1String(f.name);
+            console.warn(QStringLiteral("%1 %2 is outside the field's limits; the unit keeps its %1, as in the editor")
+                             .arg(what).arg(r.value));
+        }
+        game.setUnit(slot, rec);
+    } else {
+        for (const MaxLimit* l : outside)
+            console.warn(QStringLiteral("the settings' %1=%2 lies outside %3 to %4; Max all stores its low 8 bits, as in the editor")
+                             .arg(QLatin1String(l->key))
+                             .arg(maxValueOf(values, l->field))
+                             .arg(l->min)
+                             .arg(l->max));
+        for (int slot = 1; slot <= game.list.Count(); ++slot) {
+            TroupRecord rec = game.unit(slot);
+            if (SideOfSlot(slot) != *side || !IsListed(rec)) continue;
+            MaxUnitRecord(rec, values);
+            game.setUnit(slot, rec);
+        }
+    }
+    FinishEdit(console, game, game.info.AlliedPrestige, game.info.AxisPrestige, args.has(kDryRun));
+}
+
+} // namespace tarvik::cli

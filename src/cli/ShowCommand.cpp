@@ -1,0 +1,140 @@
+// tarvik-cli show: the scenario, both prestige values and every listed unit,
+// as a table for people or as JSON for scripts.
+#include "cli/CliError.h"
+#include "cli/Commands.h"
+#include "cli/UnitFields.h"
+#include "model/Scenarios.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace tarvik::cli {
+
+QList<OptionSpec> ShowOptions() { return {{QStringLiteral("json"), false}, {QStringLiteral("equipment"), true}}; }
+
+namespace {
+
+QJsonObject equipmentJson(Equipment& equipment, int no)
+{
+    const QString name = equipment.nameOf(no);
+    return QJsonObject{{QStringLiteral("number"), no},
+                       {QStringLiteral("name"), name.isEmpty() ? QJsonValue() : QJsonValue(name)}};
+}
+
+void showJson(const Console& console, const Game& game, Equipment& equipment)
+{
+    QJsonArray units;
+    for (int slot = 1; slot <= game.list.Count(); ++slot) {
+        const TroupRecord rec = game.unit(slot);
+        if (!IsListed(rec)) continue;
+        units.append(QJsonObject{
+            {QStringLiteral("slot"), slot},
+            {QStringLiteral("side"), SideName(slot).toLower()},
+            {QStringLiteral("name"), rec.Name()},
+            {QStringLiteral("alive"), IsAlive(rec)},
+            {QStringLiteral("class"), equipmentJson(equipment, rec.UnitClass())},
+            {QStringLiteral("transport"), equipmentJson(equipment, rec.Transport())},
+            {QStringLiteral("strength"), rec.Strength()},
+            {QStringLiteral("experience"), rec.Experience()},
+            {QStringLiteral("entrenchment"), rec.Entrenchment()},
+            {QStringLiteral("fuel"), rec.Fuel()},
+            {QStringLiteral("ammunition"), rec.Ammo()},
+            {QStringLiteral("x"), rec.XCoord()},
+            {QStringLiteral("y"), rec.YCoord()},
+            {QStringLiteral("moved"), rec.Moved()},
+            {QStringLiteral("movement"), rec.Movement()},
+        });
+    }
+    const QJsonObject root{
+        {QStringLiteral("file"), game.path},
+        {QStringLiteral("scenario"), QJsonObject{{QStringLiteral("number"), game.info.Scenario},
+                                                 {QStringLiteral("name"), ScenarioName(game.info.Scenario)}}},
+        {QStringLiteral("prestige"), QJsonObject{{QStringLiteral("allied"), game.info.AlliedPrestige},
+                                                 {QStringLiteral("axis"), game.info.AxisPrestige}}},
+        {QStringLiteral("equipment"), equipment.known() ? QJsonValue(equipment.path) : QJsonValue()},
+        {QStringLiteral("units"), units},
+    };
+    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+void showTable(const Console& console, const Game& game, Equipment& equipment)
+{
+    struct Column {
+        QString title;
+        bool right;
+    };
+    const QList<Column> columns = {
+        {QStringLiteral("Slot"), true},  {QStringLiteral("Side"), false},     {QStringLiteral("Name"), false},
+        {QStringLiteral("State"), false}, {QStringLiteral("Class"), false},   {QStringLiteral("Transport"), false},
+        {QStringLiteral("Str"), true},   {QStringLiteral("Exp"), true},       {QStringLiteral("Ent"), true},
+        {QStringLiteral("Fuel"), true},  {QStringLiteral("Ammo"), true},      {QStringLiteral("X"), true},
+        {QStringLiteral("Y"), true},     {QStringLiteral("Moved"), false},    {QStringLiteral("Mvt"), true},
+    };
+    QList<QStringList> rows;
+    for (int slot = 1; slot <= game.list.Count(); ++slot) {
+        const TroupRecord rec = game.unit(slot);
+        if (!IsListed(rec)) continue;
+        rows << QStringList{QString::number(slot),
+                            SideName(slot),
+                            PrintableName(rec.Name()),
+                            IsAlive(rec) ? QStringLiteral("alive") : QStringLiteral("dead"),
+                            PrintableName(equipment.describe(rec.UnitClass())),
+                            PrintableName(equipment.describe(rec.Transport())),
+                            QString::number(rec.Strength()),
+                            QString::number(rec.Experience()),
+                            QString::number(rec.Entrenchment()),
+                            QString::number(rec.Fuel()),
+                            QString::number(rec.Ammo()),
+                            QString::number(rec.XCoord()),
+                            QString::number(rec.YCoord()),
+                            rec.Moved() ? QStringLiteral("yes") : QStringLiteral("no"),
+                            QString::number(rec.Movement())};
+    }
+
+    QTextStream& out = console.out;
+    out << "File:      " << game.path << '\n';
+    out << "Scenario:  " << game.info.Scenario << ' ' << ScenarioName(game.info.Scenario) << '\n';
+    out << "Prestige:  Allied " << game.info.AlliedPrestige << ", Axis " << game.info.AxisPrestige << '\n';
+    out << "Equipment: "
+        << (equipment.known() ? equipment.path : QStringLiteral("none (numbers only; --equipment PATH adds names)"))
+        << '\n';
+    out << "Units:     " << rows.size() << " listed\n";
+    if (rows.isEmpty()) return;
+
+    QList<qsizetype> widths;
+    for (const Column& c : columns) widths << c.title.size();
+    for (const QStringList& row : rows)
+        for (qsizetype i = 0; i < row.size(); ++i) widths[i] = qMax(widths[i], row[i].size());
+    auto line = [&](const QStringList& cells) {
+        QString text;
+        for (qsizetype i = 0; i < cells.size(); ++i) {
+            if (i) text += QLatin1String("  ");
+            const bool last = i + 1 == cells.size();
+            if (columns[i].right) text += cells[i].rightJustified(widths[i]);
+            else text += last ? cells[i] : cells[i].leftJustified(widths[i]);
+        }
+        out << text << '\n';
+    };
+    out << '\n';
+    QStringList titles;
+    for (const Column& c : columns) titles << c.title;
+    line(titles);
+    for (const QStringList& row : rows) line(row);
+}
+
+} // namespace
+
+void ShowCommand(const Console& console, const ParsedArgs& args)
+{
+    if (args.positional.size() != 1)
+        fail(ExitUsageError, QStringLiteral("show: give one saved game: tarvik-cli show SAVE [--json]"));
+    Game game;
+    LoadGame(args.positional[0], Purpose::Read, game);
+    Equipment equipment;
+    LoadEquipment(console, args.value(QStringLiteral("equipment")), false, equipment);
+    if (args.has(QStringLiteral("json"))) showJson(console, game, equipment);
+    else showTable(console, game, equipment);
+}
+
+} // namespace tarvik::cli
