@@ -39,7 +39,6 @@ void setTextColour(QWidget* w, const QColor& colour)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, colour);
-    p.setColor(QPalette::Text, colour);
     w->setPalette(p);
 }
 } // namespace
@@ -188,7 +187,7 @@ void TVeldorForm::createControls()
     bind(OpenBtn, &TVeldorForm::Open1Click);
     SaveBtn = makeToolButton(QStringLiteral("SaveBtn"), QStringLiteral("save"), 35, QStringLiteral("Save file"));
     bind(SaveBtn, &TVeldorForm::Save1Click);
-    MaxBtn = makeToolButton(QStringLiteral("MaxBtn"), QStringLiteral("max"), 67, QStringLiteral("Max current unit"));
+    MaxBtn = makeToolButton(QStringLiteral("MaxBtn"), QStringLiteral("maxunit"), 67, QStringLiteral("Max current unit"));
     bind(MaxBtn, &TVeldorForm::MaxUnit1Click);
     MaxAllBtn = makeToolButton(QStringLiteral("MaxAllBtn"), QStringLiteral("maxall"), 90,
                                QStringLiteral("Max all units in current list"));
@@ -317,7 +316,10 @@ void TVeldorForm::createControls()
     AxPrestEd->setGeometry(69, 48, 85, 20);
     setupField(AxPrestEd, 65535, 5, QStringLiteral("valid values: 0 (!) - 65535"));
     for (TNumEdit* f : {AllPrestEd, AxPrestEd}) {
-        setTextColour(f, Red);
+        // The numbers in red; the frame keeps the window-frame colour.
+        QPalette p = f->palette();
+        p.setColor(QPalette::Text, Red);
+        f->setPalette(p);
         connect(f, &TNumEdit::OnChange, this, [this] { AllPrestEdChange(); });
     }
 
