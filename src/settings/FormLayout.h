@@ -21,11 +21,15 @@ W* place(QWidget* parent, const char* name, int x, int y, int w, int h)
     return widget;
 }
 
-// The dialogs' font: MS Sans Serif at 12 pixels (fontconfig gives the
-// nearest font installed).
+// The dialogs' font: MS Sans Serif at 12 pixels. Where it is missing, Arial
+// (or its metric twin) comes next: its widths are close to those the
+// dialogs were laid out for, unlike the wide default sans font that would
+// otherwise stand in.
 inline QFont dialogFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Arial"),
+                      QStringLiteral("Liberation Sans")});
     font.setPixelSize(12);
     return font;
 }

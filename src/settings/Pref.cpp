@@ -27,7 +27,7 @@ QFrame* panel(QWidget* parent, const char* name, int x, int y, int w, int h)
 // against 0..max.
 TNumEdit* numberField(QWidget* parent, const char* name, int y, quint16 digits, int max)
 {
-    auto* field = place<TNumEdit>(parent, name, 104, y, 80, 21);
+    auto* field = place<TNumEdit>(parent, name, 108, y, 80, 21);
     field->Masks()->setPositiveMask(QStringLiteral("#,##0"));
     field->Masks()->setNegativeMask(QString());
     field->Masks()->setZeroMask(QString());
@@ -60,11 +60,11 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent)
     Label1 = place<QLabel>(this, "Label1", 8, 8, 196, 16);
     Label1->setText(QStringLiteral("Values used by 'Max' - Command :"));
 
-    Panel1 = panel(this, "Panel1", 8, 30, 196, 33);
-    RelCB = place<QCheckBox>(Panel1, "RelCB", 10, 8, 180, 17);
+    Panel1 = panel(this, "Panel1", 6, 30, 200, 33);
+    RelCB = place<QCheckBox>(Panel1, "RelCB", 5, 7, 192, 19);
     RelCB->setText(QStringLiteral("Strength relative to Experience"));
 
-    Panel2 = panel(this, "Panel2", 8, 70, 196, 166);
+    Panel2 = panel(this, "Panel2", 6, 70, 200, 166);
     ExEd = numberField(Panel2, "ExEd", 10, 3, 599);
     StEd = numberField(Panel2, "StEd", 37, 2, 30);
     FuEd = numberField(Panel2, "FuEd", 64, 3, 255);
@@ -75,7 +75,7 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent)
     Label4 = fieldLabel(Panel2, "Label4", 64, "Fuel", FuEd);
     Label5 = fieldLabel(Panel2, "Label5", 91, "Ammo", AmEd);
     Label6 = fieldLabel(Panel2, "Label6", 118, "Entrenchment", EnEd);
-    MvCB = place<QCheckBox>(Panel2, "MvCB", 10, 144, 180, 17);
+    MvCB = place<QCheckBox>(Panel2, "MvCB", 10, 142, 180, 19);
     MvCB->setText(QStringLiteral("Unit has not moved"));
 
     OKBtn = place<QPushButton>(this, "OKBtn", 26, 246, 75, 25);
@@ -115,6 +115,11 @@ int TPrefForm::EditValues(const tarvik::MaxValues& values)
 
 void TPrefForm::OKBtnClick()
 {
+    // A number field that holds the focus when OK fires has just refused the
+    // value typed into it (the press on OK took the focus, the field warned
+    // and took it back): the dialog stays open so that the value can be put
+    // right, rather than closing with the field's old value.
+    if (qobject_cast<TCustomNumEdit*>(focusWidget())) return;
     Values.Exp = ExEd->IntegerValue();
     Values.Str = StEd->IntegerValue();
     Values.Fuel = FuEd->IntegerValue();
