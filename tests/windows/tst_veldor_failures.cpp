@@ -1,0 +1,296 @@
+// The main window when things go wrong or get in the way: files that cannot
+// be written, backups that cannot be made, I/O errors, saved games and
+// equipment files that cannot be read, input during a save, and dropping a
+// saved game onto the window.
+
+#include "tst_veldor_fixture.h"
+
+#include "windows/Info.h"
+
+#include <QMimeData>
+#include <QTimer>
+#include <QUrl>
+
+using namespace veldortest;
+
+class TestVeldorFailures : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { tarvik::test::scriptDialogs(); }
+    void init()
+    {
+        tarvik::test::scriptDialogs();
+        GameFile::clearTestFaults();
+    }
+    void cleanup() { GameFile::clearTestFaults(); }
+
+    void fileThatCannotBeWrittenGetsNoBackup();
+    void backupThatCannotBeCreatedStillSaves();
+    void ioErrorWhileWritingKeepsTheChanges();
+    void savedGameNamedLikeABackup_data();
+    void savedGameNamedLikeABackup();
+    void failedLoadLeavesNothingToActOn_data();
+    void failedLoadLeavesNothingToActOn();
+    void classButtonsAfterACancelledOpen_data();
+    void classButtonsAfterACancelledOpen();
+    void windowTakesNoInputDuringASave();
+    void droppedSavedGameOpens_data();
+    void droppedSavedGameOpens();
+};
+
+void TestVeldorFailures::fileThatCannotBeWrittenGetsNoBackup()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(QStringLiteral("ro.sav"), standardGame());
+    auto w = showWindow();
+    openByButton(*w, path);
+    typeInto(w->AllPrestEd, QStringLiteral("8"));
+    // The saved game can no longer be opened for writing.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    click(w->SaveBtn);
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("Error writing file.")});
+    QCOMPARE(MessageBox::shown().first().caption, QStringLiteral("Tarvik Editor"));
+    QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Warning);
+    QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/ro.VDB")));
+    QVERIFY(!w->FileSaved());
+    QVERIFY(!w->findChild<TInfoForm*>());
+    QVERIFY(w->isEnabled());
+}
+
+void TestVeldorFailures::backupThatCannotBeCreatedStillSaves()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(QStringLiteral("nob.sav"), standardGame());
+    // A folder where the backup should go.
+    QVERIFY(QDir().mkdir(home.dir.path() + QStringLiteral("/nob.VDB")));
+    auto w = showWindow();
+    openByButton(*w, path);
+    typeInto(w->AllPrestEd, QStringLiteral("808"));
+    click(w->SaveBtn);
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("Error writing Backup-file.")});
+    QCOMPARE(wordAt(readAll(path), 34162 + 20257), quint16(808));
+    QVERIFY(w->FileSaved());
+}
+
+void TestVeldorFailures::ioErrorWhileWritingKeepsTheChanges()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(QStringLiteral("io.sav"), standardGame());
+    const qint64 size = readAll(path).size();
+    auto w = showWindow();
+    openByButton(*w, path);
+    typeInto(w->AllPrestEd, QStringLiteral("1"));
+    // The copy and the prestige words go through; the unit table fails.
+    GameFile::testFaults().failWritesAfter = size + 4 + 490;
+    click(w->SaveBtn);
+    GameFile::clearTestFaults();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Error);
+    QVERIFY(!w->FileSaved());
+    QVERIFY(w->isEnabled());
+    QVERIFY(!w->IsSaving());
+    QVERIFY(!w->findChild<TInfoForm*>());
+    // The changes are still there and a second try writes them.
+    MessageBox::clearShown();
+    click(w->SaveBtn);
+    QVERIFY(MessageBox::shown().isEmpty());
+    QVERIFY(w->FileSaved());
+    QCOMPARE(wordAt(readAll(path), 34162 + 20257), quint16(1));
+}
+
+// A saved game whose own name ends in ".VDB" is never its own backup.
+void TestVeldorFailures::savedGameNamedLikeABackup_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("backup");
+    QTest::newRow("upper") << "GAME.VDB" << "GAME.VDB.VDB";
+    QTest::newRow("lower") << "game.vdb" << "game.vdb.VDB";
+    QTest::newRow("usual") << "GAME.SAV" << "GAME.VDB";
+}
+
+void TestVeldorFailures::savedGameNamedLikeABackup()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, backup);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(name, standardGame());
+    const QByteArray before = readAll(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    typeInto(w->AllPrestEd, QStringLiteral("2"));
+    click(w->SaveBtn);
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join('|')));
+    const QByteArray after = readAll(path);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(wordAt(after, 34162 + 20257), quint16(2));
+    QCOMPARE(readAll(home.dir.path() + QLatin1Char('/') + backup), before);
+}
+
+void TestVeldorFailures::failedLoadLeavesNothingToActOn_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("unknown scenario") << "scenario";
+    QTest::newRow("too short") << "short";
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("read error") << "ioerror";
+}
+
+// After a saved game fails to load, nothing of the earlier file is shown or
+// can be acted on.
+void TestVeldorFailures::failedLoadLeavesNothingToActOn()
+{
+    QFETCH(QString, kind);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString good = home.writeGame(QStringLiteral("good.sav"), standardGame());
+    QString bad = home.dir.path() + QStringLiteral("/bad.sav");
+    QByteArray bytes = standardGame().Bytes();
+    if (kind == "scenario") bytes[211] = char(0);
+    if (kind == "short") bytes.truncate(34162 + 20000);
+    if (kind != "missing") {
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    auto w = showWindow();
+    openByButton(*w, good);
+    click(w->SaveBtn);
+    const QByteArray goodBytes = readAll(good);
+    QVERIFY(w->ChTypBtn->isEnabled());
+
+    MessageBox::clearShown();
+    if (kind == "ioerror") GameFile::testFaults().failReadsAfter = 300;
+    openByButton(*w, bad);
+    GameFile::clearTestFaults();
+    QCOMPARE(MessageBox::shown().size(), 1);
+    if (kind != "ioerror") QVERIFY(MessageBox::shown().first().text.startsWith(QStringLiteral("Error reading file.")));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor"));
+    QCOMPARE(w->SzLabel->text(), QStringLiteral("Scenario:"));
+    QCOMPARE(w->AlliedLB->count(), 0);
+    QCOMPARE(w->AxisLB->count(), 0);
+    QVERIFY(w->CName->text().isEmpty());
+    QVERIFY(w->UnTypEd->text().isEmpty());
+    QCOMPARE(w->StrEd->Value(), 0.0L);
+    QCOMPARE(w->ExpEd->Value(), 0.0L);
+    QCOMPARE(w->AllPrestEd->Value(), 0.0L);
+    for (QWidget* c : std::initializer_list<QWidget*>{w->SaveBtn, w->MaxBtn, w->MaxAllBtn, w->KillBtn, w->UndoBtn})
+        QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
+    for (QAction* a : {w->Save1, w->MaxUnit1, w->MaxAll1, w->KillUnit1, w->Undo1}) QVERIFY(!a->isEnabled());
+    QCOMPARE(w->ChTypBtn->isEnabled(), kind == "ioerror");
+    // No key reaches the earlier file.
+    MessageBox::clearShown();
+    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(readAll(good), goodBytes);
+    QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/bad.VDB")));
+    // And leaving asks nothing.
+    click(w->CloseBtn);
+    QVERIFY(MessageBox::shown().isEmpty());
+    QVERIFY(!w->isVisible());
+}
+
+void TestVeldorFailures::classButtonsAfterACancelledOpen_data()
+{
+    QTest::addColumn<bool>("equipmentReadable");
+    QTest::newRow("equipment read") << true;
+    QTest::newRow("equipment missing") << false;
+}
+
+void TestVeldorFailures::classButtonsAfterACancelledOpen()
+{
+    QFETCH(bool, equipmentReadable);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    if (!equipmentReadable) QVERIFY(QFile::remove(home.equipPath));
+    auto w = showWindow();
+    QCOMPARE(w->LoadFailed(), !equipmentReadable);
+    QCOMPARE(shownTexts(), equipmentReadable ? QStringList{}
+                                             : QStringList{QStringLiteral("Error reading File panzequp.eqp.")});
+    QVERIFY(!w->ChTypBtn->isEnabled());
+    FileDialog::queuePath(QString());
+    click(w->OpenBtn);
+    QCOMPARE(w->ChTypBtn->isEnabled(), equipmentReadable);
+    QCOMPARE(w->ChTransBtn->isEnabled(), equipmentReadable);
+    QVERIFY(!w->SaveBtn->isEnabled());
+}
+
+// While the notice of a save is up, the window takes no input: no command,
+// selection or edit runs.
+void TestVeldorFailures::windowTakesNoInputDuringASave()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(QStringLiteral("busy.sav"), standardGame());
+    auto w = showWindow();
+    openByButton(*w, path);
+    TVeldorForm::ProgressDuration = 400;
+    bool checked = false;
+    QTimer::singleShot(100, w.get(), [&] {
+        checked = true;
+        QVERIFY(w->IsSaving());
+        QVERIFY(!w->isEnabled());
+        auto* notice = w->findChild<TInfoForm*>();
+        QVERIFY(notice);
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->Label1->text(), QStringLiteral("Wait..."));
+        QCOMPARE(notice->FileLabel->text(), QStringLiteral("Saving file ") + path);
+        // The user tries a command, a selection and a key.
+        click(w->KillBtn);
+        clickEntry(w->AxisLB, 2);
+        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+        w->Close1->trigger();
+        w->MaxAll1->trigger();
+        QVERIFY(w->close() == false);
+    });
+    click(w->SaveBtn);
+    TVeldorForm::ProgressDuration = 20;
+    QVERIFY(checked);
+    QVERIFY(w->isEnabled());
+    QVERIFY(!w->findChild<TInfoForm*>());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->CurSlot(), qint16(1));
+    QVERIFY(w->KillBtn->isEnabled());
+    QVERIFY(w->UndoBtn->isEnabled());
+    QCOMPARE(w->StrEd->Value(), 9.0L);
+    QVERIFY(w->FileSaved());
+    QVERIFY(MessageBox::shown().isEmpty());
+}
+
+void TestVeldorFailures::droppedSavedGameOpens_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("sav") << "DROP.SAV" << true;
+    QTest::newRow("other") << "notes.txt" << false;
+}
+
+void TestVeldorFailures::droppedSavedGameOpens()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(name, standardGame());
+    auto w = showWindow();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at(250, 200);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    QCOMPARE(enter.isAccepted(), accepted);
+    if (!accepted) return;
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &drop);
+    QCOMPARE(w->FileName(), path);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [DROP.SAV]"));
+    QCOMPARE(w->CName->text(), QStringLiteral("Rangers"));
+    // The directory is remembered as after Open.
+    QCOMPARE(w->Settings().SaveDir, home.dir.path() + QLatin1Char('/'));
+}
+
+QTEST_MAIN(TestVeldorFailures)
+#include "tst_veldor_failures.moc"
