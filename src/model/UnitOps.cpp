@@ -9,8 +9,8 @@ void MaxUnitRecord(TroupRecord& rec, const MaxValues& max)
     } else {
         rec.SetStrength(max.Str);
         rec.SetExpLevel(max.Exp / 100); // truncating, as the fields do
-        // The rest is taken from the level as stored, so both bytes always
-        // add up to what the game reads back for values it knows.
+        // The points are what remains after the level as stored (its low 8
+        // bits); for every experience 0..599 the two bytes give back Exp.
         rec.SetExpPoints(max.Exp - 100 * rec.ExpLevel());
     }
     rec.SetFuel(max.Fuel);
