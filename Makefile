@@ -35,3 +35,38 @@ sample: build
 
 clean:
 	rm -rf build build-asan
+
+# Reliability and speed (each in a build of its own):
+#   make fuzz     libFuzzer targets (clang, ASan+UBSan), FUZZ_SECONDS each (default 60)
+#   make drills   the long forms of the crash and fault drills of the test suite
+#   make bench    the benchmarks, printed in one run (Google Benchmark)
+FUZZ_SECONDS ?= 60
+FUZZ_DIR ?= build-fuzz
+BENCH_DIR ?= build-bench
+
+.PHONY: fuzz drills bench
+
+fuzz:
+	@scripts/install-deps --extra clang libclang-rt-14-dev
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	      -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_DIR) --target tarvik-fuzzers -j $(JOBS)
+	fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+drills: build
+	TARVIK_DRILLS=long scripts/run-tests $(BUILD_DIR) -R "tst_drill_|tst_regress_" $(CTEST_ARGS)
+
+bench:
+	@scripts/install-deps --extra libbenchmark-dev libxcb1-dev
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCH=ON -DTARVIK_BUILD_TESTS=OFF
+	cmake --build $(BENCH_DIR) --target tarvik-bench tarvik-bare-window tarvik-editor -j $(JOBS)
+	scripts/xserver-run $(BENCH_DIR)/tarvik-bench
+
+# make install: tarvik-editor, tarvik-cli, the desktop entry and the icon
+# under PREFIX (default /usr/local); DESTDIR=DIR stages them below DIR.
+PREFIX ?= /usr/local
+
+.PHONY: install
+
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
