@@ -51,7 +51,8 @@ struct Parsed {
 Parsed classify(const QByteArray& text)
 {
     Parsed p;
-    const QByteArray t = trimBlanks(text);
+    // A text editor may have put the UTF-8 mark before the first line.
+    const QByteArray t = trimBlanks(text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text);
     if (t.isEmpty()) return p;
     if (t.startsWith(';') || t.startsWith('#')) {
         p.kind = Kind::Comment;

@@ -182,6 +182,10 @@ private slots:
         QTest::newRow("empty file") << QByteArray() << "Main" << "Exp" << "5"
                                     << QByteArray("[Main]\r\nExp=5\r\n");
 
+        QTest::newRow("UTF-8 mark before the first section stays")
+            << QByteArray("\xEF\xBB\xBF[Main]\r\nExp=1\r\n") << "Main" << "Exp" << "2"
+            << QByteArray("\xEF\xBB\xBF[Main]\r\nExp=2\r\n");
+
         QTest::newRow("8-bit text of other lines stays")
             << QByteArray("[Main]\r\nName=M\xfcller\r\nExp=1\r\n") << "Main" << "Exp" << "2"
             << QByteArray("[Main]\r\nName=M\xfcller\r\nExp=2\r\n");
