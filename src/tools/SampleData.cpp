@@ -127,9 +127,9 @@ SavedGameBuilder& SavedGameBuilder::SetUnit(int slot, const TroupRecord& rec)
     return *this;
 }
 
-SavedGameBuilder& SavedGameBuilder::SetUnit(int slot, const UnitSpec& spec)
+SavedGameBuilder& SavedGameBuilder::SetUnit(int slot, const UnitSpec& unit)
 {
-    return SetUnit(slot, MakeUnit(spec, quint32(slot) * 7919u));
+    return SetUnit(slot, MakeUnit(unit, quint32(slot) * 7919u));
 }
 
 SavedGameBuilder& SavedGameBuilder::SetPrestige(quint16 allied, quint16 axis)

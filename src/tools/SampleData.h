@@ -65,9 +65,9 @@ struct UnitSpec {
     bool moved = false;
 };
 
-// A record with the values of `spec` stored by the encoding rules and the
+// A record with the values of `unit` stored by the encoding rules and the
 // uninterpreted bytes patterned.
-TroupRecord MakeUnit(const UnitSpec& spec, quint32 seed = 11);
+TroupRecord MakeUnit(const UnitSpec& unit, quint32 seed = 11);
 // What an empty slot looks like: a zero name, the rest patterned.
 TroupRecord EmptySlot(int slot, quint32 seed);
 
@@ -81,7 +81,7 @@ public:
     qint64 SlotOffset(int slot) const;
 
     SavedGameBuilder& SetUnit(int slot, const TroupRecord& rec);
-    SavedGameBuilder& SetUnit(int slot, const UnitSpec& spec);
+    SavedGameBuilder& SetUnit(int slot, const UnitSpec& unit);
     SavedGameBuilder& SetPrestige(quint16 allied, quint16 axis);
     TroupRecord Unit(int slot) const;
 

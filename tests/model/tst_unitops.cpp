@@ -58,20 +58,20 @@ private slots:
         QFETCH(int, unitExp);
         QFETCH(Changes, changes);
 
-        sample::UnitSpec spec;
-        spec.name = "Brightwater Armour";
-        spec.unitClass = 4;
-        spec.transport = 31;
-        spec.x = 12;
-        spec.y = 34;
-        spec.strength = 7;
-        spec.fuel = 17;
-        spec.ammo = 3;
-        spec.entrenchment = 2;
-        spec.experience = unitExp;
-        spec.movement = 6;
-        spec.moved = !moved;
-        const TroupRecord before = sample::MakeUnit(spec, 21);
+        sample::UnitSpec unit;
+        unit.name = "Brightwater Armour";
+        unit.unitClass = 4;
+        unit.transport = 31;
+        unit.x = 12;
+        unit.y = 34;
+        unit.strength = 7;
+        unit.fuel = 17;
+        unit.ammo = 3;
+        unit.entrenchment = 2;
+        unit.experience = unitExp;
+        unit.movement = 6;
+        unit.moved = !moved;
+        const TroupRecord before = sample::MakeUnit(unit, 21);
         // Make the bytes beside strength and moved differ from what the rules
         // store, so that the rules show.
         TroupRecord r = before;
