@@ -218,6 +218,7 @@ void MaxCommand(const Console& console, const ParsedArgs& args)
 
     Game game;
     LoadGame(args.positional[0], Purpose::Write, game);
+    const int slot = bySlot ? ListedSlot(game, args.value(QStringLiteral("slot"))) : 0;
     console.out << "Max values: " << describeMaxValues(values) << '\n';
 
     // Values that only a hand-edited settings file can hold.
@@ -229,7 +230,6 @@ void MaxCommand(const Console& console, const ParsedArgs& args)
     }
 
     if (bySlot) {
-        const int slot = ListedSlot(game, args.value(QStringLiteral("slot")));
         TroupRecord rec = game.unit(slot);
         std::vector<RefusedMaxValue> refused;
         MaxUnitFields(rec, values, &refused);

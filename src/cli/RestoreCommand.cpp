@@ -80,7 +80,8 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     try {
         LoadGame(source, Purpose::Read, from);
     } catch (const CliError& e) {
-        fail(e.code, e.message + QStringLiteral("; nothing restored"));
+        fail(e.code, e.message + (e.message.endsWith(u'.') ? QStringLiteral(" Nothing restored.")
+                                                            : QStringLiteral("; nothing restored")));
     }
     const QByteArray restored = readWhole(source);
     const QByteArray present = readWhole(path);

@@ -1,0 +1,678 @@
+// tarvik-cli against made-up saved games: what each command prints, the
+// bytes it writes, the one line and exit code of every bad input with the
+// file left as it was, restore and its undo, and an install into a
+// temporary prefix.
+//
+// The program itself is run (TARVIK_BINARY_DIR/tarvik-cli) with a settings
+// folder of the test's own, so output, exit codes and files are what a
+// player gets.
+
+#include "model/SaveGame.h"
+#include "model/SavedGame.h"
+#include "model/Scenarios.h"
+#include "support/TestEnv.h"
+#include "tools/SampleData.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace tarvik;
+using sample::EquipFileBuilder;
+using sample::EquipValues;
+using sample::SavedGameBuilder;
+using sample::UnitSpec;
+
+// {slot, offset in the record, value}; slot 0 names a byte of the prestige
+// words (offset 0..3 from U + 20257).
+using ByteChanges = QList<QList<int>>;
+
+namespace {
+
+constexpr int kScenario = 16; // "Overlord", unit table at 34162
+
+EquipValues withMvt(quint8 mvt)
+{
+    EquipValues v;
+    v.MVT = mvt;
+    v.SA = 4;
+    return v;
+}
+
+EquipFileBuilder catalogue()
+{
+    EquipFileBuilder b;
+    b.Add(QStringLiteral("Grenadier"), 0, withMvt(3)); // 1
+    b.Add(QStringLiteral("Panzer IV"), 1, withMvt(5)); // 2
+    b.Add(QStringLiteral("Truck"), 15, withMvt(6));    // 3
+    b.Add(QStringLiteral("Tiger"), 1, withMvt(4));     // 4
+    return b;
+}
+
+struct FixtureUnit {
+    int slot;
+    UnitSpec spec;
+};
+
+UnitSpec spec(const char* name, quint16 cls, quint16 transport, int str, int exp, int fuel, int ammo, int ent,
+              quint16 x, quint16 y, bool moved, quint16 movement)
+{
+    UnitSpec s;
+    s.name = name;
+    s.unitClass = cls;
+    s.transport = transport;
+    s.strength = str;
+    s.experience = exp;
+    s.fuel = fuel;
+    s.ammo = ammo;
+    s.entrenchment = ent;
+    s.x = x;
+    s.y = y;
+    s.moved = moved;
+    s.movement = movement;
+    return s;
+}
+
+// The listed units; each one's movement is its class's MVT, so the editor's
+// commit of an untouched unit writes nothing new into it.
+QList<FixtureUnit> listedUnits()
+{
+    return {
+        {1, spec("Rangers", 1, 3, 9, 230, 40, 7, 1, 12, 34, false, 3)},
+        {2, spec("Panzer Lehr", 2, 0, 12, 410, 60, 9, 2, 50, 60, true, 5)},
+        {4, spec("Dead Axis", 4, 3, 0, 50, 10, 2, 0, 70, 71, false, 4)},
+        {11, spec("Lost Class", 99, 0, 8, 0, 5, 5, 3, 1, 2, false, 17)},
+        {413, spec("Last Stand", 1, 0, 5, 599, 255, 255, 8, 255, 255, true, 3)},
+    };
+}
+
+// Slot 3 holds a listed unit whose bytes 32, 42 and 43 are not as the
+// encoding rules write them; slots 9 and 10 are hidden, slot 7 is empty.
+constexpr int kOddSlot = 3;
+constexpr int kHiddenAllied = 9;
+constexpr int kHiddenAxis = 10;
+
+SavedGameBuilder fixtureGame()
+{
+    SavedGameBuilder g(kScenario);
+    for (const FixtureUnit& u : listedUnits()) g.SetUnit(u.slot, u.spec);
+    TroupRecord odd = sample::MakeUnit(spec("Odd Bytes", 2, 0, 7, 120, 20, 3, 1, 5, 6, false, 5), 303);
+    odd.SetByte(32, 7);
+    odd.SetByte(42, 9);
+    odd.SetByte(43, 5);
+    g.SetUnit(kOddSlot, odd);
+    g.SetUnit(kHiddenAllied, spec("-hidden", 1, 0, 3, 0, 0, 0, 0, 0, 0, false, 3));
+    g.SetUnit(kHiddenAxis, spec("(hidden", 1, 0, 3, 0, 0, 0, 0, 0, 0, false, 3));
+    g.SetPrestige(1200, 900);
+    return g;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
+    return f.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+qint64 unitTable() { return UnitTableOffset(kScenario); }
+
+qint64 fileOffset(int slot, int offset)
+{
+    return slot == 0 ? unitTable() + savlayout::PrestigeOffset + offset
+                     : savlayout::SlotOffset(unitTable(), slot) + offset;
+}
+
+QByteArray applied(QByteArray bytes, const ByteChanges& changes)
+{
+    for (const QList<int>& c : changes) bytes[fileOffset(c[0], c[1])] = char(c[2]);
+    return bytes;
+}
+
+// The lines of the output that tell what changes, without the last line
+// (which says whether it was written).
+QStringList changeLines(const QString& out)
+{
+    QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    if (!lines.isEmpty()) lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class TestCli : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString cli_;
+    QString config_;
+    QString equip_;
+    QString save_;
+    QByteArray original_;
+
+    // Runs tarvik-cli in the test's folder. `asOtherUser` runs it as the
+    // user "nobody" when the test runs as root, for whom no file is
+    // read-only.
+    Result run(const QStringList& args, bool asOtherUser = false) const
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+        if (asOtherUser && geteuid() == 0)
+            p.start(QStringLiteral("setpriv"),
+                    QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                QStringLiteral("--clear-groups"), cli_} + args);
+        else
+            p.start(cli_, args);
+        Result r;
+        if (!p.waitForFinished(30000)) return r;
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    void writeSettings(const QString& maxLines)
+    {
+        QDir().mkpath(config_ + QStringLiteral("/tarvik-editor"));
+        writeFile(config_ + QStringLiteral("/tarvik-editor/VELDOR.INI"),
+                  (QStringLiteral("[Main]\r\nPanzEquip=%1\r\nSaveDir=NotUsed\r\n").arg(equip_) + maxLines).toUtf8());
+    }
+    void removeSettings() { QFile::remove(config_ + QStringLiteral("/tarvik-editor/VELDOR.INI")); }
+
+    static QString absoluteMax()
+    {
+        return QStringLiteral("Exp=599\r\nStr=15\r\nFuel=255\r\nAmmo=200\r\nEnt=8\r\nMoved=1\r\nRelative=0\r\n");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        test::scriptDialogs();
+        QVERIFY(dir_.isValid());
+        // Readable by the user "nobody" for the read-only case.
+        QFile::setPermissions(dir_.path(), QFile::permissions(dir_.path()) | QFile::ReadOther | QFile::ExeOther);
+        cli_ = qEnvironmentVariable("TARVIK_BINARY_DIR") + QStringLiteral("/tarvik-cli");
+        QVERIFY2(QFileInfo(cli_).isExecutable(), qPrintable(cli_));
+        config_ = path(QStringLiteral("config"));
+        equip_ = path(QStringLiteral("Panzequp.eqp"));
+        QVERIFY(catalogue().WriteTo(equip_));
+        original_ = fixtureGame().Bytes();
+    }
+
+    void init()
+    {
+        save_ = path(QStringLiteral("GAME01.SAV"));
+        for (const QString& f : {save_, BackupName(save_), save_ + QStringLiteral(".undo")}) {
+            QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+            QFile::remove(f);
+        }
+        QVERIFY(writeFile(save_, original_));
+        writeSettings(absoluteMax());
+    }
+
+    // --- show --------------------------------------------------------------
+
+    void showTable_data()
+    {
+        QTest::addColumn<bool>("withEquipment");
+        QTest::newRow("names from the settings' equipment file") << true;
+        QTest::newRow("numbers only without one") << false;
+    }
+    void showTable()
+    {
+        QFETCH(bool, withEquipment);
+        if (!withEquipment) removeSettings();
+        const Result r = run({QStringLiteral("show"), save_});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+
+        const QStringList lines = r.out.split(u'\n');
+        QCOMPARE(lines.value(0), QStringLiteral("File:      ") + save_);
+        QCOMPARE(lines.value(1), QStringLiteral("Scenario:  16 Overlord"));
+        QCOMPARE(lines.value(2), QStringLiteral("Prestige:  Allied 1200, Axis 900"));
+        QCOMPARE(lines.value(3).startsWith(QStringLiteral("Equipment: ") + (withEquipment ? equip_ : QStringLiteral("none"))), true);
+        QCOMPARE(lines.value(4), QStringLiteral("Units:     6 listed"));
+
+        // Columns are parted by two blanks or more; names hold single ones.
+        auto cells = [](const QString& line) { return line.trimmed().split(QRegularExpression(QStringLiteral(" {2,}"))); };
+        QCOMPARE(cells(lines.value(6)), (QStringList{"Slot", "Side", "Name", "State", "Class", "Transport", "Str", "Exp",
+                                                     "Ent", "Fuel", "Ammo", "X", "Y", "Moved", "Mvt"}));
+        const QStringList names = {QString(), "Grenadier", "Panzer IV", "Truck", "Tiger"};
+        auto equip = [&](int no) {
+            if (!withEquipment) return QString::number(no);
+            return QString::number(no) + u' ' + (no >= 1 && no <= 4 ? names[no] : QStringLiteral("none"));
+        };
+        QList<FixtureUnit> units = listedUnits();
+        units.insert(2, {kOddSlot, spec("Odd Bytes", 2, 0, 7, 120, 20, 3, 1, 5, 6, false, 5)});
+        QCOMPARE(lines.size(), 7 + units.size() + 1); // and the final line break
+        for (int i = 0; i < units.size(); ++i) {
+            const FixtureUnit& u = units[i];
+            const UnitSpec& s = u.spec;
+            const QStringList expected = {QString::number(u.slot), u.slot % 2 ? "Allied" : "Axis", QString::fromLatin1(s.name),
+                                          s.strength ? "alive" : "dead", equip(s.unitClass), equip(s.transport),
+                                          QString::number(s.strength), QString::number(s.experience),
+                                          QString::number(s.entrenchment), QString::number(s.fuel), QString::number(s.ammo),
+                                          QString::number(s.x), QString::number(s.y), s.moved ? "yes" : "no",
+                                          QString::number(s.movement)};
+            QCOMPARE(cells(lines.value(7 + i)), expected);
+        }
+    }
+
+    void showJson()
+    {
+        // The equipment file named on the command line, no settings at all.
+        removeSettings();
+        const Result r = run({QStringLiteral("show"), save_, QStringLiteral("--json"), QStringLiteral("--equipment"), equip_});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QJsonParseError error;
+        const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(root.value("file").toString(), save_);
+        QCOMPARE(root.value("equipment").toString(), equip_);
+        QCOMPARE(root.value("scenario").toObject(), (QJsonObject{{"number", 16}, {"name", "Overlord"}}));
+        QCOMPARE(root.value("prestige").toObject(), (QJsonObject{{"allied", 1200}, {"axis", 900}}));
+
+        const QStringList names = {QString(), "Grenadier", "Panzer IV", "Truck", "Tiger"};
+        auto equip = [&](int no) {
+            return QJsonObject{{"number", no}, {"name", no >= 1 && no <= 4 ? QJsonValue(names[no]) : QJsonValue()}};
+        };
+        QList<FixtureUnit> units = listedUnits();
+        units.insert(2, {kOddSlot, spec("Odd Bytes", 2, 0, 7, 120, 20, 3, 1, 5, 6, false, 5)});
+        const QJsonArray shown = root.value("units").toArray();
+        QCOMPARE(shown.size(), units.size());
+        for (int i = 0; i < units.size(); ++i) {
+            const UnitSpec& s = units[i].spec;
+            const QJsonObject expected{
+                {"slot", units[i].slot}, {"side", units[i].slot % 2 ? "allied" : "axis"},
+                {"name", QString::fromLatin1(s.name)}, {"alive", s.strength > 0},
+                {"class", equip(s.unitClass)}, {"transport", equip(s.transport)},
+                {"strength", s.strength}, {"experience", s.experience}, {"entrenchment", s.entrenchment},
+                {"fuel", s.fuel}, {"ammunition", s.ammo}, {"x", s.x}, {"y", s.y}, {"moved", s.moved},
+                {"movement", s.movement}};
+            QCOMPARE(shown[i].toObject(), expected);
+        }
+    }
+
+    void showReadOnlyFile()
+    {
+        // Looking needs no write access, although the reader opens files
+        // for writing.
+        QFile::setPermissions(save_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        const Result r = run({QStringLiteral("show"), save_, QStringLiteral("--json")}, true);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("units").toArray().size(), 6);
+    }
+
+    // --- the bytes each writing command writes ------------------------------
+
+    void writes_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<ByteChanges>("changes");
+        QTest::addColumn<QString>("changeLine");
+
+        // Offsets: 21 class, 23 transport, 27 X, 29 Y, 31 strength (32 set to
+        // 1), 35 fuel, 36 ammo, 37 entrenchment, 39/40 experience, 41
+        // movement (42 set to 0), 43/44 moved (43 set to 0).
+        QTest::newRow("set strength") << QStringList{"set", "GAME01.SAV", "1", "strength=15"}
+                                      << ByteChanges{{1, 31, 15}, {1, 32, 1}}
+                                      << "slot 1 Allied \"Rangers\": strength 9 -> 15";
+        QTest::newRow("set sets the byte after strength") << QStringList{"set", "GAME01.SAV", "3", "str=7"}
+                                                          << ByteChanges{{3, 31, 7}, {3, 32, 1}}
+                                                          << "slot 3 Allied \"Odd Bytes\": only the bytes its encoding rules set";
+        QTest::newRow("set experience") << QStringList{"set", "GAME01.SAV", "2", "exp=599"}
+                                        << ByteChanges{{2, 39, 99}, {2, 40, 5}}
+                                        << "slot 2 Axis \"Panzer Lehr\": experience 410 -> 599";
+        QTest::newRow("set moved") << QStringList{"set", "GAME01.SAV", "3", "moved=1"}
+                                   << ByteChanges{{3, 43, 0}, {3, 44, 1}}
+                                   << "slot 3 Allied \"Odd Bytes\": moved no -> yes";
+        QTest::newRow("set several") << QStringList{"set", "GAME01.SAV", "413", "x=0", "y=7", "fuel=0", "ammo=1", "ent=0", "moved=0"}
+                                     << ByteChanges{{413, 27, 0}, {413, 29, 7}, {413, 35, 0}, {413, 36, 1}, {413, 37, 0}, {413, 43, 0}, {413, 44, 0}}
+                                     << "slot 413 Allied \"Last Stand\": entrenchment 8 -> 0, fuel 255 -> 0, ammunition 255 -> 1, x 255 -> 0, y 255 -> 7, moved yes -> no";
+        QTest::newRow("set class copies its movement") << QStringList{"set", "GAME01.SAV", "3", "class=4"}
+                                                       << ByteChanges{{3, 21, 4}, {3, 22, 0}, {3, 41, 4}, {3, 42, 0}}
+                                                       << "slot 3 Allied \"Odd Bytes\": class 2 Panzer IV -> 4 Tiger, movement 5 -> 4";
+        QTest::newRow("set transport leaves movement") << QStringList{"set", "GAME01.SAV", "1", "transport=2"}
+                                                       << ByteChanges{{1, 23, 2}, {1, 24, 0}}
+                                                       << "slot 1 Allied \"Rangers\": transport 3 Truck -> 2 Panzer IV";
+        QTest::newRow("prestige both") << QStringList{"prestige", "GAME01.SAV", "--allied", "65535", "--axis=0"}
+                                       << ByteChanges{{0, 0, 0xFF}, {0, 1, 0xFF}, {0, 2, 0}, {0, 3, 0}}
+                                       << "prestige Axis: 900 -> 0";
+        QTest::newRow("prestige one side") << QStringList{"prestige", "GAME01.SAV", "--axis", "1000"}
+                                           << ByteChanges{{0, 2, 1000 & 0xFF}, {0, 3, 1000 >> 8}}
+                                           << "prestige Axis: 900 -> 1000";
+        // Settings: Exp 599, Str 15, Fuel 255, Ammo 200, Ent 8, Moved 1
+        // (leave not moved), Relative 0.
+        QTest::newRow("max unit from the settings") << QStringList{"max", "GAME01.SAV", "--slot", "2"}
+                                                    << ByteChanges{{2, 31, 15}, {2, 32, 1}, {2, 39, 99}, {2, 40, 5}, {2, 35, 255},
+                                                                   {2, 36, 200}, {2, 37, 8}, {2, 43, 0}, {2, 44, 0}}
+                                                    << "slot 2 Axis \"Panzer Lehr\": strength 12 -> 15, experience 410 -> 599, entrenchment 2 -> 8, fuel 60 -> 255, ammunition 9 -> 200, moved yes -> no";
+        QTest::newRow("max unit relative, overridden") << QStringList{"max", "GAME01.SAV", "--slot", "1", "--relative", "--fuel", "3", "--moved", "1"}
+                                                       << ByteChanges{{1, 31, 12}, {1, 32, 1}, {1, 35, 3}, {1, 36, 200}, {1, 37, 8}, {1, 43, 0}, {1, 44, 1}}
+                                                       << "slot 1 Allied \"Rangers\": strength 9 -> 12, entrenchment 1 -> 8, fuel 40 -> 3, ammunition 7 -> 200, moved no -> yes";
+        // Every listed Axis unit (2 and 4, the dead one revived), not the
+        // hidden slot 10 nor any Allied unit.
+        QTest::newRow("max all of a side") << QStringList{"max", "GAME01.SAV", "--side", "axis", "--str", "20"}
+                                           << ByteChanges{{2, 31, 20}, {2, 32, 1}, {2, 39, 99}, {2, 40, 5}, {2, 35, 255}, {2, 36, 200}, {2, 37, 8}, {2, 43, 0}, {2, 44, 0},
+                                                          {4, 31, 20}, {4, 32, 1}, {4, 39, 99}, {4, 40, 5}, {4, 35, 255}, {4, 36, 200}, {4, 37, 8}, {4, 43, 0}, {4, 44, 0}}
+                                           << "slot 4 Axis \"Dead Axis\": strength 0 -> 20, experience 50 -> 599, entrenchment 0 -> 8, fuel 10 -> 255, ammunition 2 -> 200";
+        QTest::newRow("max all relative uses the level") << QStringList{"max", "GAME01.SAV", "--side", "allied", "--relative"}
+                                                         << ByteChanges{{1, 31, 12}, {1, 32, 1}, {1, 35, 255}, {1, 36, 200}, {1, 37, 8}, {1, 43, 0}, {1, 44, 0},
+                                                                        {3, 31, 11}, {3, 32, 1}, {3, 35, 255}, {3, 36, 200}, {3, 37, 8}, {3, 43, 0}, {3, 44, 0},
+                                                                        {11, 31, 10}, {11, 32, 1}, {11, 35, 255}, {11, 36, 200}, {11, 37, 8}, {11, 43, 0}, {11, 44, 0},
+                                                                        {413, 31, 15}, {413, 32, 1}, {413, 35, 255}, {413, 36, 200}, {413, 37, 8}, {413, 43, 0}, {413, 44, 0}}
+                                                         << "slot 11 Allied \"Lost Class\": strength 8 -> 10, entrenchment 3 -> 8, fuel 5 -> 255, ammunition 5 -> 200";
+    }
+    void writes()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(ByteChanges, changes);
+        QFETCH(QString, changeLine);
+        const QString dryCopy = path(QStringLiteral("DRY.SAV"));
+        QFile::remove(dryCopy);
+        QVERIFY(writeFile(dryCopy, original_));
+
+        // The dry run tells the same changes and writes nothing, no backup.
+        QStringList dryArgs = args;
+        dryArgs[1] = dryCopy;
+        dryArgs << QStringLiteral("--dry-run");
+        const Result dry = run(dryArgs);
+        QCOMPARE(dry.err, QString());
+        QCOMPARE(dry.code, 0);
+        QVERIFY2(dry.out.endsWith(QStringLiteral("nothing written.\n")), qPrintable(dry.out));
+        QCOMPARE(readFile(dryCopy), original_);
+        QVERIFY(!QFile::exists(BackupName(dryCopy)));
+
+        const Result r = run(args);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(changeLine + u'\n'), qPrintable(r.out));
+        QVERIFY2(r.out.endsWith(QStringLiteral("; backup GAME01.VDB.\n")), qPrintable(r.out));
+        QCOMPARE(changeLines(r.out), changeLines(dry.out));
+        QCOMPARE(readFile(save_), applied(original_, changes));
+        QCOMPARE(readFile(BackupName(save_)), original_);
+    }
+
+    void nothingToChangeWritesNothing()
+    {
+        const Result r = run({QStringLiteral("set"), save_, QStringLiteral("1"), QStringLiteral("str=9"), QStringLiteral("moved=0")});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith(QStringLiteral("Nothing to change")));
+        QCOMPARE(readFile(save_), original_);
+        QVERIFY(!QFile::exists(BackupName(save_)));
+    }
+
+    // --- bad input ----------------------------------------------------------
+
+    void badInput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("file");   // what GAME01.SAV holds: "good", "short", ...
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+
+        const QString setHelp = QStringLiteral(" (see tarvik-cli set --help)");
+        QTest::newRow("slot above 413") << QStringList{"set", "GAME01.SAV", "414", "str=1"} << "good" << 2
+                                        << "there is no slot 414: slots are numbered 1 to 413" + setHelp;
+        QTest::newRow("slot 0") << QStringList{"set", "GAME01.SAV", "0", "str=1"} << "good" << 2
+                                << "there is no slot 0: slots are numbered 1 to 413" + setHelp;
+        QTest::newRow("slot not a number") << QStringList{"set", "GAME01.SAV", "one", "str=1"} << "good" << 2
+                                           << "a slot is a number from 1 to 413, not \"one\"" + setHelp;
+        QTest::newRow("empty slot") << QStringList{"set", "GAME01.SAV", "7", "str=1"} << "good" << 2
+                                    << "slot 7 holds no listed unit (an empty or hidden slot)" + setHelp;
+        QTest::newRow("hidden slot") << QStringList{"max", "GAME01.SAV", "--slot", "9"} << "good" << 2
+                                     << "slot 9 holds no listed unit (an empty or hidden slot) (see tarvik-cli max --help)";
+        QTest::newRow("strength 31") << QStringList{"set", "GAME01.SAV", "1", "strength=31"} << "good" << 2
+                                     << "set: strength must be a whole number from 0 to 30, not \"31\"" + setHelp;
+        QTest::newRow("experience 600") << QStringList{"set", "GAME01.SAV", "1", "exp=600"} << "good" << 2
+                                        << "set: experience must be a whole number from 0 to 599, not \"600\"" + setHelp;
+        QTest::newRow("entrenchment 9") << QStringList{"set", "GAME01.SAV", "1", "ent=9"} << "good" << 2
+                                        << "set: entrenchment must be a whole number from 0 to 8, not \"9\"" + setHelp;
+        QTest::newRow("x 256") << QStringList{"set", "GAME01.SAV", "1", "x=256"} << "good" << 2
+                               << "set: x must be a whole number from 0 to 255, not \"256\"" + setHelp;
+        QTest::newRow("negative fuel") << QStringList{"set", "GAME01.SAV", "1", "fuel=-1"} << "good" << 2
+                                       << "set: fuel must be a whole number from 0 to 255, not \"-1\"" + setHelp;
+        QTest::newRow("moved 2") << QStringList{"set", "GAME01.SAV", "1", "moved=2"} << "good" << 2
+                                 << "set: moved must be a whole number from 0 to 1, not \"2\"" + setHelp;
+        QTest::newRow("a good field before a bad one") << QStringList{"set", "GAME01.SAV", "1", "str=5", "ammo=x"} << "good" << 2
+                                                       << "set: ammunition must be a whole number from 0 to 255, not \"x\"" + setHelp;
+        QTest::newRow("unknown field") << QStringList{"set", "GAME01.SAV", "1", "morale=3"} << "good" << 2
+                                       << "set: unknown field \"morale\" (fields: strength, experience, entrenchment, fuel, ammunition, x, y, moved, class, transport)" + setHelp;
+        QTest::newRow("field twice") << QStringList{"set", "GAME01.SAV", "1", "str=3", "strength=4"} << "good" << 2
+                                     << "set: strength is given twice" + setHelp;
+        QTest::newRow("class not in the catalogue") << QStringList{"set", "GAME01.SAV", "1", "class=5"} << "good" << 2
+                                                    << "set: class 5: %EQUIP% has no entry 5 (it has 4)" + setHelp;
+        QTest::newRow("class without equipment file") << QStringList{"set", "GAME01.SAV", "1", "class=1"} << "no settings" << 2
+                                                      << "class and transport are equipment numbers: give the equipment file with --equipment PATH (the editor's settings name none)" + setHelp;
+        QTest::newRow("prestige 65536") << QStringList{"prestige", "GAME01.SAV", "--allied", "65536"} << "good" << 2
+                                        << "prestige: --allied must be a whole number from 0 to 65535, not \"65536\" (see tarvik-cli prestige --help)";
+        QTest::newRow("max override out of range") << QStringList{"max", "GAME01.SAV", "--slot", "1", "--str", "31"} << "good" << 2
+                                                   << "max: --str must be a whole number from 0 to 30, not \"31\" (see tarvik-cli max --help)";
+        QTest::newRow("max slot and side") << QStringList{"max", "GAME01.SAV", "--slot", "1", "--side", "axis"} << "good" << 2
+                                           << "max: give either --slot N or --side allied|axis (see tarvik-cli max --help)";
+        QTest::newRow("unknown option") << QStringList{"set", "GAME01.SAV", "1", "str=3", "--force"} << "good" << 2
+                                        << "set: unknown option \"--force\"" + setHelp;
+        QTest::newRow("unknown command") << QStringList{"edit", "GAME01.SAV"} << "good" << 2
+                                         << "unknown command \"edit\" (commands: show, set, prestige, max, restore, help)";
+        QTest::newRow("missing file") << QStringList{"set", "NONE.SAV", "1", "str=3"} << "good" << 1
+                                      << "NONE.SAV: no such file";
+        QTest::newRow("a folder") << QStringList{"show", "."} << "good" << 1 << ".: not a saved game (not a file)";
+        QTest::newRow("not a saved game") << QStringList{"set", "GAME01.SAV", "1", "str=3"} << "tiny" << 1
+                                          << "GAME01.SAV: Error reading file. The file is too short to be a saved game.";
+        QTest::newRow("unknown scenario") << QStringList{"prestige", "GAME01.SAV", "--axis", "1"} << "scenario 40" << 1
+                                          << "GAME01.SAV: Error reading file. Unknown scenario number 40.";
+        QTest::newRow("file too short") << QStringList{"max", "GAME01.SAV", "--side", "allied"} << "short" << 1
+                                        << "GAME01.SAV: Error reading file. The file is too short for a saved game of scenario 16.";
+        QTest::newRow("read-only file") << QStringList{"set", "GAME01.SAV", "1", "str=3"} << "read-only" << 1
+                                        << "GAME01.SAV: the file is read-only (Permission denied); nothing written";
+        QTest::newRow("restore without backup") << QStringList{"restore", "GAME01.SAV"} << "good" << 1
+                                                << "GAME01.VDB: no such file; there is no backup to restore (a save makes it)";
+        QTest::newRow("undo without restore") << QStringList{"restore", "GAME01.SAV", "--undo"} << "good" << 1
+                                              << "GAME01.SAV.undo: no such file; there is no restore to undo";
+        QTest::newRow("restore a broken backup") << QStringList{"restore", "GAME01.SAV"} << "short backup" << 1
+                                                 << "GAME01.VDB: Error reading file. The file is too short for a saved game of scenario 16. Nothing restored.";
+    }
+    void badInput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, file);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+
+        QByteArray bytes = original_;
+        if (file == "tiny") bytes = bytes.left(200);
+        if (file == "short") bytes = bytes.left(int(unitTable() + savlayout::MinSizeAfterU - 1));
+        if (file == "scenario 40") bytes[savlayout::ScenarioOffset] = char(40);
+        QVERIFY(writeFile(save_, bytes));
+        if (file == "no settings") removeSettings();
+        if (file == "short backup") QVERIFY(writeFile(BackupName(save_), original_.left(30000)));
+        const bool readOnly = file == "read-only";
+        if (readOnly) {
+            if (geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+                QSKIP("root may write any file, and setpriv is missing");
+            QFile::setPermissions(save_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        const QStringList listing = QDir(dir_.path()).entryList(QDir::Files);
+
+        const Result r = run(args, readOnly);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.out, QString());
+        QCOMPARE(r.err, QStringLiteral("tarvik-cli: ") + QString(message).replace(QStringLiteral("%EQUIP%"), equip_) + u'\n');
+        QCOMPARE(readFile(save_), bytes);
+        QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), listing); // no backup, nothing else
+    }
+
+    // --- restore -------------------------------------------------------------
+
+    void restoreAndItsUndo()
+    {
+        // Two saves: the backup holds the file as it was before the second.
+        QCOMPARE(run({"set", save_, "1", "str=20"}).code, 0);
+        const QByteArray first = readFile(save_);
+        QCOMPARE(run({"prestige", save_, "--allied", "5"}).code, 0);
+        const QByteArray second = readFile(save_);
+        QCOMPARE(readFile(BackupName(save_)), first);
+        const QString kept = save_ + QStringLiteral(".undo");
+
+        Result r = run({"restore", save_, "--dry-run"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("prestige Allied: 5 -> 1200\nDry run: %1 would be kept as %2 and %3 put back (2 bytes change); nothing written.\n")
+                            .arg(save_, kept, BackupName(save_)));
+        QCOMPARE(readFile(save_), second);
+        QVERIFY(!QFile::exists(kept));
+
+        r = run({"restore", save_});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readFile(save_), first);
+        QCOMPARE(readFile(kept), second);
+        QCOMPARE(readFile(BackupName(save_)), first); // the backup stays
+
+        // Once more: the file equals its backup, the kept file stays.
+        r = run({"restore", save_});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith(QStringLiteral("Nothing to restore")));
+        QCOMPARE(readFile(kept), second);
+
+        // Undo puts the kept file back and keeps the restored one in turn.
+        r = run({"restore", "--undo", save_});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readFile(save_), second);
+        QCOMPARE(readFile(kept), first);
+        QCOMPARE(run({"restore", save_, "--undo"}).code, 0);
+        QCOMPARE(readFile(save_), first);
+        QCOMPARE(readFile(kept), second);
+    }
+
+    void restoreMendsABrokenFile()
+    {
+        // A saved game cut short (a broken copy): the backup comes back whole.
+        QVERIFY(writeFile(BackupName(save_), original_));
+        const QByteArray broken = original_.left(1000) + QByteArray(50, 'x');
+        QVERIFY(writeFile(save_, broken));
+        const Result r = run({"restore", save_});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.startsWith(save_ + QStringLiteral(" is not a saved game of the same scenario; it is replaced whole.\n")));
+        QCOMPARE(readFile(save_), original_);
+        QCOMPARE(readFile(save_ + QStringLiteral(".undo")), broken);
+
+        // And a longer present file is cut to the backup's length.
+        QVERIFY(writeFile(save_, original_ + QByteArray(500, 'y')));
+        QCOMPARE(run({"restore", save_}).code, 0);
+        QCOMPARE(readFile(save_), original_);
+    }
+
+    // --- help ----------------------------------------------------------------
+
+    void help_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("usage");
+        QTest::newRow("program") << QStringList{"--help"} << "Usage: tarvik-cli COMMAND";
+        QTest::newRow("help show") << QStringList{"help", "show"} << "Usage: tarvik-cli show SAVE";
+        for (const char* c : {"show", "set", "prestige", "max", "restore"})
+            QTest::newRow(c) << QStringList{c, "--help"} << QStringLiteral("Usage: tarvik-cli %1 SAVE").arg(QLatin1String(c));
+        QTest::newRow("help wins over a bad line") << QStringList{"set", "NONE.SAV", "x", "--help"} << "Usage: tarvik-cli set SAVE";
+    }
+    void help()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, usage);
+        const Result r = run(args);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith(usage), qPrintable(r.out));
+        if (args.first() == QLatin1String("restore")) QVERIFY(r.out.contains(QStringLiteral("SAVE01.SAV.undo")));
+    }
+
+    // --- install ---------------------------------------------------------------
+
+    void installIntoPrefix()
+    {
+        QTemporaryDir prefix;
+        QProcess p;
+        p.start(QStringLiteral("cmake"), {QStringLiteral("--install"), qEnvironmentVariable("TARVIK_BINARY_DIR"),
+                                          QStringLiteral("--prefix"), prefix.path()});
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+
+        QStringList files;
+        QDirIterator it(prefix.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) files << QDir(prefix.path()).relativeFilePath(it.next());
+        files.sort();
+        QStringList expected = {"bin/tarvik-cli", "bin/tarvik-editor", "share/applications/tarvik-editor.desktop"};
+        const QList<int> sizes = {16, 32, 48, 64, 128, 256};
+        for (int s : sizes) expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/tarvik-editor.png").arg(s);
+        expected.sort();
+        QCOMPARE(files, expected);
+
+        for (const char* program : {"bin/tarvik-cli", "bin/tarvik-editor"})
+            QVERIFY(QFileInfo(prefix.filePath(QLatin1String(program))).isExecutable());
+        for (int s : sizes) {
+            const QImage icon(prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/tarvik-editor.png").arg(s)));
+            QCOMPARE(icon.size(), QSize(s, s));
+        }
+
+        // The desktop entry starts the installed editor with its icon, in
+        // the menu's games.
+        QSettings entry(prefix.filePath(QStringLiteral("share/applications/tarvik-editor.desktop")), QSettings::IniFormat);
+        entry.beginGroup(QStringLiteral("Desktop Entry"));
+        QCOMPARE(entry.value("Type").toString(), QStringLiteral("Application"));
+        QCOMPARE(entry.value("Name").toString(), QStringLiteral("Tarvik Editor"));
+        QCOMPARE(entry.value("Exec").toString(), QStringLiteral("tarvik-editor"));
+        QCOMPARE(entry.value("Icon").toString(), QStringLiteral("tarvik-editor"));
+        QVERIFY(readFile(entry.fileName()).contains("\nCategories=Game;"));
+
+        // The installed program runs from there.
+        QProcess cli;
+        cli.start(prefix.filePath(QStringLiteral("bin/tarvik-cli")), {QStringLiteral("--help")});
+        QVERIFY(cli.waitForFinished(30000));
+        QCOMPARE(cli.exitCode(), 0);
+
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        if (!validator.isEmpty()) {
+            QProcess v;
+            v.start(validator, {entry.fileName()});
+            QVERIFY(v.waitForFinished(30000));
+            QVERIFY2(v.exitCode() == 0 && v.readAllStandardOutput().isEmpty(), "desktop-file-validate complains");
+        }
+    }
+};
+
+QTEST_MAIN(TestCli)
+#include "tst_cli.moc"
