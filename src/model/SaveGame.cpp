@@ -112,6 +112,14 @@ bool SaveSession::Open(const QString& fileName, int scenario)
         MessageBox::warn(QStringLiteral("Error writing file."));
         return false;
     }
+    // A file shortened since it was read no longer holds the unit table and
+    // the prestige words; writing them would extend it with made-up bytes.
+    if (file_.size() < U_ + savlayout::MinSizeAfterU) {
+        file_.close();
+        MessageBox::warn(QStringLiteral("Error writing file.\nThe file is too short for a saved game of scenario %1.")
+                             .arg(scenario));
+        return false;
+    }
     return true;
 }
 

@@ -48,8 +48,9 @@ public:
     SaveSession& operator=(const SaveSession&) = delete;
 
     // Opens the saved game as an existing file for reading and writing. On
-    // failure (or a scenario without a unit table) shows "Error writing
-    // file." and returns false; nothing else happens then.
+    // failure (or a scenario without a unit table, or a file that has become
+    // too short for its unit table and prestige) shows "Error writing file."
+    // and returns false; nothing else happens then.
     bool Open(const QString& fileName, int scenario);
     // Copies the saved game to BackupName(fileName) while it stays open here.
     bool MakeBackup();

@@ -304,6 +304,7 @@ private slots:
         QTest::newRow("vanished") << "vanished";
         QTest::newRow("read-only") << "read-only";
         QTest::newRow("unknown scenario") << "scenario";
+        QTest::newRow("shortened since read") << "shortened";
     }
     void failedOpenDoesNothing()
     {
@@ -319,15 +320,20 @@ private slots:
             QFile::setPermissions(path, QFile::ReadOwner);
         }
         if (kind == "scenario") scenario = 40;
+        QByteArray expected = original;
+        if (kind == "shortened") {
+            expected = original.left(10177 + 20000);
+            writeFile("save03.sav", expected);
+        }
         const QStringList before = files();
         SaveSession s;
         QVERIFY(!s.Open(path, scenario));
         QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().first().text, QString("Error writing file."));
+        QVERIFY(MessageBox::shown().first().text.startsWith("Error writing file."));
         QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Warning);
         QVERIFY(!SaveSavedGame(path, scenario, 1, 2, g->list));
         QCOMPARE(files(), before); // no backup
-        if (kind != "vanished") QCOMPARE(fileBytes(path), original);
+        if (kind != "vanished") QCOMPARE(fileBytes(path), expected);
     }
 
     void failedBackupStillSaves()
