@@ -11,7 +11,7 @@
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
 #include "support/TestEnv.h"
-#include "tools/SampleData.h"
+#include "tst_cli_fixture.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -31,107 +31,9 @@
 #include <unistd.h>
 
 using namespace tarvik;
-using sample::EquipFileBuilder;
-using sample::EquipValues;
-using sample::SavedGameBuilder;
-using sample::UnitSpec;
-
-// {slot, offset in the record, value}; slot 0 names a byte of the prestige
-// words (offset 0..3 from U + 20257).
-using ByteChanges = QList<QList<int>>;
+using namespace clitest;
 
 namespace {
-
-constexpr int kScenario = 16; // "Overlord", unit table at 34162
-
-EquipValues withMvt(quint8 mvt)
-{
-    EquipValues v;
-    v.MVT = mvt;
-    v.SA = 4;
-    return v;
-}
-
-EquipFileBuilder catalogue()
-{
-    EquipFileBuilder b;
-    b.Add(QStringLiteral("Grenadier"), 0, withMvt(3)); // 1
-    b.Add(QStringLiteral("Panzer IV"), 1, withMvt(5)); // 2
-    b.Add(QStringLiteral("Truck"), 15, withMvt(6));    // 3
-    b.Add(QStringLiteral("Tiger"), 1, withMvt(4));     // 4
-    return b;
-}
-
-struct FixtureUnit {
-    int slot;
-    UnitSpec spec;
-};
-
-UnitSpec spec(const char* name, quint16 cls, quint16 transport, int str, int exp, int fuel, int ammo, int ent,
-              quint16 x, quint16 y, bool moved, quint16 movement)
-{
-    UnitSpec s;
-    s.name = name;
-    s.unitClass = cls;
-    s.transport = transport;
-    s.strength = str;
-    s.experience = exp;
-    s.fuel = fuel;
-    s.ammo = ammo;
-    s.entrenchment = ent;
-    s.x = x;
-    s.y = y;
-    s.moved = moved;
-    s.movement = movement;
-    return s;
-}
-
-// The listed units; each one's movement is its class's MVT, so the editor's
-// commit of an untouched unit writes nothing new into it.
-QList<FixtureUnit> listedUnits()
-{
-    return {
-        {1, spec("Rangers", 1, 3, 9, 230, 40, 7, 1, 12, 34, false, 3)},
-        {2, spec("Panzer Lehr", 2, 0, 12, 410, 60, 9, 2, 50, 60, true, 5)},
-        {4, spec("Dead Axis", 4, 3, 0, 50, 10, 2, 0, 70, 71, false, 4)},
-        {11, spec("Lost Class", 99, 0, 8, 0, 5, 5, 3, 1, 2, false, 17)},
-        {413, spec("Last Stand", 1, 0, 5, 599, 255, 255, 8, 255, 255, true, 3)},
-    };
-}
-
-// Slot 3 holds a listed unit whose bytes 32, 42 and 43 are not as the
-// encoding rules write them; slots 9 and 10 are hidden, slot 7 is empty.
-constexpr int kOddSlot = 3;
-constexpr int kHiddenAllied = 9;
-constexpr int kHiddenAxis = 10;
-
-SavedGameBuilder fixtureGame()
-{
-    SavedGameBuilder g(kScenario);
-    for (const FixtureUnit& u : listedUnits()) g.SetUnit(u.slot, u.spec);
-    TroupRecord odd = sample::MakeUnit(spec("Odd Bytes", 2, 0, 7, 120, 20, 3, 1, 5, 6, false, 5), 303);
-    odd.SetByte(32, 7);
-    odd.SetByte(42, 9);
-    odd.SetByte(43, 5);
-    g.SetUnit(kOddSlot, odd);
-    g.SetUnit(kHiddenAllied, spec("-hidden", 1, 0, 3, 0, 0, 0, 0, 0, 0, false, 3));
-    g.SetUnit(kHiddenAxis, spec("(hidden", 1, 0, 3, 0, 0, 0, 0, 0, 0, false, 3));
-    g.SetPrestige(1200, 900);
-    return g;
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<missing>");
-    return f.readAll();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 struct Result {
     int code = -1;
@@ -273,7 +175,7 @@ private slots:
             return QString::number(no) + u' ' + (no >= 1 && no <= 4 ? names[no] : QStringLiteral("none"));
         };
         QList<FixtureUnit> units = listedUnits();
-        units.insert(2, {kOddSlot, spec("Odd Bytes", 2, 0, 7, 120, 20, 3, 1, 5, 6, false, 5)});
+        units.insert(2, {kOddSlot, oddUnitSpec()});
         QCOMPARE(lines.size(), 7 + units.size() + 1); // and the final line break
         for (int i = 0; i < units.size(); ++i) {
             const FixtureUnit& u = units[i];
@@ -308,7 +210,7 @@ private slots:
             return QJsonObject{{"number", no}, {"name", no >= 1 && no <= 4 ? QJsonValue(names[no]) : QJsonValue()}};
         };
         QList<FixtureUnit> units = listedUnits();
-        units.insert(2, {kOddSlot, spec("Odd Bytes", 2, 0, 7, 120, 20, 3, 1, 5, 6, false, 5)});
+        units.insert(2, {kOddSlot, oddUnitSpec()});
         const QJsonArray shown = root.value("units").toArray();
         QCOMPARE(shown.size(), units.size());
         for (int i = 0; i < units.size(); ++i) {
