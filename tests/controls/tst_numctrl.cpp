@@ -28,7 +28,8 @@ private slots:
     void outOfRangeIsRefused();
     void unreadableTextReportsConversionError_data();
     void unreadableTextReportsConversionError();
-    void realWarningBoxDoesNotDisturbTheFocus();
+    void realBoxesDoNotDisturbTheFocus_data();
+    void realBoxesDoNotDisturbTheFocus();
     void arrivalShowsPlainNumber_data();
     void arrivalShowsPlainNumber();
     void mouseArrivalKeepsTheClickPosition();
@@ -289,24 +290,38 @@ void TestNumCtrl::unreadableTextReportsConversionError()
     QCOMPARE(spies.exit.count(), 1);
 }
 
-void TestNumCtrl::realWarningBoxDoesNotDisturbTheFocus()
+void TestNumCtrl::realBoxesDoNotDisturbTheFocus_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("focusBack");
+    QTest::newRow("range warning") << "40" << "Error" << true;
+    QTest::newRow("conversion error") << "1.2.3" << QString::fromLatin1(kAppCaption) << false;
+}
+
+void TestNumCtrl::realBoxesDoNotDisturbTheFocus()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, caption);
+    QFETCH(bool, focusBack);
+
     auto w = openWindow(QStringLiteral("en"));
     QVERIFY(w);
     w->field->setValue(10);
     w->tabIntoField();
-    typeKeys(w->field, QStringLiteral("40"));
+    typeKeys(w->field, typed);
     Spies spies(w->field);
     Spies nextSpies(w->next);
 
     // A real modal box this time, closed by its OK button when it shows.
     int boxes = 0;
+    QString shownCaption;
     QTimer closer;
     closer.setInterval(20);
     connect(&closer, &QTimer::timeout, [&] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
             ++boxes;
-            QCOMPARE(box->windowTitle(), QStringLiteral("Error"));
+            shownCaption = box->windowTitle();
             box->button(QMessageBox::Ok)->click();
         }
     });
@@ -318,18 +333,22 @@ void TestNumCtrl::realWarningBoxDoesNotDisturbTheFocus()
     // Without a window manager nobody gives the window back its activation.
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    QTRY_VERIFY(w->field->hasFocus());
+    TNumEdit* const focusHere = focusBack ? w->field : w->next;
+    QTRY_VERIFY(focusHere->hasFocus());
     QTest::qWait(100); // let late activation events arrive
     closer.stop();
     QCOMPARE(boxes, 1);
-    QVERIFY(w->field->hasFocus());
-    QCOMPARE(w->field->text(), QStringLiteral("40"));
+    QCOMPARE(shownCaption, caption);
+    QVERIFY(focusHere->hasFocus());
+    QCOMPARE(w->field->text(), typed);
     QCOMPARE(w->field->Value(), 10.0L);
     QCOMPARE(spies.exit.count(), 0);
-    QCOMPARE(nextSpies.enter.count(), 0);
+    QCOMPARE(nextSpies.enter.count(), focusBack ? 0 : 1);
     QCOMPARE(nextSpies.exit.count(), 0);
 
     // The field works on as usual.
+    if (!focusBack) QTest::keyClick(w->next, Qt::Key_Backtab);
+    QVERIFY(w->field->hasFocus());
     w->field->selectAll();
     typeKeys(w->field, QStringLiteral("20"));
     QTest::keyClick(w->field, Qt::Key_Tab);
