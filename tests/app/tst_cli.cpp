@@ -146,16 +146,26 @@ private slots:
 
     void showTable_data()
     {
-        QTest::addColumn<bool>("withEquipment");
-        QTest::newRow("names from the settings' equipment file") << true;
-        QTest::newRow("numbers only without one") << false;
+        QTest::addColumn<QString>("equipment");
+        QTest::newRow("names from the settings' equipment file") << "settings";
+        QTest::newRow("numbers only without one") << "none";
+        QTest::newRow("numbers only when it cannot be read") << "missing";
     }
     void showTable()
     {
-        QFETCH(bool, withEquipment);
-        if (!withEquipment) removeSettings();
+        QFETCH(QString, equipment);
+        const bool withEquipment = equipment == "settings";
+        if (equipment == "none") removeSettings();
+        const QString missing = path(QStringLiteral("gone.eqp"));
+        if (equipment == "missing") {
+            QFile::remove(missing);
+            writeFile(config_ + QStringLiteral("/tarvik-editor/VELDOR.INI"),
+                      QStringLiteral("[Main]\r\nPanzEquip=%1\r\n").arg(missing).toUtf8());
+        }
         const Result r = run({QStringLiteral("show"), save_});
-        QCOMPARE(r.err, QString());
+        QCOMPARE(r.err, equipment == "missing" ? QStringLiteral("tarvik-cli: warning: %1: Error reading File panzequp.eqp. "
+                                                                "Class and transport names are left out.\n").arg(missing)
+                                               : QString());
         QCOMPARE(r.code, 0);
 
         const QStringList lines = r.out.split(u'\n');
@@ -235,6 +245,23 @@ private slots:
         QCOMPARE(r.err, QString());
         QCOMPARE(r.code, 0);
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("units").toArray().size(), 6);
+    }
+
+    void showKeepsNamesOffTheTerminal()
+    {
+        // A name is bytes of the file: the table shows control characters as
+        // "?", so that they cannot act on the terminal; JSON escapes them.
+        const QByteArray name("Evil\x1b]0;x\x07\x9b" "2J");
+        SavedGameBuilder g(kScenario);
+        g.SetUnit(1, spec(name.constData(), 1, 0, 5, 0, 0, 0, 0, 0, 0, false, 3));
+        QVERIFY(g.WriteTo(save_));
+        Result r = run({QStringLiteral("show"), save_});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("  Evil?]0;x??2J  ")), qPrintable(r.out));
+        QVERIFY(!r.out.contains(QChar(0x1b)));
+        r = run({QStringLiteral("show"), save_, QStringLiteral("--json")});
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("units").toArray().at(0).toObject().value("name").toString(),
+                 QString::fromLatin1(name));
     }
 
     // --- the bytes each writing command writes ------------------------------
@@ -325,6 +352,54 @@ private slots:
         QCOMPARE(changeLines(r.out), changeLines(dry.out));
         QCOMPARE(readFile(save_), applied(original_, changes));
         QCOMPARE(readFile(BackupName(save_)), original_);
+    }
+
+    // Values outside the fields' limits can only come from a settings file
+    // edited by hand; they are treated as the editor treats them.
+    void maxWithHandEditedSettings_data()
+    {
+        QTest::addColumn<QString>("maxLines");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<ByteChanges>("changes");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("max unit: the field refuses, the unit keeps its value")
+            << "Exp=599\r\nStr=40\r\nFuel=255\r\nAmmo=200\r\nEnt=8\r\nMoved=1\r\nRelative=0\r\n"
+            << QStringList{"max", "GAME01.SAV", "--slot", "1"}
+            << ByteChanges{{1, 39, 99}, {1, 40, 5}, {1, 35, 255}, {1, 36, 200}, {1, 37, 8}}
+            << "strength 40 is outside the field's limits; the unit keeps its strength, as in the editor";
+        QTest::newRow("max all: the low 8 bits")
+            << "Exp=599\r\nStr=300\r\nFuel=255\r\nAmmo=200\r\nEnt=8\r\nMoved=1\r\nRelative=0\r\n"
+            << QStringList{"max", "GAME01.SAV", "--side", "axis"}
+            << ByteChanges{{2, 31, 300 & 0xFF}, {2, 39, 99}, {2, 40, 5}, {2, 35, 255}, {2, 36, 200}, {2, 37, 8}, {2, 44, 0},
+                           {4, 31, 300 & 0xFF}, {4, 39, 99}, {4, 40, 5}, {4, 35, 255}, {4, 36, 200}, {4, 37, 8}}
+            << "the settings' Str=300 lies outside 0 to 30; Max all stores its low 8 bits, as in the editor";
+    }
+    void maxWithHandEditedSettings()
+    {
+        QFETCH(QString, maxLines);
+        QFETCH(QStringList, args);
+        QFETCH(ByteChanges, changes);
+        QFETCH(QString, warning);
+        writeSettings(maxLines);
+        const Result r = run(args);
+        QCOMPARE(r.err, QStringLiteral("tarvik-cli: warning: ") + warning + u'\n');
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readFile(save_), applied(original_, changes));
+    }
+
+    void saveGoesOnWithoutBackup()
+    {
+        // As in the editor, a backup that cannot be made is reported and the
+        // saved game is written all the same.
+        const QString backup = BackupName(save_);
+        QVERIFY(QDir().mkdir(backup));
+        const Result r = run({"set", "GAME01.SAV", "1", "str=20"});
+        QDir().rmdir(backup);
+        QCOMPARE(r.err, QStringLiteral("tarvik-cli: warning: GAME01.VDB: Error writing Backup-file. The file is saved "
+                                       "without a backup, as the editor does.\n"));
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.endsWith(QStringLiteral("Saved GAME01.SAV: 1 byte changed.\n")), qPrintable(r.out));
+        QCOMPARE(readFile(save_), applied(original_, {{1, 31, 20}}));
     }
 
     void nothingToChangeWritesNothing()
