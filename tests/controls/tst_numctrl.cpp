@@ -33,6 +33,8 @@ private slots:
     void arrivalShowsPlainNumber_data();
     void arrivalShowsPlainNumber();
     void mouseArrivalKeepsTheClickPosition();
+    void percentageLimitsApplyToTheTypedNumber_data();
+    void percentageLimitsApplyToTheTypedNumber();
 
 private:
     std::unique_ptr<FieldWindow> openWindow(const QString& locale);
@@ -416,6 +418,42 @@ void TestNumCtrl::mouseArrivalKeepsTheClickPosition()
     QVERIFY(!w->field->hasSelectedText()); // not selected when the mouse brought the focus
     typeKeys(w->field, QStringLiteral("1"));
     QCOMPARE(w->field->text(), QStringLiteral("251"));
+}
+
+void TestNumCtrl::percentageLimitsApplyToTheTypedNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("inside") << "50" << true << 0.5 << "50.0%";
+    QTest::newRow("fraction typed") << "12.5" << true << 0.125 << "12.5%";
+    QTest::newRow("above") << "150" << false << 0.25 << "150";
+}
+
+void TestNumCtrl::percentageLimitsApplyToTheTypedNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+
+    auto w = openWindow(QStringLiteral("en"));
+    QVERIFY(w);
+    TNumEdit* f = w->field;
+    f->setNumericType(ntPercentage);
+    f->setDecimals(1);
+    f->setMax(100);
+    f->setValue(0.25); // an assignment compares the fraction
+    QCOMPARE(f->text(), QStringLiteral("25.0%"));
+    w->tabIntoField();
+    QCOMPARE(f->text(), QStringLiteral("25.0"));
+    typeKeys(f, typed);
+    QTest::keyClick(f, Qt::Key_Tab);
+    QCOMPARE(MessageBox::shown().size(), accepted ? 0 : 1);
+    QCOMPARE(w->next->hasFocus(), accepted);
+    QCOMPARE(double(f->Value()), value);
+    QCOMPARE(f->text(), shown);
 }
 
 QTEST_MAIN(TestNumCtrl)
