@@ -350,6 +350,9 @@ void TCustomNumEdit::ShowFormatted()
     }
     m_keepTyped = false;
     replaceText(text);
+    // A field left in its editing layout by a failed departure shows a
+    // number set by code in the usual, right-aligned way.
+    if (inEditingLayout() && !fieldEntered() && !inFocusDeparture()) endEditingLayout();
 }
 
 void TCustomNumEdit::ShowPlain()

@@ -95,6 +95,7 @@ protected:
     void endEditingLayout();
     bool inEditingLayout() const { return m_editingLayout; }
     bool fieldEntered() const { return m_entered; }
+    bool inFocusDeparture() const { return m_inExit; }
 
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -28,6 +28,7 @@ private slots:
     void outOfRangeIsRefused();
     void unreadableTextReportsConversionError_data();
     void unreadableTextReportsConversionError();
+    void valueSetAfterConversionErrorIsShownAsUsual();
     void realBoxesDoNotDisturbTheFocus_data();
     void realBoxesDoNotDisturbTheFocus();
     void arrivalShowsPlainNumber_data();
@@ -95,6 +96,12 @@ void TestNumCtrl::typedTextBecomesValue()
     Spies spies(w->field);
     Spies nextSpies(w->next);
     QSignalSpy returnPressed(w->field, &QLineEdit::returnPressed);
+    double valueAtExit = -1;
+    QString textAtExit;
+    connect(w->field, &TNumEdit::OnExit, w.get(), [&] {
+        valueAtExit = double(w->field->Value());
+        textAtExit = w->field->text();
+    });
     w->field->setSelection(0, w->field->text().size());
     typeKeys(w->field, typed);
     if (typed.isEmpty()) QTest::keyClick(w->field, Qt::Key_Delete);
@@ -106,6 +113,8 @@ void TestNumCtrl::typedTextBecomesValue()
     QCOMPARE(w->field->text(), shown);
     QCOMPARE(w->field->TextAlignment(), taRightJustify);
     QCOMPARE(spies.exit.count(), 1);
+    QCOMPARE(valueAtExit, value); // a handler of the exit reads the new value
+    QCOMPARE(textAtExit, shown);
     QCOMPARE(nextSpies.enter.count(), 1);
     QCOMPARE(returnPressed.count(), 0); // Enter is not passed on
     QVERIFY(MessageBox::shown().isEmpty());
@@ -290,6 +299,30 @@ void TestNumCtrl::unreadableTextReportsConversionError()
     QCOMPARE(w->field->text(), QStringLiteral("7"));
     QCOMPARE(w->field->TextAlignment(), taRightJustify);
     QCOMPARE(spies.exit.count(), 1);
+}
+
+void TestNumCtrl::valueSetAfterConversionErrorIsShownAsUsual()
+{
+    auto w = openWindow(QStringLiteral("en"));
+    QVERIFY(w);
+    w->tabIntoField();
+    typeKeys(w->field, QStringLiteral("1.2.3"));
+    QTest::keyClick(w->field, Qt::Key_Tab);
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(w->field->TextAlignment(), taLeftJustify);
+
+    // The window shows another unit's number in the field.
+    w->field->setValue(12);
+    QCOMPARE(w->field->text(), QStringLiteral("12"));
+    QCOMPARE(w->field->TextAlignment(), taRightJustify);
+
+    // Entering and leaving it again works as for any field.
+    QTest::keyClick(w->next, Qt::Key_Backtab);
+    QCOMPARE(w->field->TextAlignment(), taLeftJustify);
+    QCOMPARE(w->field->selectedText(), QStringLiteral("12"));
+    QTest::keyClick(w->field, Qt::Key_Tab);
+    QCOMPARE(w->field->Value(), 12.0L);
+    QCOMPARE(w->field->TextAlignment(), taRightJustify);
 }
 
 void TestNumCtrl::realBoxesDoNotDisturbTheFocus_data()
