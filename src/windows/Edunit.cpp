@@ -362,7 +362,10 @@ bool TUnitForm::TakeChoice(int Line)
 
 void TUnitForm::TypesBoxClick()
 {
-    FillList();
+    // The list is only borrowed while the dialog is shown; a type set while
+    // it is closed takes effect at the next Execute, which refills anyway.
+    if (isVisible())
+        FillList();
 }
 
 void TUnitForm::ListBoxClick()

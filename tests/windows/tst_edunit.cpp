@@ -251,6 +251,26 @@ private slots:
         });
     }
 
+    void typeSetWhileClosed()
+    {
+        TUnitForm form;
+        {
+            // A list that is gone once the dialog has closed: the chooser
+            // must not touch it again when the type changes in between.
+            TEquipList gone;
+            fillCatalogue(gone);
+            runChooser(form, gone, [] {});
+        }
+        form.TypesBox->SetItemIndex(kFighter);
+
+        TEquipList list;
+        fillCatalogue(list);
+        runChooser(form, list, [&] {
+            QCOMPARE(listLines(form), namesOf({3, 5, 6, 7}));
+            QCOMPARE(gridValues(form), expectedGrid(catalogueRecord(3)));
+        });
+    }
+
     void choice_data()
     {
         QTest::addColumn<int>("type");
@@ -355,11 +375,9 @@ private slots:
             fillCatalogue(list);
         TUnitForm form;
         // Show some entry first, so that stale values would show.
-        if (withEntries) {
-            TEquipList other;
-            fillCatalogue(other);
-            runChooser(form, other, [] {});
-        }
+        TEquipList full;
+        fillCatalogue(full);
+        runChooser(form, full, [] {});
         form.TypesBox->SetItemIndex(type);
 
         const int result = runChooser(form, list, [&] {
