@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace tarvik::cli {
 
 void Console::warn(const QString& text) const
@@ -27,11 +29,8 @@ QStringList& captured()
     return lines;
 }
 
-QString oneLine(const QString& text)
-{
-    QString s = text.simplified();
-    return s;
-}
+// A box's text may hold line breaks; stderr gets one line per failure.
+QString oneLine(const QString& text) { return text.simplified(); }
 } // namespace
 
 MessageCapture::MessageCapture() : wasScripted_(MessageBox::isScripted())
@@ -119,7 +118,7 @@ void LoadGame(const QString& path, Purpose purpose, Game& game)
 
     // The editor's reader, like its save, opens the file for writing too.
     QString readPath = path;
-    QTemporaryDir copyDir;
+    std::unique_ptr<QTemporaryDir> copyDir;
     {
         GameFile probe;
         if (!probe.openExisting(path, GameFile::Access::ReadWrite)) {
@@ -133,8 +132,9 @@ void LoadGame(const QString& path, Purpose purpose, Game& game)
                                         QStringLiteral("); nothing written"));
             // Only to look at it: read a private copy, so that the reader
             // works on a file it may open as it always does.
-            readPath = copyDir.filePath(QStringLiteral("copy.sav"));
-            if (!copyDir.isValid() || !QFile::copy(path, readPath) ||
+            copyDir = std::make_unique<QTemporaryDir>();
+            readPath = copyDir->filePath(QStringLiteral("copy.sav"));
+            if (!copyDir->isValid() || !QFile::copy(path, readPath) ||
                 !QFile::setPermissions(readPath, QFile::ReadOwner | QFile::WriteOwner))
                 fail(ExitFileError, path + QStringLiteral(": cannot be read (no room for a copy)"));
         }

@@ -475,6 +475,8 @@ private slots:
                                         << "GAME01.SAV: Error reading file. The file is too short for a saved game of scenario 16.";
         QTest::newRow("read-only file") << QStringList{"set", "GAME01.SAV", "1", "str=3"} << "read-only" << 1
                                         << "GAME01.SAV: the file is read-only (Permission denied); nothing written";
+        QTest::newRow("restore into a read-only file") << QStringList{"restore", "GAME01.SAV"} << "read-only" << 1
+                                                       << "GAME01.SAV: the file is read-only (Permission denied); nothing restored";
         QTest::newRow("restore without backup") << QStringList{"restore", "GAME01.SAV"} << "good" << 1
                                                 << "GAME01.VDB: no such file; there is no backup to restore (a save makes it)";
         QTest::newRow("undo without restore") << QStringList{"restore", "GAME01.SAV", "--undo"} << "good" << 1
