@@ -24,7 +24,9 @@ const char* const kExitCodes =
     "Exit codes: 0 done; 1 the file could not be used (missing, not a saved game,\n"
     "unknown scenario, too short, read-only, an I/O error); 2 a wrong command line\n"
     "(unknown command, option or field, a value out of range, an unknown or\n"
-    "unlisted slot). On an error one line goes to stderr and nothing is written.\n";
+    "unlisted slot). On an error one line goes to stderr and nothing is written;\n"
+    "only an I/O error in the middle of a save can leave a file half written, and\n"
+    "then its backup holds the file as it was.\n";
 
 const char* const kSaving =
     "Saving is the editor's own: the saved game is first copied to its backup\n"
