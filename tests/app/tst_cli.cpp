@@ -7,9 +7,12 @@
 // folder of the test's own, so output, exit codes and files are what a
 // player gets.
 
+#include "cli/Cli.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
+#include "platform/GameFile.h"
+#include "platform/MessageBox.h"
 #include "support/TestEnv.h"
 #include "tst_cli_fixture.h"
 
@@ -400,6 +403,24 @@ private slots:
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.endsWith(QStringLiteral("Saved GAME01.SAV: 1 byte changed.\n")), qPrintable(r.out));
         QCOMPARE(readFile(save_), applied(original_, {{1, 31, 20}}));
+    }
+
+    void ioErrorInTheMiddleOfASave()
+    {
+        // In-process, with the file layer failing like a full disk once the
+        // backup is made and a few units are written.
+        GameFile::clearTestFaults();
+        GameFile::testFaults().failWritesAfter = original_.size() + 4 + 10 * TroupRecord::Size;
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        const int code = cli::RunCli({"set", save_, "413", "str=1"}, outStream, errStream);
+        GameFile::clearTestFaults();
+        QCOMPARE(code, 1);
+        QCOMPARE(err, QStringLiteral("tarvik-cli: I/O error writing %1: No space left on device; %2 holds the file as "
+                                     "it was before\n").arg(save_, BackupName(save_)));
+        QVERIFY(!out.contains(QStringLiteral("Saved")));
+        QCOMPARE(readFile(BackupName(save_)), original_);
+        QVERIFY(MessageBox::isScripted());
     }
 
     void nothingToChangeWritesNothing()
