@@ -272,7 +272,10 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 
     if (!QDir().mkpath(info.absolutePath())) failWrite();
     QSaveFile file(fileName_);
-    if (!file.open(QIODevice::WriteOnly)) failWrite();
+    // Unbuffered, so that a write the disk refuses fails here: a buffered
+    // QSaveFile flushes in commit() without noticing and puts a short file
+    // in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) failWrite();
     if (file.write(out) != out.size()) {
         file.cancelWriting();
         failWrite();

@@ -87,7 +87,10 @@ void TSettings::WriteFreshSettings()
 
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail();
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) fail();
+    // Unbuffered, so that a write the disk refuses fails here: a buffered
+    // QSaveFile flushes in commit() without noticing and puts a short file
+    // in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
     if (file.write(text) != text.size()) {
         file.cancelWriting();
         fail();
