@@ -106,7 +106,9 @@ InfoLabel::InfoLabel(QWidget* parent) : QLabel(parent)
 void InfoLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setPen(palette().color(foregroundRole()));
+    // The notice takes no input, so it never looks disabled, not even as the
+    // child of a window that is disabled while it saves.
+    painter.setPen(palette().color(QPalette::Active, foregroundRole()));
     painter.setFont(font());
 
     QTextOption option(Qt::AlignHCenter);
@@ -142,6 +144,9 @@ InfoPanel::InfoPanel(QWidget* parent) : QFrame(parent)
     setFrameStyle(QFrame::NoFrame);
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Disabled, QPalette::Button, pal.color(QPalette::Active, QPalette::Button));
+    setPalette(pal);
     // Border and both bevels take three pixels on each side.
     setContentsMargins(3, 3, 3, 3);
 }
@@ -161,8 +166,10 @@ void InfoPanel::paintEvent(QPaintEvent*)
         r.adjust(1, 1, -1, -1);
     };
     bevel(Qt::black, Qt::black);                               // single-line border
-    bevel(pal.color(QPalette::Light), pal.color(QPalette::Dark));  // raised outer bevel
-    bevel(pal.color(QPalette::Dark), pal.color(QPalette::Light));  // lowered inner bevel
+    const QColor light = pal.color(QPalette::Active, QPalette::Light);
+    const QColor dark = pal.color(QPalette::Active, QPalette::Dark);
+    bevel(light, dark);  // raised outer bevel
+    bevel(dark, light);  // lowered inner bevel
 }
 
 // ---------------------------------------------------------------- TInfoForm
@@ -178,7 +185,12 @@ TInfoForm::TInfoForm(QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setFixedSize(266, 95);
 
+    // "MS Sans Serif" is rarely installed; a font substituted for it by
+    // fontconfig is much wider, so the narrow sans of the metric twins comes
+    // next.
     QFont font(QStringLiteral("MS Sans Serif"));
+    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial")});
     font.setPixelSize(12);
     setFont(font);
 

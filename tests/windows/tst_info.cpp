@@ -300,6 +300,24 @@ private slots:
         form.grab().save(QStringLiteral("/tmp/tarvik-info-splash.png"));
     }
 
+    void noticeOfADisabledWindowLooksTheSame()
+    {
+        // The main window disables itself while it saves; the notice it
+        // shows as its child must still be readable.
+        QImage looks[2];
+        for (bool enabled : {true, false}) {
+            QWidget owner;
+            owner.resize(300, 200);
+            owner.show();
+            TInfoForm form(&owner);
+            owner.setEnabled(enabled);
+            form.ShowInfo(QStringLiteral("Wait..."), QStringLiteral("Saving file /tmp/A.SAV"), 0);
+            QCOMPARE(form.isEnabled(), enabled);
+            looks[enabled ? 0 : 1] = form.grab().toImage();
+        }
+        QCOMPARE(looks[1], looks[0]);
+    }
+
     void textLines_data()
     {
         QTest::addColumn<QString>("text");
