@@ -4,6 +4,7 @@
 
 #include "tst_veldor_fixture.h"
 
+#include "settings/Pref.h"
 #include "windows/Edunit.h"
 
 #include <QTimer>
@@ -32,6 +33,7 @@ private slots:
     void chooserSetsClassAndTransport();
     void chooserCancelAndFilterKeptBetweenOpenings();
     void undoAfterClassAndTransportChange();
+    void preferencesTakeEffectForTheNextMax();
 
 private:
     std::unique_ptr<TVeldorForm> openStandard(Home& home, const MaxValues& mv, QString* path = nullptr,
@@ -444,6 +446,34 @@ void TestVeldorCommands::undoAfterClassAndTransportChange()
     QCOMPARE(w->CurUnit().Transport(), quint16(3));
     QCOMPARE(w->CurUnit().Movement(), quint8(5));
     w->setUnitForm(nullptr);
+}
+
+// The menu item "&Preferences...": confirmed values are used by the next Max
+// and written to the settings file.
+void TestVeldorCommands::preferencesTakeEffectForTheNextMax()
+{
+    Home home;
+    auto w = openStandard(home, Home::firstRunValues(true));
+    bool acted = false;
+    QTimer::singleShot(50, [&] {
+        auto* d = qobject_cast<TPrefForm*>(QApplication::activeModalWidget());
+        if (!d) return;
+        acted = true;
+        if (d->RelCB->isChecked()) QTest::mouseClick(d->RelCB, Qt::LeftButton);
+        typeInto(d->StEd, QStringLiteral("21"));
+        typeInto(d->FuEd, QStringLiteral("77"));
+        QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+    });
+    w->Options1->trigger();
+    QVERIFY(acted);
+    QVERIFY(!w->Settings().MaxValues.Relative);
+    click(w->MaxBtn);
+    QCOMPARE(w->StrEd->Value(), 21.0L);
+    QCOMPARE(w->FuelEd->Value(), 77.0L);
+    QCOMPARE(w->ExpEd->Value(), 599.0L);
+    const QString ini = QString::fromLatin1(readAll(SettingsFilePath()));
+    QVERIFY(ini.contains(QStringLiteral("Str=21")));
+    QVERIFY(ini.contains(QStringLiteral("Relative=0")));
 }
 
 QTEST_MAIN(TestVeldorCommands)
