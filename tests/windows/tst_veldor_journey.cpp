@@ -25,6 +25,7 @@ private slots:
     void sameNamedUnitsAreEditedEachInItsSlot();
     void valuesAboveTheLimitsAreShownAndKept();
     void typedValueIsSavedByTheSaveKey();
+    void keyboardSelectsAndTabDoesNot();
     void noAlliedUnitOpensWithTheFirstAxisUnit();
     void noListedUnitAtAllStillSavesPrestige();
 };
@@ -282,6 +283,38 @@ void TestVeldorJourney::typedValueIsSavedByTheSaveKey()
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(w->FileSaved());
     QCOMPARE(slotIn(readAll(path), game.UnitTableOffset(), 1).Strength(), quint8(17));
+}
+
+// Reaching a list by Tab selects nothing and loads nothing; moving in it with
+// the arrow keys is the user's selection.
+void TestVeldorJourney::keyboardSelectsAndTabDoesNot()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(QStringLiteral("keys.sav"), standardGame());
+    auto w = showWindow();
+    openByButton(*w, path);
+    typeInto(w->StrEd, QStringLiteral("28"));
+    w->AlliedLB->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->AlliedLB, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->AxisLB);
+    QCOMPARE(w->CurSlot(), qint16(1));
+    QVERIFY(w->AxisLB->selectedItems().isEmpty());
+    QTest::keyClick(w->AxisLB, Qt::Key_Down);
+    QVERIFY(!w->AxisLB->selectedItems().isEmpty());
+    const int slot = w->AxisLB->selectedItems().first()->data(SlotRole).toInt();
+    QCOMPARE(w->CurSlot(), qint16(slot));
+    QVERIFY(w->AlliedLB->selectedItems().isEmpty());
+    QCOMPARE(w->ActiveLB(), w->AxisLB);
+    // The first unit was committed on the way.
+    TroupRecord first;
+    qint16 s = 0;
+    QVERIFY(w->Troups().FindBySlot(1));
+    w->Troups().GetCurrent(first, s);
+    QCOMPARE(first.Strength(), quint8(28));
+    QTest::keyClick(w->AxisLB, Qt::Key_Down);
+    QCOMPARE(w->CurSlot(), qint16(w->AxisLB->selectedItems().first()->data(SlotRole).toInt()));
+    QVERIFY(w->CurSlot() != slot);
 }
 
 void TestVeldorJourney::noAlliedUnitOpensWithTheFirstAxisUnit()
