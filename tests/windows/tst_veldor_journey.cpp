@@ -26,6 +26,8 @@ private slots:
     void valuesAboveTheLimitsAreShownAndKept();
     void typedValueIsSavedByTheSaveKey();
     void keyboardSelectsAndTabDoesNot();
+    void unitOnlyLookedAtIsWrittenByTheEncodingRules_data();
+    void unitOnlyLookedAtIsWrittenByTheEncodingRules();
     void noAlliedUnitOpensWithTheFirstAxisUnit();
     void noListedUnitAtAllStillSavesPrestige();
 };
@@ -315,6 +317,53 @@ void TestVeldorJourney::keyboardSelectsAndTabDoesNot()
     QTest::keyClick(w->AxisLB, Qt::Key_Down);
     QCOMPARE(w->CurSlot(), qint16(w->AxisLB->selectedItems().first()->data(SlotRole).toInt()));
     QVERIFY(w->CurSlot() != slot);
+}
+
+void TestVeldorJourney::unitOnlyLookedAtIsWrittenByTheEncodingRules_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<QString>("classShown");
+    QTest::addColumn<int>("movement");
+    // Class 4 shares its name with entry 2 (MVT 4); its own MVT is 5.
+    QTest::newRow("class named twice") << 13 << "Tiger I" << 5;
+    // Class 99 is not in the catalogue: the movement stays.
+    QTest::newRow("class not in the catalogue") << 11 << "none" << 17;
+    QTest::newRow("Axis unit") << 6 << "Tiger I" << 4;
+}
+
+// A unit that was selected and left without an edit: committing it rewrites
+// its values by the encoding rules, nothing else.
+void TestVeldorJourney::unitOnlyLookedAtIsWrittenByTheEncodingRules()
+{
+    QFETCH(int, slot);
+    QFETCH(QString, classShown);
+    QFETCH(int, movement);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    SavedGameBuilder game = standardGame();
+    TroupRecord rec = game.Unit(slot);
+    rec.SetByte(32, 0x5A);
+    rec.SetByte(42, 0x66);
+    rec.SetByte(43, 0x77);
+    rec.SetByte(44, 3); // reads as not moved
+    game.SetUnit(slot, rec);
+    const QString path = home.writeGame(QStringLiteral("look.sav"), game);
+    const QByteArray before = readAll(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    QListWidget* list = slot % 2 ? w->AlliedLB : w->AxisLB;
+    clickEntry(list, slot);
+    QCOMPARE(w->UnTypEd->text(), classShown);
+    clickEntry(w->AlliedLB, 1);
+    click(w->SaveBtn);
+    const qint64 at = savlayout::SlotOffset(game.UnitTableOffset(), slot);
+    QByteArray expected = before.mid(at, 49);
+    expected[32] = char(1);
+    expected[43] = char(0);
+    expected[44] = char(0);
+    expected[41] = char(movement);
+    if (classShown != QLatin1String("none")) expected[42] = char(0);
+    QCOMPARE(readAll(path).mid(at, 49).toHex(' '), expected.toHex(' '));
 }
 
 void TestVeldorJourney::noAlliedUnitOpensWithTheFirstAxisUnit()
