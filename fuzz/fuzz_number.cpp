@@ -6,6 +6,11 @@
 // Besides not crashing: a number that was read must read again, to the same
 // value within the 15 digits, from its shortest form.
 //
+// The same text then goes through a real numeric field (offscreen), typed
+// between an arrival and a departure of the focus, with the field's type,
+// decimals, masks and limits taken from the input: its departure converts,
+// tests the range and formats, and the readers convert the value again.
+//
 // Input: byte 0 picks the locale, byte 1 the odd value and the digits, the
 // rest is the typed text, then a NUL byte and a mask.
 
@@ -13,6 +18,8 @@
 #include "controls/NumCtrl.h"
 #include "platform/NumberFormat.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLocale>
 
 #include <cmath>
@@ -58,6 +65,60 @@ void formatEverything(const QString& mask, long double v, int decimals, int digi
     (void)roundToSignificant(v, digits);
 }
 
+QApplication* application()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_number";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return new QApplication(argc, argv);
+    }();
+    return app;
+}
+
+// Types `typed` into a fresh field between focus in and focus out.
+void throughField(const QString& typed, const QString& mask, uint8_t mode, int decimals,
+                  int digits, const QLocale& locale)
+{
+    application();
+    QLocale::setDefault(locale);
+    TNumEdit field;
+    field.setNumericType(TNumericType(mode % 3));
+    field.setDecimals(quint16(decimals));
+    field.setDigits(quint16(digits));
+    field.setUseRounding(mode & 0x08);
+    const bool validate = mode & 0x10;
+    field.setMin(validate ? 0 : -1e300L);
+    field.setMax(validate ? 599 : 1e300L);
+    field.setValidate(validate);
+    if (!mask.isEmpty()) {
+        const QStringList parts = mask.split(u';');
+        TMasks masks;
+        masks.setPositiveMask(parts.value(0));
+        masks.setNegativeMask(parts.value(1));
+        masks.setZeroMask(parts.value(2));
+        field.setMasks(masks);
+    }
+    QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&field, &in);
+    field.setText(typed);
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&field, &out);
+
+    const long double v = field.Value();
+    if (validate && !(v >= 0 && v <= 599 * (field.NumericType() == ntPercentage ? 0.01L : 1)))
+        fuzz::fail("a field checked against 0..599 took a value outside");
+    (void)field.IntegerValue();
+    (void)field.LongValue();
+    (void)field.DoubleValue();
+    (void)field.RealValue();
+    (void)field.PlainText();
+    field.setValue(oddValue(mode >> 5, v));
+    field.ShowPlain();
+    field.ShowFormatted();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,11 +135,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString typed = QString::fromUtf8(nul < 0 ? rest : rest.left(nul)).left(256);
     const QString mask = nul < 0 ? QString() : QString::fromUtf8(rest.mid(nul + 1)).left(64);
 
-    // The field keeps digits, the decimal separator, the exponent and signs.
-    const QString allowed = QStringLiteral("0123456789eE+-") + locale.decimalPoint();
+    // What the field keeps of a typed text on departure: digits and the
+    // decimal separator (and a "-" put in front).
+    const QString allowed = QStringLiteral("0123456789") + locale.decimalPoint();
     const QString filtered = FilterNumber(typed, allowed);
-    for (const QChar c : filtered)
-        if (!allowed.contains(c)) fuzz::fail("FilterNumber let a character through");
+    for (qsizetype i = 0; i < filtered.size(); ++i)
+        if (!allowed.contains(filtered[i]) && !(i == 0 && filtered[i] == u'-'))
+            fuzz::fail("FilterNumber let a character through");
 
     for (const QString& text : {typed, filtered}) {
         long double v = 0;
@@ -93,5 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (std::fabs(again - v) > std::fabs(v) * 1e-14L) fuzz::fail("the shortest form reads back as another value");
     }
     formatEverything(mask, oddValue(mode >> 5, 1.5L), decimals, digits, locale);
+    throughField(typed, mask, mode, decimals, digits, locale);
     return 0;
 }
