@@ -6,6 +6,10 @@
 
 #include "model/Scenarios.h"
 
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+
 using namespace veldortest;
 
 class TestVeldorJourney : public QObject {
@@ -26,6 +30,7 @@ private slots:
     void valuesAboveTheLimitsAreShownAndKept();
     void typedValueIsSavedByTheSaveKey();
     void keyboardSelectsAndTabDoesNot();
+    void typedValueIsSavedThroughTheMenu();
     void unitOnlyLookedAtIsWrittenByTheEncodingRules_data();
     void unitOnlyLookedAtIsWrittenByTheEncodingRules();
     void noAlliedUnitOpensWithTheFirstAxisUnit();
@@ -364,6 +369,30 @@ void TestVeldorJourney::unitOnlyLookedAtIsWrittenByTheEncodingRules()
     expected[41] = char(movement);
     if (classShown != QLatin1String("none")) expected[42] = char(0);
     QCOMPARE(readAll(path).mid(at, 49).toHex(' '), expected.toHex(' '));
+}
+
+// The same through the menu with the mouse: File, then Save, while the
+// strength field still holds what was typed.
+void TestVeldorJourney::typedValueIsSavedThroughTheMenu()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const SavedGameBuilder game = standardGame();
+    const QString path = home.writeGame(QStringLiteral("menu.sav"), game);
+    auto w = showWindow();
+    openByButton(*w, path);
+    w->FuelEd->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(w->FuelEd, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->FuelEd, QStringLiteral("123"));
+    QMenuBar* bar = w->menuBar();
+    QAction* fileMenu = bar->actions().first();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu).center());
+    QMenu* menu = fileMenu->menu();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(w->Save1).center());
+    QTRY_VERIFY(w->FileSaved());
+    QCOMPARE(slotIn(readAll(path), game.UnitTableOffset(), 1).Fuel(), quint8(123));
 }
 
 void TestVeldorJourney::noAlliedUnitOpensWithTheFirstAxisUnit()
