@@ -34,6 +34,7 @@ private slots:
     void classButtonsAfterACancelledOpen_data();
     void classButtonsAfterACancelledOpen();
     void windowTakesNoInputDuringASave();
+    void refusedTypedNumberStopsTheSave();
     void droppedSavedGameOpens_data();
     void droppedSavedGameOpens();
 };
@@ -258,6 +259,29 @@ void TestVeldorFailures::windowTakesNoInputDuringASave()
     QCOMPARE(w->StrEd->Value(), 9.0L);
     QVERIFY(w->FileSaved());
     QVERIFY(MessageBox::shown().isEmpty());
+}
+
+// A number typed beyond its field's limit and not yet left: Save first hands
+// it to the field, which refuses it; nothing is written.
+void TestVeldorFailures::refusedTypedNumberStopsTheSave()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(QStringLiteral("refuse.sav"), standardGame());
+    const QByteArray before = readAll(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    w->StrEd->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(w->StrEd, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->StrEd, QStringLiteral("40"));
+    click(w->SaveBtn);
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("Value must be between 0 and 30")});
+    QVERIFY(!w->FileSaved());
+    QCOMPARE(readAll(path), before);
+    QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/refuse.VDB")));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->StrEd));
+    QCOMPARE(w->StrEd->Value(), 9.0L);
 }
 
 void TestVeldorFailures::droppedSavedGameOpens_data()
