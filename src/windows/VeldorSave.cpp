@@ -9,6 +9,9 @@
 #include "platform/CommandGuard.h"
 #include "windows/Info.h"
 
+#include <QApplication>
+#include <QCursor>
+
 #include <memory>
 #include <optional>
 
@@ -36,6 +39,7 @@ bool TVeldorForm::SaveSavedGame()
     // command, selection or edit can run while the file is being written.
     saving_ = true;
     setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     std::unique_ptr<TInfoForm> notice;
     std::optional<QString> failure;
     try {
@@ -54,6 +58,7 @@ bool TVeldorForm::SaveSavedGame()
         failure = QString::fromUtf8(e.what());
     }
     notice.reset();
+    QApplication::restoreOverrideCursor();
     setEnabled(true);
     saving_ = false;
     if (failure) {
