@@ -3,7 +3,8 @@
 // ratios:
 //   - reading an equipment file of 500 entries and a saved game, and the
 //     name lookups of showing one unit;
-//   - Max all over the 207 units of the Allied side;
+//   - Max all over the 207 units of the Allied side, the record work alone
+//     and the whole command in the main window (side list markers included);
 //   - a save (backup copy and in-place write, pushed to the disk) against
 //     cp of the same file plus dd conv=notrunc,fsync of the same bytes;
 //   - the editor's start until its main window is on the screen, less its
@@ -21,10 +22,11 @@
 #include "model/UnitOps.h"
 #include "platform/MessageBox.h"
 #include "tools/SampleData.h"
+#include "windows/Veldor.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringList>
@@ -185,6 +187,24 @@ void BM_MaxAll207(benchmark::State& state)
     state.counters["units"] = double(fx->alliedNames.size());
 }
 
+// The command as the user gives it: the main window, the saved game open and
+// its first Allied unit current, Max all pressed.
+void BM_MaxAllWindow(benchmark::State& state)
+{
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(fx->configHome));
+    MessageBox::setScripted(true);
+    TVeldorForm window;
+    window.OpenSavedGame(fx->savePath);
+    if (!window.HasOpenFile()) {
+        state.SkipWithError("the main window did not open the saved game");
+        return;
+    }
+    for (auto _ : state) window.MaxAll1Click();
+    if (!MessageBox::shown().isEmpty())
+        state.SkipWithError(qPrintable(MessageBox::shown().first().text));
+    MessageBox::setScripted(false);
+}
+
 void BM_Save(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -311,7 +331,8 @@ void printSummary(const Collector& c)
     line("read equipment file of 500 entries", "BM_ReadEquipment500", 1000, "us");
     line("read saved game (413 slots)", "BM_ReadSavedGame", 1000, "us");
     line("name lookups of showing one unit", "BM_ShowUnitLookups", 1e6, "ns");
-    line("Max all over 207 units", "BM_MaxAll207", 1000, "us");
+    line("Max all over 207 units, unit records", "BM_MaxAll207", 1000, "us");
+    line("Max all over 207 units, the main window's command", "BM_MaxAllWindow", 1000, "us");
     line("save: backup + in-place write, flushed", "BM_Save", 1, "ms");
     line("cp of the same file", "BM_Cp", 1, "ms");
     line("dd conv=notrunc,fsync of the same bytes", "BM_DdInPlace", 1, "ms");
@@ -342,6 +363,7 @@ BENCHMARK(BM_ReadEquipment500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadSavedGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowUnitLookups)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_MaxAll207)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaxAllWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
@@ -351,7 +373,7 @@ BENCHMARK(BM_StartEditor)->Unit(benchmark::kMillisecond)->UseManualTime()->Itera
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     // The model reports refused files in boxes; here they only count.
     MessageBox::setHandler([](const ShownMessage& m) {
         std::fprintf(stderr, "tarvik-bench: message \"%s\"\n", qPrintable(m.text));
