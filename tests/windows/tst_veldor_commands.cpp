@@ -271,6 +271,11 @@ void TestVeldorCommands::undoAfterMaxAll()
     auto w = openStandard(home, Home::firstRunValues(false));
     click(w->MaxAllBtn);
     QVERIFY(!w->UndoBtn->isEnabled());
+    QCOMPARE(w->AlliedLB->selectedItems().first()->data(SlotRole).toInt(), 13);
+    // Max unit selects the current unit's entry again.
+    click(w->MaxBtn);
+    QCOMPARE(w->AlliedLB->selectedItems().first()->data(SlotRole).toInt(), 1);
+    QVERIFY(!w->UndoBtn->isEnabled());
     click(w->KillBtn);
     QVERIFY(w->UndoBtn->isEnabled());
     click(w->UndoBtn);
