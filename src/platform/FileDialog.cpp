@@ -1,6 +1,9 @@
 #include "platform/FileDialog.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QPointer>
+#include <QScopeGuard>
 #include <QList>
 
 namespace tarvik {
@@ -43,6 +46,12 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption,
         s.requests.append({caption, initialDir, filter});
         return s.paths.isEmpty() ? QString() : s.paths.takeFirst();
     }
+    // The window that was active gets the focus back when the dialog closes,
+    // also where no window manager hands it back.
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    const auto restoreFocus = qScopeGuard([&previous] {
+        if (previous && previous->isVisible()) previous->activateWindow();
+    });
     QFileDialog dialog(parent, caption, initialDir, toQtFilter(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

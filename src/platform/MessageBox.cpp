@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScopeGuard>
 
 namespace tarvik {
 
@@ -40,7 +42,13 @@ MsgResult MessageBox::show(const QString& caption, const QString& text, MsgIcon 
         return answer;
     }
 
-    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    // The window that was active gets the focus back when the box closes,
+    // also where no window manager hands it back.
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    const auto restoreFocus = qScopeGuard([&previous] {
+        if (previous && previous->isVisible()) previous->activateWindow();
+    });
+    QMessageBox box(parent ? parent : previous.data());
     box.setWindowTitle(caption);
     box.setText(text);
     switch (icon) {

@@ -5,6 +5,8 @@
 #include "windows/Veldor.h"
 #include "windows/VeldorPictures.h"
 
+#include "platform/FocusKeeper.h"
+
 #include <QApplication>
 
 namespace tarvik {
@@ -20,6 +22,7 @@ TProgram::~TProgram()
 std::unique_ptr<TProgram> StartProgram(quint16 splashDuration)
 {
     veldor::initPictures();
+    InstallFocusKeeper();
     QApplication::setWindowIcon(veldor::appIcon());
 
     auto program = std::make_unique<TProgram>();
