@@ -11,6 +11,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik Editor"));
     QApplication::setApplicationVersion(QStringLiteral("1.02"));
+    // Lets the desktop match the window to tarvik-editor.desktop and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tarvik-editor"));
     auto program = tarvik::StartProgram(tarvik::kSplashDuration);
     return app.exec();
 }
