@@ -57,7 +57,7 @@ drills: build
 	TARVIK_DRILLS=long scripts/run-tests $(BUILD_DIR) -R "tst_drill_|tst_regress_" $(CTEST_ARGS)
 
 bench:
-	@scripts/install-deps --extra libbenchmark-dev libxcb1-dev
+	@scripts/install-deps --extra libbenchmark-dev libxcb1-dev pkg-config
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCH=ON -DTARVIK_BUILD_TESTS=OFF
 	cmake --build $(BENCH_DIR) --target tarvik-bench tarvik-bare-window tarvik-editor -j $(JOBS)
 	scripts/xserver-run $(BENCH_DIR)/tarvik-bench
