@@ -22,7 +22,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <functional>
+
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tarvik;
@@ -165,64 +168,85 @@ private slots:
         }
     }
 
-    // The disk is full when a key is written: the write is refused with
-    // "Unable to write to <file>", and the file keeps every byte. Needs a
-    // small file system of its own, which root can mount.
-    void fullDisk()
+    // The system refuses the bytes of a settings write: the disk is full (a
+    // small file system of its own, which root can mount), or the process
+    // may not write a file that long (its file-size limit, which anyone can
+    // set). Writing a key and writing a first-run file are then refused with
+    // their messages, and the file keeps every byte.
+    void refusedWrites_data()
     {
-        if (::geteuid() != 0) QSKIP("mounting a small file system needs root");
+        QTest::addColumn<bool>("fileSystemFull");
+        QTest::newRow("file system full") << true;
+        QTest::newRow("file size limit") << false;
+    }
+
+    void refusedWrites()
+    {
+        QFETCH(bool, fileSystemFull);
+        if (fileSystemFull && ::geteuid() != 0) QSKIP("mounting a small file system needs root");
         QTemporaryDir home;
         QVERIFY(home.isValid());
-        const QString mnt = home.filePath(QStringLiteral("tarvik-editor"));
-        QVERIFY(QDir().mkpath(mnt));
-        if (!run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                           QStringLiteral("size=16k"), QStringLiteral("tarvik-drill"), mnt}))
+        const QString folder = home.filePath(QStringLiteral("tarvik-editor"));
+        QVERIFY(QDir().mkpath(folder));
+        if (fileSystemFull
+            && !run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=16k"), QStringLiteral("tarvik-drill"), folder}))
             QSKIP("cannot mount a file system here");
-        const auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {mnt}); });
+        const auto unmount = qScopeGuard([&] {
+            if (fileSystemFull) run(QStringLiteral("umount"), {folder});
+        });
         qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
         const QString path = SettingsFilePath();
-        QCOMPARE(QFileInfo(path).absolutePath(), mnt);
+        QCOMPARE(QFileInfo(path).absolutePath(), folder);
         writeFresh(EquipA);
         const QByteArray before = fileBytes(path);
 
-        // Fill what is left.
-        QFile filler(mnt + QStringLiteral("/filler"));
-        QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        const QByteArray block(512, 'x');
-        while (filler.write(block) == block.size()) {}
-        filler.close();
-
-        const QString expected = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path));
-        try {
-            IniFile(path).WriteInteger(Section, QStringLiteral("Str"), 30);
-            QFAIL("a write on a full disk was taken as done");
-        } catch (const AppError& e) {
-            QCOMPARE(e.message(), expected);
+        struct rlimit oldLimit {};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &oldLimit) == 0);
+        const auto unlimit = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+            ::signal(SIGXFSZ, SIG_DFL);
+        });
+        if (fileSystemFull) {
+            // Fill what is left.
+            QFile filler(folder + QStringLiteral("/filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray block(512, 'x');
+            while (filler.write(block) == block.size()) {}
+        } else {
+            // Shorter than any settings file; a longer write fails (EFBIG)
+            // instead of raising the signal.
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit small = oldLimit;
+            small.rlim_cur = 64;
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
         }
-        QCOMPARE(fileBytes(path), before);
 
-        // The same through the editor's remembering of the saved-game folder.
+        const QString unable = QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path));
+        const QString cannot = QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path));
         TSettings settings;
         bool loadFailed = false;
         QVERIFY(settings.ReadSettings(loadFailed));
-        try {
-            settings.RememberSaveDir(QStringLiteral("/games/save/GAME01.SAV"));
-            QFAIL("a write on a full disk was taken as done");
-        } catch (const AppError& e) {
-            QCOMPARE(e.message(), expected);
+        const QList<std::pair<QString, std::function<void()>>> writers = {
+            {unable, [&] { IniFile(path).WriteInteger(Section, QStringLiteral("Str"), 30); }},
+            {unable, [&] { settings.RememberSaveDir(QStringLiteral("/games/save/GAME01.SAV")); }},
+            {cannot, [&] { writeFresh(EquipB); }},
+        };
+        for (const auto& [message, write] : writers) {
+            try {
+                write();
+                QFAIL(qPrintable(QStringLiteral("a refused write was taken as done (%1)").arg(message)));
+            } catch (const AppError& e) {
+                QCOMPARE(e.message(), message);
+            }
+            QCOMPARE(fileBytes(path), before);
         }
-        QCOMPARE(fileBytes(path), before);
-
-        // And a first-run file, which replaces the whole file.
-        try {
-            writeFresh(EquipB);
-            QFAIL("a first-run file on a full disk was taken as done");
-        } catch (const AppError& e) {
-            QCOMPARE(e.message(), QStringLiteral("Cannot create file %1").arg(QDir::toNativeSeparators(path)));
-        }
-        QCOMPARE(fileBytes(path), before);
-        QCOMPARE(QDir(mnt).entryList(QDir::Files | QDir::Hidden, QDir::Name),
-                 QStringList({QStringLiteral("VELDOR.INI"), QStringLiteral("filler")}));
+        QStringList expect{QStringLiteral("VELDOR.INI")};
+        if (fileSystemFull) expect << QStringLiteral("filler");
+        QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        files.sort();
+        expect.sort();
+        QCOMPARE(files, expect);
     }
 };
 
