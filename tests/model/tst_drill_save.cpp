@@ -33,6 +33,7 @@
 #include <optional>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -373,31 +374,40 @@ private slots:
               "writing in place", kills, before, clean, torn);
     }
 
-    // A disk that fills up while the backup is copied: a real, small memory
-    // file system when the test may mount one (as root), else the file
-    // layer's "No space left on device" above covers it.
+    // No room for the backup while it is copied: a real, small memory file
+    // system that fills up (when the test may mount one, as root), or the
+    // process's file-size limit, set below the saved game's size but above
+    // the bytes a save writes in place (anyone can set it). The backup is
+    // reported, an earlier one stays, the save writes the file all the same.
     void fullDisk_data()
     {
+        QTest::addColumn<bool>("fileSystem");
         QTest::addColumn<bool>("earlier");
-        QTest::newRow("no earlier backup") << false;
-        QTest::newRow("earlier backup kept") << true;
+        QTest::newRow("file system full") << true << false;
+        QTest::newRow("file system full, earlier backup kept") << true << true;
+        QTest::newRow("file size limit") << false << false;
+        QTest::newRow("file size limit, earlier backup kept") << false << true;
     }
 
     void fullDisk()
     {
+        QFETCH(bool, fileSystem);
         QFETCH(bool, earlier);
-        if (::geteuid() != 0) QSKIP("mounting a small file system needs root");
+        if (fileSystem && ::geteuid() != 0) QSKIP("mounting a small file system needs root");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString mnt = dir.filePath(QStringLiteral("disk"));
         QVERIFY(QDir().mkpath(mnt));
-        // Room for the saved game and one more copy, less a few pages.
+        // Room for the saved game (and the earlier backup), and half a copy.
         const qint64 pages = (base_.size() + 4095) / 4096;
         const qint64 room = (earlier ? 2 * pages : pages) + pages / 2;
-        if (!run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                           QStringLiteral("size=%1k").arg(room * 4), QStringLiteral("tarvik-drill"), mnt}))
+        if (fileSystem
+            && !run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                              QStringLiteral("size=%1k").arg(room * 4), QStringLiteral("tarvik-drill"), mnt}))
             QSKIP("cannot mount a file system here");
-        const auto unmount = qScopeGuard([&] { run(QStringLiteral("umount"), {mnt}); });
+        const auto unmount = qScopeGuard([&] {
+            if (fileSystem) run(QStringLiteral("umount"), {mnt});
+        });
 
         const QString path = mnt + QStringLiteral("/GAME01.SAV");
         const QString backupPath = BackupName(path);
@@ -405,7 +415,24 @@ private slots:
         QVERIFY(writeBytes(path, base_));
         if (earlier) QVERIFY(writeBytes(backupPath, earlierBackup));
 
+        struct rlimit oldLimit {};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &oldLimit) == 0);
+        const auto restoreLimit = [&] {
+            ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+            ::signal(SIGXFSZ, SIG_DFL);
+        };
+        const auto unlimit = qScopeGuard(restoreLimit);
+        if (!fileSystem) {
+            const qint64 inPlaceEnd = UnitTableOffset(Scenario) + savlayout::MinSizeAfterU;
+            QVERIFY(inPlaceEnd < base_.size() - 1);
+            ::signal(SIGXFSZ, SIG_IGN);
+            struct rlimit limit = oldLimit;
+            limit.rlim_cur = rlim_t(base_.size() - 1);
+            QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        }
+
         const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
+        restoreLimit(); // before QTest writes its report
         QVERIFY(o.opened);
         QVERIFY2(!o.threw, "writing in place needs no new room and must go through");
         QCOMPARE(MessageBox::shown().size(), 1);
