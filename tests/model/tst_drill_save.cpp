@@ -477,6 +477,36 @@ private slots:
         else QCOMPARE(fileBytes(path), base_.left(keep));
     }
 
+    // The backup's name already leads to the saved game itself, by a
+    // symbolic or a hard link. Copying into that name in place would empty
+    // the saved game before it is read; the backup must end up a copy of
+    // its own and the saved game the new content.
+    void backupNameLeadsToTheSavedGame_data()
+    {
+        QTest::addColumn<bool>("symbolic");
+        QTest::newRow("symbolic link") << true;
+        QTest::newRow("hard link") << false;
+    }
+
+    void backupNameLeadsToTheSavedGame()
+    {
+        QFETCH(bool, symbolic);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("GAME01.SAV"));
+        const QString backupPath = BackupName(path);
+        QVERIFY(writeBytes(path, base_));
+        if (symbolic) QVERIFY(QFile::link(path, backupPath));
+        else QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(backupPath).constData()) == 0);
+
+        const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
+        QVERIFY(o.opened);
+        QVERIFY(!o.threw);
+        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(fileBytes(path), newContent_);
+        QCOMPARE(fileBytes(backupPath), base_);
+        QVERIFY(!QFileInfo(backupPath).isSymLink());
+    }
+
     // No backup can be made beside the saved game: the folder takes no new
     // file, or a folder has the backup's name. The box says so, the saved
     // game is written all the same, and nothing else in the folder changes.
