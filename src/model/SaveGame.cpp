@@ -45,16 +45,12 @@ bool replaceFile(const QString& from, const QString& to)
     return !ec;
 }
 
-// A name beside `destination` that no file has yet, for the copy in
-// progress. Created by GameFile like any other file, so it gets the usual
-// permissions.
-QString unusedTemporaryName(const QString& destination)
+// The name of the copy in progress, beside `destination`. Always the same
+// name, so a copy left behind by a crash is replaced by the next backup
+// instead of piling up.
+QString temporaryName(const QString& destination)
 {
-    for (int i = 0; i < 1000; ++i) {
-        const QString name = destination + QStringLiteral(".tmp") + (i ? QString::number(i) : QString());
-        if (!QFileInfo::exists(name)) return name;
-    }
-    return QString();
+    return destination + QStringLiteral(".tmp");
 }
 
 } // namespace
@@ -68,9 +64,12 @@ bool MakeBackup(const QString& source, const QString& destination)
         MessageBox::warn(QStringLiteral("Error reading file."));
         return false;
     }
-    const QString temp = unusedTemporaryName(destination);
+    const QString temp = temporaryName(destination);
+    // A leftover is removed rather than opened, so that whatever it is (a
+    // link to the saved game, say) it is never written through.
+    if (QFileInfo(temp).isSymLink() || QFileInfo::exists(temp)) QFile::remove(temp);
     GameFile out;
-    if (temp.isEmpty() || !out.create(temp)) {
+    if (!out.create(temp)) {
         in.close();
         MessageBox::warn(writeError);
         return false;

@@ -124,6 +124,30 @@ private slots:
         QCOMPARE(files(), QStringList({"save01.VDB", "save01.sav"}));
     }
 
+    // A copy left behind by a crash never piles up and is never written
+    // through, even when it links to the saved game.
+    void makeBackupReplacesALeftoverCopy_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("leftover file") << false;
+        QTest::newRow("leftover link to the saved game") << true;
+    }
+    void makeBackupReplacesALeftoverCopy()
+    {
+        QFETCH(bool, link);
+        const QByteArray bytes = sample::SampleGame(3).Bytes();
+        const QString source = writeFile("save03.sav", bytes);
+        const QString backup = dir->filePath("save03.VDB");
+        if (link)
+            QVERIFY(QFile::link(source, backup + ".tmp"));
+        else
+            writeFile("save03.VDB.tmp", "half a copy");
+        QVERIFY(MakeBackup(source, backup));
+        QCOMPARE(fileBytes(source), bytes);
+        QCOMPARE(fileBytes(backup), bytes);
+        QCOMPARE(files(), QStringList({"save03.VDB", "save03.sav"}));
+    }
+
     void makeBackupFaults_data()
     {
         QTest::addColumn<QString>("fault");
