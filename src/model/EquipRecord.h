@@ -3,12 +3,7 @@
 // the file. The accessors read the fields the editor uses at their offsets;
 // every other byte is carried along untouched.
 
-#include <QByteArray>
-#include <QString>
-#include <QtGlobal>
-
-#include <array>
-#include <cstring>
+#include "model/ByteRecord.h"
 
 namespace tarvik {
 
@@ -16,24 +11,16 @@ namespace tarvik {
 // class and transport by it.
 using EquipNo = qint16;
 
-class EquipRecord {
+class EquipRecord : public ByteRecord<50> {
 public:
-    static constexpr int Size = 50;
     static constexpr int NameOffset = 0;
     static constexpr int NameWidth = 19;
     static constexpr int UnitTypeOffset = 19;
     // Unit types 0..17 have names; any other value belongs to no type.
     static constexpr int UnitTypeCount = 18;
 
-    EquipRecord() { bytes_.fill(0); }
-
     // The bytes up to the first NUL within the 50, Latin-1 decoded.
-    QString Name() const
-    {
-        const void* nul = std::memchr(bytes_.data(), 0, Size);
-        const int len = nul ? int(static_cast<const uchar*>(nul) - bytes_.data()) : Size;
-        return QString::fromLatin1(reinterpret_cast<const char*>(bytes_.data()), len);
-    }
+    QString Name() const { return textUpToNul(Size); }
     // Big-endian: the byte at 19 is the high byte.
     quint16 UnitType() const { return quint16((bytes_[19] << 8) | bytes_[20]); }
     bool HasUnitType() const { return UnitType() < UnitTypeCount; }
@@ -53,29 +40,9 @@ public:
     quint8 FUEL() const { return bytes_[37]; }
     quint8 AMM() const { return bytes_[38]; }
 
-    // Raw access, for readers and for the builders of made-up catalogues.
-    quint8 Byte(int offset) const { return bytes_.at(offset); }
-    void SetByte(int offset, quint8 value) { bytes_.at(offset) = value; }
-    uchar* Data() { return bytes_.data(); }
-    const uchar* Data() const { return bytes_.data(); }
-    QByteArray ToBytes() const
-    {
-        return QByteArray(reinterpret_cast<const char*>(bytes_.data()), Size);
-    }
-    // Copies up to 50 bytes; bytes beyond what is given keep their value.
-    void Assign(const QByteArray& bytes)
-    {
-        std::memcpy(bytes_.data(), bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), Size)));
-    }
-
     // Writes the name's Latin-1 bytes into the 19-byte name field, padded with
     // NUL. A name of 19 characters is ended by the high byte of the type.
-    void SetName(const QString& name)
-    {
-        const QByteArray b = name.toLatin1().left(NameWidth);
-        std::memset(bytes_.data(), 0, NameWidth);
-        std::memcpy(bytes_.data(), b.constData(), size_t(b.size()));
-    }
+    void SetName(const QString& name) { setText(NameWidth, name.toLatin1()); }
     void SetUnitType(quint16 type)
     {
         bytes_[19] = quint8(type >> 8);
@@ -83,9 +50,6 @@ public:
     }
 
     friend bool operator==(const EquipRecord&, const EquipRecord&) = default;
-
-private:
-    std::array<uchar, Size> bytes_;
 };
 
 } // namespace tarvik

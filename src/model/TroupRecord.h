@@ -8,21 +8,14 @@
 //   experience E is ExpLevel = E / 100 and ExpPoints = the rest.
 // Values go into their bytes as their low 8 bits, without a range check.
 
-#include <QByteArray>
-#include <QString>
-#include <QtGlobal>
-
-#include <array>
-#include <cstring>
+#include "model/ByteRecord.h"
 
 namespace tarvik {
 
-class TroupRecord {
+class TroupRecord : public ByteRecord<49> {
 public:
-    static constexpr int Size = 49;
     static constexpr int NameWidth = 21;
 
-    TroupRecord() { bytes_.fill(0); }
     static TroupRecord FromBytes(const QByteArray& bytes)
     {
         TroupRecord r;
@@ -32,12 +25,7 @@ public:
 
     // The bytes up to the first zero byte within the 21 of the field,
     // Latin-1 decoded.
-    QString Name() const
-    {
-        const void* nul = std::memchr(bytes_.data(), 0, NameWidth);
-        const int len = nul ? int(static_cast<const uchar*>(nul) - bytes_.data()) : NameWidth;
-        return QString::fromLatin1(reinterpret_cast<const char*>(bytes_.data()), len);
-    }
+    QString Name() const { return textUpToNul(NameWidth); }
     quint16 UnitClass() const { return word(21); }
     quint16 Transport() const { return word(23); }
     quint16 XCoord() const { return word(27); }
@@ -84,38 +72,9 @@ public:
     // Writes the name's Latin-1 bytes into the 21-byte field, padded with
     // zero bytes; a longer name is cut to 21.
     void SetName(const QString& name) { SetNameBytes(name.toLatin1()); }
-    void SetNameBytes(const QByteArray& name)
-    {
-        const QByteArray b = name.left(NameWidth);
-        std::memset(bytes_.data(), 0, NameWidth);
-        std::memcpy(bytes_.data(), b.constData(), size_t(b.size()));
-    }
-
-    // Raw access to the bytes.
-    quint8 Byte(int offset) const { return bytes_.at(offset); }
-    void SetByte(int offset, quint8 value) { bytes_.at(offset) = value; }
-    uchar* Data() { return bytes_.data(); }
-    const uchar* Data() const { return bytes_.data(); }
-    QByteArray ToBytes() const
-    {
-        return QByteArray(reinterpret_cast<const char*>(bytes_.data()), Size);
-    }
-    // Copies up to 49 bytes; bytes beyond what is given keep their value.
-    void Assign(const QByteArray& bytes)
-    {
-        std::memcpy(bytes_.data(), bytes.constData(), size_t(qMin<qsizetype>(bytes.size(), Size)));
-    }
+    void SetNameBytes(const QByteArray& name) { setText(NameWidth, name); }
 
     friend bool operator==(const TroupRecord&, const TroupRecord&) = default;
-
-private:
-    quint16 word(int at) const { return quint16(bytes_[at] | (bytes_[at + 1] << 8)); }
-    void setWord(int at, quint16 v)
-    {
-        bytes_[at] = quint8(v & 0xFF);
-        bytes_[at + 1] = quint8(v >> 8);
-    }
-    std::array<uchar, Size> bytes_;
 };
 
 } // namespace tarvik
