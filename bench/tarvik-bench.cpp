@@ -81,7 +81,7 @@ struct Fixture {
         }
         SavedGameBuilder game(Scenario, 300, 3);
         for (int slot = 1; slot <= savlayout::SlotCount; ++slot) {
-            UnitSpec u;
+            UnitValues u;
             u.name = QStringLiteral("Unit %1").arg(slot, 3, 10, QLatin1Char('0')).toLatin1();
             u.unitClass = quint16((slot * 7) % EquipEntries + 1);
             u.transport = quint16((slot * 11) % EquipEntries + 1);

@@ -44,7 +44,7 @@ bool savedGameSeeds(const QString& dir)
         ok &= put(dir, QStringLiteral("sample-%1.sav").arg(scenario), SampleGame(scenario).Bytes());
     // The smallest accepted file: scenario 1 has the lowest unit table.
     SavedGameBuilder smallest(1, 0, 5);
-    UnitSpec a;
+    UnitValues a;
     a.name = "1st Rifle";
     smallest.SetUnit(1, a).SetPrestige(65535, 0);
     ok &= put(dir, "smallest.sav", smallest.Bytes());

@@ -144,7 +144,7 @@ QString commandHelp(const QString& command)
 
 struct Command {
     const char* name;
-    QList<OptionSpec> (*options)();
+    QList<OptionRule> (*options)();
     void (*run)(const Console&, const ParsedArgs&);
 };
 

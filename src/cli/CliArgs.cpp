@@ -4,7 +4,7 @@
 
 namespace tarvik::cli {
 
-ParsedArgs ParseArgs(const QString& command, const QStringList& args, const QList<OptionSpec>& specs)
+ParsedArgs ParseArgs(const QString& command, const QStringList& args, const QList<OptionRule>& rules)
 {
     ParsedArgs parsed;
     parsed.command = command;
@@ -33,12 +33,12 @@ ParsedArgs ParseArgs(const QString& command, const QStringList& args, const QLis
             name = name.left(eq);
             inlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : specs)
-            if (s.name == name) spec = &s;
-        if (!spec) fail(ExitUsageError, QStringLiteral("%1: unknown option \"--%2\"").arg(command, name));
+        const OptionRule* rule = nullptr;
+        for (const OptionRule& s : rules)
+            if (s.name == name) rule = &s;
+        if (!rule) fail(ExitUsageError, QStringLiteral("%1: unknown option \"--%2\"").arg(command, name));
         if (parsed.has(name)) fail(ExitUsageError, QStringLiteral("%1: --%2 is given twice").arg(command, name));
-        if (spec->takesValue) {
+        if (rule->takesValue) {
             if (!inlineValue) {
                 if (i + 1 >= args.size())
                     fail(ExitUsageError, QStringLiteral("%1: --%2 needs a value").arg(command, name));

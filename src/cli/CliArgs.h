@@ -9,7 +9,7 @@
 
 namespace tarvik::cli {
 
-struct OptionSpec {
+struct OptionRule {
     QString name;    // without the dashes
     bool takesValue;
 };
@@ -27,6 +27,6 @@ struct ParsedArgs {
 
 // Fails with a usage error for an unknown option, a missing value or an
 // option given twice. "--help" and "-h" are known to every command.
-ParsedArgs ParseArgs(const QString& command, const QStringList& args, const QList<OptionSpec>& specs);
+ParsedArgs ParseArgs(const QString& command, const QStringList& args, const QList<OptionRule>& rules);
 
 } // namespace tarvik::cli

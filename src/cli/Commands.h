@@ -7,11 +7,11 @@
 namespace tarvik::cli {
 
 // The options each command accepts (besides --help).
-QList<OptionSpec> ShowOptions();
-QList<OptionSpec> SetOptions();
-QList<OptionSpec> PrestigeOptions();
-QList<OptionSpec> MaxOptions();
-QList<OptionSpec> RestoreOptions();
+QList<OptionRule> ShowOptions();
+QList<OptionRule> SetOptions();
+QList<OptionRule> PrestigeOptions();
+QList<OptionRule> MaxOptions();
+QList<OptionRule> RestoreOptions();
 
 void ShowCommand(const Console& console, const ParsedArgs& args);
 void SetCommand(const Console& console, const ParsedArgs& args);

@@ -30,7 +30,7 @@ int numberOption(const ParsedArgs& args, const QString& name, int min, int max)
 
 // --- set ---------------------------------------------------------------------
 
-QList<OptionSpec> SetOptions() { return {{kDryRun, false}, {kEquipment, true}}; }
+QList<OptionRule> SetOptions() { return {{kDryRun, false}, {kEquipment, true}}; }
 
 void SetCommand(const Console& console, const ParsedArgs& args)
 {
@@ -101,7 +101,7 @@ void SetCommand(const Console& console, const ParsedArgs& args)
 
 // --- prestige ----------------------------------------------------------------
 
-QList<OptionSpec> PrestigeOptions()
+QList<OptionRule> PrestigeOptions()
 {
     return {{QStringLiteral("allied"), true}, {QStringLiteral("axis"), true}, {kDryRun, false}};
 }
@@ -124,7 +124,7 @@ void PrestigeCommand(const Console& console, const ParsedArgs& args)
 
 // --- max ---------------------------------------------------------------------
 
-QList<OptionSpec> MaxOptions()
+QList<OptionRule> MaxOptions()
 {
     return {{QStringLiteral("slot"), true},     {QStringLiteral("side"), true},    {QStringLiteral("relative"), false},
             {QStringLiteral("absolute"), false}, {QStringLiteral("exp"), true},     {QStringLiteral("str"), true},

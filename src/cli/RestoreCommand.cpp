@@ -13,7 +13,7 @@ namespace tarvik::cli {
 
 QString KeptName(const QString& saveFile) { return saveFile + QStringLiteral(".undo"); }
 
-QList<OptionSpec> RestoreOptions() { return {{QStringLiteral("undo"), false}, {QStringLiteral("dry-run"), false}}; }
+QList<OptionRule> RestoreOptions() { return {{QStringLiteral("undo"), false}, {QStringLiteral("dry-run"), false}}; }
 
 namespace {
 QByteArray readWhole(const QString& path)

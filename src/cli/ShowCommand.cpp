@@ -11,7 +11,7 @@
 
 namespace tarvik::cli {
 
-QList<OptionSpec> ShowOptions() { return {{QStringLiteral("json"), false}, {QStringLiteral("equipment"), true}}; }
+QList<OptionRule> ShowOptions() { return {{QStringLiteral("json"), false}, {QStringLiteral("equipment"), true}}; }
 
 namespace {
 

@@ -79,7 +79,7 @@ QByteArray EquipFileBuilder::Bytes() const
 
 bool EquipFileBuilder::WriteTo(const QString& path) const { return writeFile(path, Bytes()); }
 
-TroupRecord MakeUnit(const UnitSpec& s, quint32 seed)
+TroupRecord MakeUnit(const UnitValues& s, quint32 seed)
 {
     TroupRecord r;
     for (int i = 0; i < TroupRecord::Size; ++i) r.SetByte(i, PatternByte(i, seed));
@@ -127,7 +127,7 @@ SavedGameBuilder& SavedGameBuilder::SetUnit(int slot, const TroupRecord& rec)
     return *this;
 }
 
-SavedGameBuilder& SavedGameBuilder::SetUnit(int slot, const UnitSpec& unit)
+SavedGameBuilder& SavedGameBuilder::SetUnit(int slot, const UnitValues& unit)
 {
     return SetUnit(slot, MakeUnit(unit, quint32(slot) * 7919u));
 }
@@ -215,10 +215,10 @@ quint16 classOf(int type, int variant) { return quint16(2 * type + 1 + variant);
 constexpr quint16 TruckNo = 31;   // "Mule Truck"
 constexpr quint16 GliderNo = 33;  // "Goose Glider"
 
-UnitSpec unit(const char* name, int type, int variant, int strength, int experience,
+UnitValues unit(const char* name, int type, int variant, int strength, int experience,
               quint16 transport = 0, bool moved = false)
 {
-    UnitSpec s;
+    UnitValues s;
     s.name = QByteArray(name);
     s.unitClass = classOf(type, variant);
     s.transport = transport;
@@ -265,7 +265,7 @@ SavedGameBuilder SampleGame(int scenario)
     b.SetUnit(18, unit("Cloud Bomber Grp", 10, 0, 0, 330));   // dead
     b.SetUnit(20, unit("Bastion Squadron", 13, 0, 18, 505));
     b.SetUnit(22, unit("heron patrol", 2, 0, 6, 30));         // differs from 5 only in case
-    UnitSpec hidden = unit("Hidden Battery", 6, 0, 10, 0);
+    UnitValues hidden = unit("Hidden Battery", 6, 0, 10, 0);
     hidden.name[0] = char(0xC4);                              // a first byte above 127: unlisted
     b.SetUnit(24, hidden);
     b.SetUnit(412, unit("Rearguard Pioneers", 0, 0, 4, 35));

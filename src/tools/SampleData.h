@@ -50,7 +50,7 @@ private:
 };
 
 // The values of one unit; anything not named keeps the pattern.
-struct UnitSpec {
+struct UnitValues {
     QByteArray name; // raw bytes, up to 21
     quint16 unitClass = 0;
     quint16 transport = 0;
@@ -67,7 +67,7 @@ struct UnitSpec {
 
 // A record with the values of `unit` stored by the encoding rules and the
 // uninterpreted bytes patterned.
-TroupRecord MakeUnit(const UnitSpec& unit, quint32 seed = 11);
+TroupRecord MakeUnit(const UnitValues& unit, quint32 seed = 11);
 // What an empty slot looks like: a zero name, the rest patterned.
 TroupRecord EmptySlot(int slot, quint32 seed);
 
@@ -81,7 +81,7 @@ public:
     qint64 SlotOffset(int slot) const;
 
     SavedGameBuilder& SetUnit(int slot, const TroupRecord& rec);
-    SavedGameBuilder& SetUnit(int slot, const UnitSpec& unit);
+    SavedGameBuilder& SetUnit(int slot, const UnitValues& unit);
     SavedGameBuilder& SetPrestige(quint16 allied, quint16 axis);
     TroupRecord Unit(int slot) const;
 

@@ -188,11 +188,11 @@ private slots:
             return QString::number(no) + u' ' + (no >= 1 && no <= 4 ? names[no] : QStringLiteral("none"));
         };
         QList<FixtureUnit> units = listedUnits();
-        units.insert(2, {kOddSlot, oddUnitSpec()});
+        units.insert(2, {kOddSlot, oddUnitValues()});
         QCOMPARE(lines.size(), 7 + units.size() + 1); // and the final line break
         for (int i = 0; i < units.size(); ++i) {
             const FixtureUnit& u = units[i];
-            const UnitSpec& s = u.spec;
+            const UnitValues& s = u.values;
             const QStringList expected = {QString::number(u.slot), u.slot % 2 ? "Allied" : "Axis", QString::fromLatin1(s.name),
                                           s.strength ? "alive" : "dead", equip(s.unitClass), equip(s.transport),
                                           QString::number(s.strength), QString::number(s.experience),
@@ -223,11 +223,11 @@ private slots:
             return QJsonObject{{"number", no}, {"name", no >= 1 && no <= 4 ? QJsonValue(names[no]) : QJsonValue()}};
         };
         QList<FixtureUnit> units = listedUnits();
-        units.insert(2, {kOddSlot, oddUnitSpec()});
+        units.insert(2, {kOddSlot, oddUnitValues()});
         const QJsonArray shown = root.value("units").toArray();
         QCOMPARE(shown.size(), units.size());
         for (int i = 0; i < units.size(); ++i) {
-            const UnitSpec& s = units[i].spec;
+            const UnitValues& s = units[i].values;
             const QJsonObject expected{
                 {"slot", units[i].slot}, {"side", units[i].slot % 2 ? "allied" : "axis"},
                 {"name", QString::fromLatin1(s.name)}, {"alive", s.strength > 0},
@@ -256,7 +256,7 @@ private slots:
         // "?", so that they cannot act on the terminal; JSON escapes them.
         const QByteArray name("Evil\x1b]0;x\x07\x9b" "2J");
         SavedGameBuilder g(kScenario);
-        g.SetUnit(1, spec(name.constData(), 1, 0, 5, 0, 0, 0, 0, 0, 0, false, 3));
+        g.SetUnit(1, unitValues(name.constData(), 1, 0, 5, 0, 0, 0, 0, 0, 0, false, 3));
         QVERIFY(g.WriteTo(save_));
         Result r = run({QStringLiteral("show"), save_});
         QCOMPARE(r.code, 0);

@@ -17,7 +17,7 @@ using namespace tarvik;
 using sample::EquipFileBuilder;
 using sample::EquipValues;
 using sample::SavedGameBuilder;
-using sample::UnitSpec;
+using sample::UnitValues;
 
 // {slot, offset in the record, value}; slot 0 names a byte of the prestige
 // words (offset 0..3 from U + 20257).
@@ -45,13 +45,13 @@ inline EquipFileBuilder catalogue()
 
 struct FixtureUnit {
     int slot;
-    UnitSpec spec;
+    UnitValues values;
 };
 
-inline UnitSpec spec(const char* name, quint16 cls, quint16 transport, int str, int exp, int fuel, int ammo,
+inline UnitValues unitValues(const char* name, quint16 cls, quint16 transport, int str, int exp, int fuel, int ammo,
                      int ent, quint16 x, quint16 y, bool moved, quint16 movement)
 {
-    UnitSpec s;
+    UnitValues s;
     s.name = name;
     s.unitClass = cls;
     s.transport = transport;
@@ -72,11 +72,11 @@ inline UnitSpec spec(const char* name, quint16 cls, quint16 transport, int str, 
 inline QList<FixtureUnit> listedUnits()
 {
     return {
-        {1, spec("Rangers", 1, 3, 9, 230, 40, 7, 1, 12, 34, false, 3)},
-        {2, spec("Panzer Lehr", 2, 0, 12, 410, 60, 9, 2, 50, 60, true, 5)},
-        {4, spec("Dead Axis", 4, 3, 0, 50, 10, 2, 0, 70, 71, false, 4)},
-        {11, spec("Lost Class", 99, 0, 8, 0, 5, 5, 3, 1, 2, false, 17)},
-        {413, spec("Last Stand", 1, 0, 5, 599, 255, 255, 8, 255, 255, true, 3)},
+        {1, unitValues("Rangers", 1, 3, 9, 230, 40, 7, 1, 12, 34, false, 3)},
+        {2, unitValues("Panzer Lehr", 2, 0, 12, 410, 60, 9, 2, 50, 60, true, 5)},
+        {4, unitValues("Dead Axis", 4, 3, 0, 50, 10, 2, 0, 70, 71, false, 4)},
+        {11, unitValues("Lost Class", 99, 0, 8, 0, 5, 5, 3, 1, 2, false, 17)},
+        {413, unitValues("Last Stand", 1, 0, 5, 599, 255, 255, 8, 255, 255, true, 3)},
     };
 }
 
@@ -86,19 +86,19 @@ constexpr int kOddSlot = 3;
 constexpr int kHiddenAllied = 9;
 constexpr int kHiddenAxis = 10;
 
-inline UnitSpec oddUnitSpec() { return spec("Odd Bytes", 2, 0, 7, 120, 20, 3, 1, 5, 6, false, 5); }
+inline UnitValues oddUnitValues() { return unitValues("Odd Bytes", 2, 0, 7, 120, 20, 3, 1, 5, 6, false, 5); }
 
 inline SavedGameBuilder fixtureGame()
 {
     SavedGameBuilder g(kScenario);
-    for (const FixtureUnit& u : listedUnits()) g.SetUnit(u.slot, u.spec);
-    TroupRecord odd = sample::MakeUnit(oddUnitSpec(), 303);
+    for (const FixtureUnit& u : listedUnits()) g.SetUnit(u.slot, u.values);
+    TroupRecord odd = sample::MakeUnit(oddUnitValues(), 303);
     odd.SetByte(32, 7);
     odd.SetByte(42, 9);
     odd.SetByte(43, 5);
     g.SetUnit(kOddSlot, odd);
-    g.SetUnit(kHiddenAllied, spec("-hidden", 1, 0, 3, 0, 0, 0, 0, 0, 0, false, 3));
-    g.SetUnit(kHiddenAxis, spec("(hidden", 1, 0, 3, 0, 0, 0, 0, 0, 0, false, 3));
+    g.SetUnit(kHiddenAllied, unitValues("-hidden", 1, 0, 3, 0, 0, 0, 0, 0, 0, false, 3));
+    g.SetUnit(kHiddenAxis, unitValues("(hidden", 1, 0, 3, 0, 0, 0, 0, 0, 0, false, 3));
     g.SetPrestige(1200, 900);
     return g;
 }

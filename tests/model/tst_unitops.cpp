@@ -58,7 +58,7 @@ private slots:
         QFETCH(int, unitExp);
         QFETCH(Changes, changes);
 
-        sample::UnitSpec unit;
+        sample::UnitValues unit;
         unit.name = "Brightwater Armour";
         unit.unitClass = 4;
         unit.transport = 31;

@@ -34,7 +34,7 @@ using namespace tarvik;
 using sample::EquipFileBuilder;
 using sample::EquipValues;
 using sample::SavedGameBuilder;
-using sample::UnitSpec;
+using sample::UnitValues;
 
 inline EquipValues mvt(quint8 m)
 {
@@ -60,9 +60,9 @@ inline EquipFileBuilder standardCatalogue()
     return b;
 }
 
-inline UnitSpec unit(const char* name, quint16 cls, int str, int exp = 0)
+inline UnitValues unit(const char* name, quint16 cls, int str, int exp = 0)
 {
-    UnitSpec s;
+    UnitValues s;
     s.name = QByteArray(name);
     s.unitClass = cls;
     s.transport = 3;
@@ -87,7 +87,7 @@ inline UnitSpec unit(const char* name, quint16 cls, int str, int exp = 0)
 inline SavedGameBuilder standardGame(int scenario = 16)
 {
     SavedGameBuilder g(scenario);
-    UnitSpec r = unit("Rangers", 5, 9, 230);
+    UnitValues r = unit("Rangers", 5, 9, 230);
     r.x = 12;
     r.y = 34;
     r.fuel = 40;
@@ -98,7 +98,7 @@ inline SavedGameBuilder standardGame(int scenario = 16)
     rangers.SetByte(42, 9);
     rangers.SetByte(43, 5);
     g.SetUnit(1, rangers);
-    UnitSpec p = unit("Panzer Lehr", 2, 12, 410);
+    UnitValues p = unit("Panzer Lehr", 2, 12, 410);
     p.moved = true;
     p.x = 50;
     p.y = 60;
@@ -107,12 +107,12 @@ inline SavedGameBuilder standardGame(int scenario = 16)
     g.SetUnit(5, unit("Twin", 1, 6, 120));
     g.SetUnit(4, unit("Dead Axis", 2, 0, 50));
     g.SetUnit(6, unit("twin", 2, 7, 10));
-    UnitSpec o = unit("Over Max", 2, 40, 650);
+    UnitValues o = unit("Over Max", 2, 40, 650);
     o.entrenchment = 12;
     o.x = 300;
     g.SetUnit(8, o);
     g.SetUnit(9, unit("-hidden", 1, 3));
-    UnitSpec l = unit("Lost Class", 99, 8, 0);
+    UnitValues l = unit("Lost Class", 99, 8, 0);
     l.movement = 17;
     g.SetUnit(11, l);
     g.SetUnit(13, unit("Dup Class", 4, 8, 0));
