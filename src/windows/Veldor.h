@@ -81,7 +81,7 @@ public:
     void setUnitForm(TUnitForm* form);
     TUnitForm* unitForm();
 
-    // --- the text's operations ---
+    // --- the window's operations, called by its commands and by tests ---
     void FormCreate();
     void Open1Click();
     // Open from a given path (the open dialog's answer, or a dropped file):
