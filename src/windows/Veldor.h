@@ -85,7 +85,7 @@ public:
     void FormCreate();
     void Open1Click();
     // Open from a given path (the open dialog's answer, or a dropped file):
-    // steps 2 to 11 of Open.
+    // everything Open does once the dialog has given a file.
     void OpenSavedGame(const QString& path);
     void Save1Click();
     // Saves the open saved game; true when it was written.
@@ -162,7 +162,7 @@ private:
     void selectEntryByProgram(QListWidget* list, int row);
     void clearSideLists();
     QListWidgetItem* entryOfSlot(qint16 slot, QListWidget** list = nullptr) const;
-    // Makes the unit of a side-list entry current (steps 3 to 5 of SelectUnit).
+    // Makes the unit of a side-list entry current (what SelectUnit does between the commit and the display).
     void takeUnitOfEntry(QListWidgetItem* item);
     // After a saved game failed to load: nothing of an earlier file is shown
     // or can be acted on.

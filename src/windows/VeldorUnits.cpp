@@ -161,7 +161,7 @@ void TVeldorForm::Open1Click()
                                                      QString::fromLatin1(OpenDlgFilter),
                                                      QString::fromLatin1(OpenDlgDefaultExt));
     if (path.isEmpty()) {
-        // Step 11 runs at the end of every Open, a cancelled one included.
+        // The class buttons are switched at the end of every Open, a cancelled one included.
         if (!loadFailed_) setClassButtonsEnabled(true);
         return;
     }
