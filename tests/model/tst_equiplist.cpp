@@ -35,12 +35,7 @@ class TestEquipList : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
 
-    QString writeFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir.filePath(name);
-        if (!test::writeBytes(path, bytes)) qFatal("cannot write fixture");
-        return path;
-    }
+    QString writeFile(const QString& name, const QByteArray& bytes) { return test::writeFixture(dir, name, bytes); }
 
 private slots:
     void initTestCase() { test::scriptDialogs(); }

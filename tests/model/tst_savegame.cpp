@@ -54,12 +54,7 @@ class TestSaveGame : public QObject {
     Q_OBJECT
     std::unique_ptr<QTemporaryDir> dir;
 
-    QString writeFile(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = dir->filePath(name);
-        if (!test::writeBytes(path, bytes)) qFatal("cannot write fixture");
-        return path;
-    }
+    QString writeFile(const QString& name, const QByteArray& bytes) { return test::writeFixture(*dir, name, bytes); }
     // Every name in the directory, sorted by code point.
     QStringList files() const
     {

@@ -11,6 +11,7 @@
 #include "platform/CommandGuard.h"
 #include "platform/IniFile.h"
 #include "settings/Settings.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <unistd.h>
 
 using namespace tarvik;
+using tarvik::test::fileBytes;
 
 namespace {
 
@@ -57,12 +59,6 @@ QByteArray keysState(int g, int upTo)
     for (int i = 0; i < Keys.size(); ++i)
         text += Keys[i].toUtf8() + "=" + QByteArray::number(valueOf(i < upTo ? g : g - 1, i)) + "\r\n";
     return text;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeFresh(const QString& equip)

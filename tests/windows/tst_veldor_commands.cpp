@@ -124,7 +124,7 @@ void TestVeldorCommands::maxAllReachesUnitsThatShareAName()
     mv.Ammo = 300; // from a settings file edited by hand: stored as its low 8 bits
     mv.Moved = false;
     auto w = openStandard(home, mv, &path, game);
-    const QByteArray before = readAll(path);
+    const QByteArray before = fileBytes(path);
     MessageBox::clearShown();
 
     click(w->MaxAllBtn);
@@ -139,7 +139,7 @@ void TestVeldorCommands::maxAllReachesUnitsThatShareAName()
     QCOMPARE(w->CurSlot(), qint16(1));
     click(w->SaveBtn);
 
-    const QByteArray after = readAll(path);
+    const QByteArray after = fileBytes(path);
     const qint64 U = game.UnitTableOffset();
     const QList<int> allied = {1, 3, 5, 11, 13};
     for (int slot = 1; slot <= 413; ++slot) {
@@ -361,7 +361,7 @@ void TestVeldorCommands::chooserSetsClassAndTransport()
     QString path;
     const SavedGameBuilder game = standardGame();
     auto w = openStandard(home, Home::firstRunValues(true), &path, game);
-    const QByteArray before = readAll(path);
+    const QByteArray before = fileBytes(path);
     TUnitForm chooser;
     w->setUnitForm(&chooser);
 
@@ -393,7 +393,7 @@ void TestVeldorCommands::chooserSetsClassAndTransport()
     clickEntry(w->AxisLB, 2);
     click(w->SaveBtn);
 
-    const QByteArray after = readAll(path);
+    const QByteArray after = fileBytes(path);
     const QByteArray s1 = after.mid(savlayout::SlotOffset(game.UnitTableOffset(), 1), 49);
     QCOMPARE(quint8(s1[21]), quint8(4));
     QCOMPARE(quint8(s1[22]), quint8(0));
@@ -476,7 +476,7 @@ void TestVeldorCommands::preferencesTakeEffectForTheNextMax()
     QCOMPARE(w->StrEd->Value(), 21.0L);
     QCOMPARE(w->FuelEd->Value(), 77.0L);
     QCOMPARE(w->ExpEd->Value(), 599.0L);
-    const QString ini = QString::fromLatin1(readAll(SettingsFilePath()));
+    const QString ini = QString::fromLatin1(fileBytes(SettingsFilePath()));
     QVERIFY(ini.contains(QStringLiteral("Str=21")));
     QVERIFY(ini.contains(QStringLiteral("Relative=0")));
 }

@@ -72,7 +72,7 @@ void TestVeldorFailures::backupThatCannotBeCreatedStillSaves()
     typeInto(w->AllPrestEd, QStringLiteral("808"));
     click(w->SaveBtn);
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("Error writing Backup-file.")});
-    QCOMPARE(wordAt(readAll(path), 34162 + 20257), quint16(808));
+    QCOMPARE(wordAt(fileBytes(path), 34162 + 20257), quint16(808));
     QVERIFY(w->FileSaved());
 }
 
@@ -81,7 +81,7 @@ void TestVeldorFailures::ioErrorWhileWritingKeepsTheChanges()
     Home home;
     home.writeSettings(Home::firstRunValues(true));
     const QString path = home.writeGame(QStringLiteral("io.sav"), standardGame());
-    const qint64 size = readAll(path).size();
+    const qint64 size = fileBytes(path).size();
     auto w = showWindow();
     openByButton(*w, path);
     typeInto(w->AllPrestEd, QStringLiteral("1"));
@@ -100,7 +100,7 @@ void TestVeldorFailures::ioErrorWhileWritingKeepsTheChanges()
     click(w->SaveBtn);
     QVERIFY(MessageBox::shown().isEmpty());
     QVERIFY(w->FileSaved());
-    QCOMPARE(wordAt(readAll(path), 34162 + 20257), quint16(1));
+    QCOMPARE(wordAt(fileBytes(path), 34162 + 20257), quint16(1));
 }
 
 // A saved game whose own name ends in ".VDB" is never its own backup.
@@ -120,16 +120,16 @@ void TestVeldorFailures::savedGameNamedLikeABackup()
     Home home;
     home.writeSettings(Home::firstRunValues(true));
     const QString path = home.writeGame(name, standardGame());
-    const QByteArray before = readAll(path);
+    const QByteArray before = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
     typeInto(w->AllPrestEd, QStringLiteral("2"));
     click(w->SaveBtn);
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join('|')));
-    const QByteArray after = readAll(path);
+    const QByteArray after = fileBytes(path);
     QCOMPARE(after.size(), before.size());
     QCOMPARE(wordAt(after, 34162 + 20257), quint16(2));
-    QCOMPARE(readAll(home.dir.path() + QLatin1Char('/') + backup), before);
+    QCOMPARE(fileBytes(home.dir.path() + QLatin1Char('/') + backup), before);
 }
 
 void TestVeldorFailures::failedLoadLeavesNothingToActOn_data()
@@ -161,7 +161,7 @@ void TestVeldorFailures::failedLoadLeavesNothingToActOn()
     auto w = showWindow();
     openByButton(*w, good);
     click(w->SaveBtn);
-    const QByteArray goodBytes = readAll(good);
+    const QByteArray goodBytes = fileBytes(good);
     QVERIFY(w->ChTypBtn->isEnabled());
 
     MessageBox::clearShown();
@@ -186,7 +186,7 @@ void TestVeldorFailures::failedLoadLeavesNothingToActOn()
     // No key reaches the earlier file.
     MessageBox::clearShown();
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readAll(good), goodBytes);
+    QCOMPARE(fileBytes(good), goodBytes);
     QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/bad.VDB")));
     // And leaving asks nothing.
     click(w->CloseBtn);
@@ -268,7 +268,7 @@ void TestVeldorFailures::refusedTypedNumberStopsTheSave()
     Home home;
     home.writeSettings(Home::firstRunValues(true));
     const QString path = home.writeGame(QStringLiteral("refuse.sav"), standardGame());
-    const QByteArray before = readAll(path);
+    const QByteArray before = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
     w->StrEd->setFocus(Qt::TabFocusReason);
@@ -278,7 +278,7 @@ void TestVeldorFailures::refusedTypedNumberStopsTheSave()
     click(w->SaveBtn);
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("Value must be between 0 and 30")});
     QVERIFY(!w->FileSaved());
-    QCOMPARE(readAll(path), before);
+    QCOMPARE(fileBytes(path), before);
     QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/refuse.VDB")));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->StrEd));
     QCOMPARE(w->StrEd->Value(), 9.0L);

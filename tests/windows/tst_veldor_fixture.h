@@ -10,6 +10,7 @@
 #include "platform/GameFile.h"
 #include "platform/MessageBox.h"
 #include "settings/Settings.h"
+#include "support/Files.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"
 #include "windows/Veldor.h"
@@ -120,12 +121,7 @@ inline SavedGameBuilder standardGame(int scenario = 16)
     return g;
 }
 
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
-}
+using tarvik::test::fileBytes;
 
 inline TroupRecord slotIn(const QByteArray& file, qint64 U, int slot)
 {

@@ -99,7 +99,7 @@ void TestVeldorJourney::editEveryFieldSwitchUnitsAndSave()
     home.writeSettings(Home::firstRunValues(true));
     const SavedGameBuilder game = standardGame();
     const QString path = home.writeGame(QStringLiteral("SAVE01.SAV"), game);
-    const QByteArray before = readAll(path);
+    const QByteArray before = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
 
@@ -136,7 +136,7 @@ void TestVeldorJourney::editEveryFieldSwitchUnitsAndSave()
     QVERIFY(w->FileSaved());
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join('|')));
 
-    const QByteArray after = readAll(path);
+    const QByteArray after = fileBytes(path);
     QCOMPARE(after.size(), before.size());
     const qint64 U = game.UnitTableOffset();
     QCOMPARE(U, 34162);
@@ -173,7 +173,7 @@ void TestVeldorJourney::editEveryFieldSwitchUnitsAndSave()
     QVERIFY(rest == before);
     // The backup is the file before the save, named by its last four
     // characters replaced.
-    QCOMPARE(readAll(home.dir.path() + QStringLiteral("/SAVE01.VDB")), before);
+    QCOMPARE(fileBytes(home.dir.path() + QStringLiteral("/SAVE01.VDB")), before);
 }
 
 void TestVeldorJourney::backupHoldsTheFileBeforeTheLatestSave()
@@ -182,21 +182,21 @@ void TestVeldorJourney::backupHoldsTheFileBeforeTheLatestSave()
     home.writeSettings(Home::firstRunValues(true));
     const QString path = home.writeGame(QStringLiteral("twice.sav"), standardGame());
     const QString backup = home.dir.path() + QStringLiteral("/twice.VDB");
-    const QByteArray original = readAll(path);
+    const QByteArray original = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
     typeInto(w->AllPrestEd, QStringLiteral("5000"));
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(w->FileSaved());
-    const QByteArray first = readAll(path);
+    const QByteArray first = fileBytes(path);
     QVERIFY(first != original);
-    QCOMPARE(readAll(backup), original);
+    QCOMPARE(fileBytes(backup), original);
 
     typeInto(w->AxPrestEd, QStringLiteral("6000"));
     QVERIFY(!w->FileSaved());
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(readAll(backup), first);
-    QCOMPARE(wordAt(readAll(path), 34162 + 20259), quint16(6000));
+    QCOMPARE(fileBytes(backup), first);
+    QCOMPARE(wordAt(fileBytes(path), 34162 + 20259), quint16(6000));
     // No temporary copy is left beside the files.
     QCOMPARE(QDir(home.dir.path()).entryList(QDir::Files).size(), 3);
 }
@@ -209,7 +209,7 @@ void TestVeldorJourney::sameNamedUnitsAreEditedEachInItsSlot()
     home.writeSettings(Home::firstRunValues(true));
     const SavedGameBuilder game = standardGame();
     const QString path = home.writeGame(QStringLiteral("twins.sav"), game);
-    const QByteArray before = readAll(path);
+    const QByteArray before = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
 
@@ -225,7 +225,7 @@ void TestVeldorJourney::sameNamedUnitsAreEditedEachInItsSlot()
     QCOMPARE(w->StrEd->Value(), 22.0L);
     click(w->SaveBtn);
 
-    const QByteArray after = readAll(path);
+    const QByteArray after = fileBytes(path);
     const qint64 U = game.UnitTableOffset();
     QCOMPARE(slotIn(after, U, 5).Strength(), quint8(22));
     QCOMPARE(slotIn(after, U, 3).Strength(), quint8(11));
@@ -264,7 +264,7 @@ void TestVeldorJourney::valuesAboveTheLimitsAreShownAndKept()
     QApplication::processEvents();
     click(w->SaveBtn);
 
-    const QByteArray after = readAll(path);
+    const QByteArray after = fileBytes(path);
     const TroupRecord over = slotIn(after, game.UnitTableOffset(), 8);
     QCOMPARE(over.Strength(), quint8(40));
     QCOMPARE(over.Entrenchment(), quint8(12));
@@ -289,7 +289,7 @@ void TestVeldorJourney::typedValueIsSavedByTheSaveKey()
     QTest::keyClicks(w->StrEd, QStringLiteral("17"));
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(w->FileSaved());
-    QCOMPARE(slotIn(readAll(path), game.UnitTableOffset(), 1).Strength(), quint8(17));
+    QCOMPARE(slotIn(fileBytes(path), game.UnitTableOffset(), 1).Strength(), quint8(17));
 }
 
 // Reaching a list by Tab selects nothing and loads nothing; moving in it with
@@ -353,7 +353,7 @@ void TestVeldorJourney::unitOnlyLookedAtIsWrittenByTheEncodingRules()
     rec.SetByte(44, 3); // reads as not moved
     game.SetUnit(slot, rec);
     const QString path = home.writeGame(QStringLiteral("look.sav"), game);
-    const QByteArray before = readAll(path);
+    const QByteArray before = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
     QListWidget* list = slot % 2 ? w->AlliedLB : w->AxisLB;
@@ -368,7 +368,7 @@ void TestVeldorJourney::unitOnlyLookedAtIsWrittenByTheEncodingRules()
     expected[44] = char(0);
     expected[41] = char(movement);
     if (classShown != QLatin1String("none")) expected[42] = char(0);
-    QCOMPARE(readAll(path).mid(at, 49).toHex(' '), expected.toHex(' '));
+    QCOMPARE(fileBytes(path).mid(at, 49).toHex(' '), expected.toHex(' '));
 }
 
 // The same through the menu with the mouse: File, then Save, while the
@@ -392,7 +392,7 @@ void TestVeldorJourney::typedValueIsSavedThroughTheMenu()
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(w->Save1).center());
     QTRY_VERIFY(w->FileSaved());
-    QCOMPARE(slotIn(readAll(path), game.UnitTableOffset(), 1).Fuel(), quint8(123));
+    QCOMPARE(slotIn(fileBytes(path), game.UnitTableOffset(), 1).Fuel(), quint8(123));
 }
 
 void TestVeldorJourney::noAlliedUnitOpensWithTheFirstAxisUnit()
@@ -413,7 +413,7 @@ void TestVeldorJourney::noAlliedUnitOpensWithTheFirstAxisUnit()
     QVERIFY(w->MaxBtn->isEnabled());
     typeInto(w->StrEd, QStringLiteral("19"));
     click(w->SaveBtn);
-    QCOMPARE(slotIn(readAll(path), g.UnitTableOffset(), 4).Strength(), quint8(19));
+    QCOMPARE(slotIn(fileBytes(path), g.UnitTableOffset(), 4).Strength(), quint8(19));
 }
 
 void TestVeldorJourney::noListedUnitAtAllStillSavesPrestige()
@@ -423,7 +423,7 @@ void TestVeldorJourney::noListedUnitAtAllStillSavesPrestige()
     SavedGameBuilder g(7);
     g.SetUnit(1, unit("(unlisted)", 2, 9));
     const QString path = home.writeGame(QStringLiteral("none.sav"), g);
-    const QByteArray before = readAll(path);
+    const QByteArray before = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
     for (QWidget* c : std::initializer_list<QWidget*>{w->MaxBtn, w->MaxAllBtn, w->KillBtn, w->UndoBtn})
@@ -433,7 +433,7 @@ void TestVeldorJourney::noListedUnitAtAllStillSavesPrestige()
     QVERIFY(w->CName->text().isEmpty());
     typeInto(w->AllPrestEd, QStringLiteral("4321"));
     click(w->SaveBtn);
-    const QByteArray after = readAll(path);
+    const QByteArray after = fileBytes(path);
     const qint64 U = g.UnitTableOffset();
     QCOMPARE(wordAt(after, U + 20257), quint16(4321));
     QByteArray rest = after;

@@ -50,7 +50,7 @@ void TestVeldorPrompts::openAnotherWithUnsavedChanges()
     home.writeSettings(Home::firstRunValues(true));
     const QString first = home.writeGame(QStringLiteral("FIRST.SAV"), standardGame(16));
     const QString second = home.writeGame(QStringLiteral("SECOND.SAV"), standardGame(3));
-    const QByteArray firstBefore = readAll(first);
+    const QByteArray firstBefore = fileBytes(first);
     auto w = showWindow();
     openByButton(*w, first);
     typeInto(w->AllPrestEd, QStringLiteral("777"));
@@ -64,9 +64,9 @@ void TestVeldorPrompts::openAnotherWithUnsavedChanges()
     QCOMPARE(m.buttons, MsgButtons::YesNo);
     QCOMPARE(m.icon, MsgIcon::Question);
 
-    QCOMPARE(wordAt(readAll(first), 34162 + 20257), quint16(firstSaved ? 777 : 1200));
+    QCOMPARE(wordAt(fileBytes(first), 34162 + 20257), quint16(firstSaved ? 777 : 1200));
     QCOMPARE(QFile::exists(home.dir.path() + QStringLiteral("/FIRST.VDB")), firstSaved);
-    if (firstSaved) QCOMPARE(readAll(home.dir.path() + QStringLiteral("/FIRST.VDB")), firstBefore);
+    if (firstSaved) QCOMPARE(fileBytes(home.dir.path() + QStringLiteral("/FIRST.VDB")), firstBefore);
     // The second file is open now.
     QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [SECOND.SAV]"));
     QCOMPARE(w->Scenario(), 3);
@@ -102,7 +102,7 @@ void TestVeldorPrompts::exitWithUnsavedChanges()
     QCOMPARE(shownTexts(), QStringList{Q2});
     QCOMPARE(MessageBox::shown().first().buttons, MsgButtons::YesNoCancel);
     QCOMPARE(!w->isVisible(), closed);
-    QCOMPARE(wordAt(readAll(path), 34162 + 20259), quint16(written ? 4444 : 900));
+    QCOMPARE(wordAt(fileBytes(path), 34162 + 20259), quint16(written ? 4444 : 900));
     if (!closed) {
         // Cancel keeps the window and its changes.
         QCOMPARE(w->AxPrestEd->Value(), 4444.0L);
@@ -132,7 +132,7 @@ void TestVeldorPrompts::closeByTheWindowFrame()
     QVERIFY(w->close());
     QCOMPARE(shownTexts(), QStringList{Q2});
     QCOMPARE(MessageBox::shown().first().buttons, MsgButtons::YesNo);
-    QCOMPARE(wordAt(readAll(path), 34162 + 20257), quint16(written ? 31 : 1200));
+    QCOMPARE(wordAt(fileBytes(path), 34162 + 20257), quint16(written ? 31 : 1200));
 }
 
 // "Yes" that leads to a save which cannot be made: nothing is lost, the
