@@ -6,7 +6,7 @@
 #include "controls/W95speed.h"
 #include "platform/CommandGuard.h"
 #include "windows/Edunit.h"
-#include "windows/VeldorPictures.h"
+#include "windows/Resources.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,7 +49,7 @@ TVeldorForm::TVeldorForm(QWidget* parent)
                               | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("VeldorForm"));
-    veldor::initPictures();
+    InitResources();
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     setFont(font);
@@ -144,7 +144,7 @@ TWin95SpeedButton* TVeldorForm::makeToolButton(const QString& name, const QStrin
     auto* b = new TWin95SpeedButton(Panel1);
     b->setObjectName(name);
     b->setGeometry(x, 3, 25, 25);
-    b->setGlyph(veldor::toolbarGlyph(glyph));
+    b->setGlyph(ToolbarGlyph(glyph));
     b->setToolTip(hint);
     return b;
 }

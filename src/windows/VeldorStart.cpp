@@ -3,7 +3,7 @@
 #include "windows/Edunit.h"
 #include "windows/Info.h"
 #include "windows/Veldor.h"
-#include "windows/VeldorPictures.h"
+#include "windows/Resources.h"
 
 #include "platform/FocusKeeper.h"
 
@@ -21,16 +21,15 @@ TProgram::~TProgram()
 
 std::unique_ptr<TProgram> StartProgram(quint16 splashDuration)
 {
-    veldor::initPictures();
+    InitResources();
     InstallFocusKeeper();
-    QApplication::setWindowIcon(veldor::appIcon());
+    QApplication::setWindowIcon(AppIcon());
 
     auto program = std::make_unique<TProgram>();
     auto splash = std::make_unique<TInfoForm>();
     splash->ShowInfo(QString::fromLatin1(kSplashTitle), QString::fromLatin1(kSplashCredit), splashDuration);
 
     program->VeldorForm = std::make_unique<TVeldorForm>();
-    program->VeldorForm->setWindowIcon(veldor::appIcon());
     program->UnitForm = std::make_unique<TUnitForm>();
     program->VeldorForm->setUnitForm(program->UnitForm.get());
 

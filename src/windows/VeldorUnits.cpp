@@ -8,7 +8,7 @@
 #include "model/Scenarios.h"
 #include "platform/FileDialog.h"
 #include "platform/MessageBox.h"
-#include "windows/VeldorPictures.h"
+#include "windows/Resources.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -46,8 +46,8 @@ QImage transparentMarker(const QImage& source)
 
 SideListDelegate::SideListDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
-    , alive_(transparentMarker(veldor::markerImage(false)))
-    , dead_(transparentMarker(veldor::markerImage(true)))
+    , alive_(transparentMarker(MarkerImage(false)))
+    , dead_(transparentMarker(MarkerImage(true)))
 {
 }
 
