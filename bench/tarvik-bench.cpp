@@ -20,7 +20,7 @@
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
 #include "model/UnitOps.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 #include "tools/SampleData.h"
 #include "windows/Veldor.h"
 

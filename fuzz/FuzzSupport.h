@@ -3,7 +3,7 @@
 // there is one) for the file under test, and message boxes that answer by
 // themselves, since the readers report refused files in a box.
 
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "model/EquipList.h"
-#include "platform/GameFile.h"
+#include "core/GameFile.h"
 
 #include <cstring>
 

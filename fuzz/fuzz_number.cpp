@@ -16,7 +16,7 @@
 
 #include "FuzzSupport.h"
 #include "controls/NumCtrl.h"
-#include "platform/NumberFormat.h"
+#include "core/NumberFormat.h"
 
 #include <QApplication>
 #include <QFocusEvent>

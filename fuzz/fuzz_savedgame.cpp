@@ -7,7 +7,7 @@
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
-#include "platform/GameFile.h"
+#include "core/GameFile.h"
 
 #include <QFile>
 

@@ -5,8 +5,8 @@
 // other key of the section as it was.
 
 #include "FuzzSupport.h"
-#include "platform/CommandGuard.h"
-#include "platform/IniFile.h"
+#include "gui/CommandGuard.h"
+#include "core/IniFile.h"
 #include "settings/Settings.h"
 
 #include <QDir>

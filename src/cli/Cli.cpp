@@ -3,7 +3,7 @@
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "cli/UnitFields.h"
-#include "platform/GameFile.h"
+#include "core/GameFile.h"
 #include "settings/Settings.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "cli/CliError.h"
 #include "cli/UnitFields.h"
 #include "model/SaveGame.h"
-#include "platform/GameFile.h"
-#include "platform/MessageBox.h"
+#include "core/GameFile.h"
+#include "gui/MessageBox.h"
 #include "settings/Settings.h"
 
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "model/SaveGame.h"
-#include "platform/GameFile.h"
+#include "core/GameFile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "controls/NumCtrl.h"
 
-#include "platform/CommandGuard.h"
-#include "platform/MessageBox.h"
-#include "platform/NumberFormat.h"
+#include "gui/CommandGuard.h"
+#include "gui/MessageBox.h"
+#include "core/NumberFormat.h"
 
 #include <QApplication>
 #include <QFocusEvent>

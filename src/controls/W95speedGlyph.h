@@ -10,7 +10,7 @@
 //
 // Everything here lives on the GUI thread; the shared cache is not locked.
 
-#include "platform/ImageList.h"
+#include "gui/ImageList.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "model/EquipList.h"
 
-#include "platform/GameFile.h"
-#include "platform/MessageBox.h"
+#include "core/GameFile.h"
+#include "gui/MessageBox.h"
 
 namespace tarvik {
 

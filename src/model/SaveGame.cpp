@@ -2,7 +2,7 @@
 
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -16,7 +16,7 @@
 // failed backup is reported and the save goes on.
 
 #include "model/TroupList.h"
-#include "platform/GameFile.h"
+#include "core/GameFile.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,8 +1,8 @@
 #include "model/SavedGame.h"
 
 #include "model/Scenarios.h"
-#include "platform/GameFile.h"
-#include "platform/MessageBox.h"
+#include "core/GameFile.h"
+#include "gui/MessageBox.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "settings/Brequi.h"
 
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "gui/FileDialog.h"
+#include "gui/MessageBox.h"
 #include "settings/FormLayout.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "settings/Settings.h"
 
-#include "platform/CommandGuard.h"
-#include "platform/IniFile.h"
+#include "gui/CommandGuard.h"
+#include "core/IniFile.h"
 #include "settings/Brequi.h"
 #include "settings/Pref.h"
 

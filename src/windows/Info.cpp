@@ -1,6 +1,6 @@
 #include "windows/Info.h"
 
-#include "platform/CommandGuard.h"
+#include "gui/CommandGuard.h"
 
 #include <QAbstractEventDispatcher>
 #include <QCloseEvent>

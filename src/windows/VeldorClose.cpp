@@ -3,8 +3,8 @@
 
 #include "windows/Veldor.h"
 
-#include "platform/CommandGuard.h"
-#include "platform/MessageBox.h"
+#include "gui/CommandGuard.h"
+#include "gui/MessageBox.h"
 
 #include <QCloseEvent>
 

@@ -4,7 +4,7 @@
 
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
-#include "platform/CommandGuard.h"
+#include "gui/CommandGuard.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 

@@ -6,7 +6,7 @@
 
 #include "controls/NumCtrl.h"
 #include "model/SaveGame.h"
-#include "platform/CommandGuard.h"
+#include "gui/CommandGuard.h"
 #include "windows/Info.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "windows/Veldor.h"
 #include "windows/Resources.h"
 
-#include "platform/FocusKeeper.h"
+#include "gui/FocusKeeper.h"
 
 #include <QApplication>
 

@@ -6,8 +6,8 @@
 #include "controls/NumCtrl.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "gui/FileDialog.h"
+#include "gui/MessageBox.h"
 #include "windows/Resources.h"
 
 #include <QApplication>

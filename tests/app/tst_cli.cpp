@@ -11,8 +11,8 @@
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
-#include "platform/GameFile.h"
-#include "platform/MessageBox.h"
+#include "core/GameFile.h"
+#include "gui/MessageBox.h"
 #include "support/TestEnv.h"
 #include "tst_cli_fixture.h"
 

@@ -9,7 +9,7 @@
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
 #include "model/SaveGame.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 #include "settings/Settings.h"
 #include "support/TestEnv.h"
 #include "tst_cli_fixture.h"

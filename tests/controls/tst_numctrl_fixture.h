@@ -3,7 +3,7 @@
 // theirs, for driving real fields by keyboard and mouse.
 
 #include "controls/NumCtrl.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // the file.
 
 #include "model/EquipList.h"
-#include "platform/GameFile.h"
+#include "core/GameFile.h"
 #include "support/ModelFiles.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"

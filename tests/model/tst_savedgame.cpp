@@ -3,7 +3,7 @@
 
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
-#include "platform/GameFile.h"
+#include "core/GameFile.h"
 #include "support/ModelFiles.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"

@@ -8,8 +8,8 @@
 // The quick forms run in make test; TARVIK_DRILLS=long (make drills) kills
 // many more times.
 
-#include "platform/CommandGuard.h"
-#include "platform/IniFile.h"
+#include "gui/CommandGuard.h"
+#include "core/IniFile.h"
 #include "settings/Settings.h"
 #include "support/Files.h"
 #include "support/TestEnv.h"

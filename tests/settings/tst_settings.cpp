@@ -5,9 +5,9 @@
 #include "DialogDriver.h"
 
 #include "controls/NumCtrl.h"
-#include "platform/CommandGuard.h"
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "gui/CommandGuard.h"
+#include "gui/FileDialog.h"
+#include "gui/MessageBox.h"
 #include "settings/Brequi.h"
 #include "settings/Pref.h"
 #include "settings/Settings.h"

@@ -6,7 +6,7 @@
 #include "DialogDriver.h"
 
 #include "controls/NumCtrl.h"
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 #include "settings/Brequi.h"
 #include "settings/Pref.h"
 #include "support/TestEnv.h"

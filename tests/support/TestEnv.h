@@ -1,8 +1,8 @@
 #pragma once
 // Common set-up of every test: no box or file dialog ever waits for a person.
 
-#include "platform/FileDialog.h"
-#include "platform/MessageBox.h"
+#include "gui/FileDialog.h"
+#include "gui/MessageBox.h"
 
 namespace tarvik::test {
 

@@ -2,7 +2,7 @@
 // events it sends, that the application goes on painting and handling events
 // meanwhile without keeping the processor busy, and what the window shows.
 
-#include "platform/CommandGuard.h"
+#include "gui/CommandGuard.h"
 #include "support/TestEnv.h"
 #include "windows/Info.h"
 

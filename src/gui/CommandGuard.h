@@ -4,19 +4,13 @@
 // error, a settings error) ends that command, is shown to the user, and the
 // editor goes on.
 
+#include "core/Errors.h"
+
 #include <QString>
 #include <functional>
 #include <stdexcept>
 
 namespace tarvik {
-
-// An error raised by the editor's own code with a text meant for the user
-// ("Unable to write to %s", "'%s' is not a valid floating point value", ...).
-class AppError : public std::runtime_error {
-public:
-    explicit AppError(const QString& message) : std::runtime_error(message.toStdString()) {}
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 // Shows the default error box for an error (caption "Tarvik Editor", error
 // icon, OK), through MessageBox.

@@ -1,4 +1,4 @@
-#include "platform/ImageList.h"
+#include "gui/ImageList.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Without a window manager nobody hands the focus back to the main window
 // when a modal box or dialog closes; the editor does it itself.
 
-#include "platform/FocusKeeper.h"
-#include "platform/MessageBox.h"
+#include "gui/FocusKeeper.h"
+#include "gui/MessageBox.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
-#include "platform/IniFile.h"
+#include "core/IniFile.h"
 
-#include "platform/CommandGuard.h"
+#include "core/Errors.h"
 
 #include <QDir>
 #include <QFile>

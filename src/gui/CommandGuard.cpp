@@ -1,6 +1,6 @@
-#include "platform/CommandGuard.h"
+#include "gui/CommandGuard.h"
 
-#include "platform/MessageBox.h"
+#include "gui/MessageBox.h"
 
 #include <new>
 

@@ -3,6 +3,8 @@
 // writers need: opening reports failure by its result, everything after a
 // successful open throws IoError carrying the system's message.
 
+#include "core/Errors.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -11,12 +13,6 @@
 class QFile;
 
 namespace tarvik {
-
-class IoError : public std::runtime_error {
-public:
-    explicit IoError(const QString& message);
-    QString message() const { return QString::fromUtf8(what()); }
-};
 
 class GameFile {
 public:

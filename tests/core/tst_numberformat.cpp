@@ -1,6 +1,6 @@
 // Number formatting and reading with the regional separators of a locale.
 
-#include "platform/NumberFormat.h"
+#include "core/NumberFormat.h"
 
 #include <QLocale>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "platform/FileDialog.h"
+#include "gui/FileDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

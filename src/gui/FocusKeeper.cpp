@@ -1,4 +1,4 @@
-#include "platform/FocusKeeper.h"
+#include "gui/FocusKeeper.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/GameFile.h"
+#include "core/GameFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

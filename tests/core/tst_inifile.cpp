@@ -1,5 +1,5 @@
-#include "platform/CommandGuard.h"
-#include "platform/IniFile.h"
+#include "gui/CommandGuard.h"
+#include "core/IniFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/GameFile.h"
+#include "core/GameFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +13,6 @@
 #endif
 
 namespace tarvik {
-
-IoError::IoError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 GameFile::Faults& GameFile::testFaults()
 {
