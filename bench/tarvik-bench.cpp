@@ -1,37 +1,51 @@
 // tarvik-bench: how fast the editor does its work, against the floor of what
-// the work costs. Prints Google Benchmark's table and then a summary with the
-// ratios:
-//   - reading an equipment file of 500 entries and a saved game, and the
+// the work costs.
+//
+// First Google Benchmark's table of the work inside one process:
+//   - reading a catalogue of 500 and of 30,000 entries, a saved game, and the
 //     name lookups of showing one unit;
-//   - Max all over the 207 units of the Allied side, the record work alone
-//     and the whole command in the main window (side list markers included);
-//   - a save (backup copy and in-place write, pushed to the disk) against
-//     cp of the same file plus dd conv=notrunc,fsync of the same bytes;
-//   - the editor's start until its main window is on the screen, less its
-//     one-second splash, against a bare Qt window program started the same
-//     way, with the peak memory of both.
+//   - Max all over the 207 Allied units: the unit records alone, and the
+//     command of the shown main window (found by its object name, as every
+//     control here) with the saved game opened through File > Open;
+//   - the file work of a save alone (backup, in-place write, pushed to disk).
+// Then rounds of whole runs, each figure taken in turn with its reference in
+// the same round:
+//   - a save through the window (File > Save, less its one-second notice)
+//     against cp of the file plus dd conv=notrunc,fsync of the bytes written;
+//   - the editor's start until its main window is mapped (less its
+//     one-second splash), with a catalogue of 500 and of 30,000 entries,
+//     against the bare window program; the peak memory of both.
+// The output ends with one line per figure, "name value".
 // The files are made by the sample builders in a temporary folder (TMPDIR).
 // Benchmarks measure; nothing here fails on a figure.
 
 #include "ProcessTimer.h"
 
 #include "model/EquipList.h"
+#include "model/MaxValues.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
 #include "model/UnitOps.h"
+#include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
 #include "tools/SampleData.h"
 #include "windows/Veldor.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -44,41 +58,91 @@ using tarvik::bench::ProcessRun;
 namespace {
 
 constexpr int EquipEntries = 500;
+constexpr int LargeEquipEntries = 30000;
 constexpr int Scenario = 39;          // the largest unit table offset
 constexpr double SplashMs = 1000.0;   // the editor's splash stays this long
+constexpr double NoticeMs = 1000.0;   // the save's notice stays this long
+constexpr int Rounds = 7;             // whole-run rounds of each figure
 
 std::string str(const QString& s) { return QFile::encodeName(s).toStdString(); }
+
+// The Max values of the settings file, as the window reads them.
+MaxValues settingsMaxValues()
+{
+    MaxValues mv;
+    mv.Exp = 599;
+    mv.Str = 15;
+    mv.Fuel = 255;
+    mv.Ammo = 255;
+    mv.Ent = 8;
+    mv.Moved = true;
+    mv.Relative = true;
+    return mv;
+}
+
+EquipFileBuilder catalogue(int entries)
+{
+    EquipFileBuilder b;
+    for (int i = 1; i <= entries; ++i) {
+        EquipValues v;
+        v.MVT = quint8(i % 9 + 1);
+        v.FUEL = quint8(i % 80);
+        v.AMM = quint8(i % 20);
+        b.Add(QStringLiteral("Class %1").arg(i, 5, 10, QLatin1Char('0')), quint16(i % 18), v);
+    }
+    return b;
+}
+
+// A settings folder for $XDG_CONFIG_HOME whose settings file names the
+// catalogue, so the editor starts without its first-run dialog.
+bool writeConfigHome(const QString& configHome, const QString& equipPath)
+{
+    if (!QDir().mkpath(configHome + "/tarvik-editor")) return false;
+    QFile ini(configHome + "/tarvik-editor/VELDOR.INI");
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const MaxValues mv = settingsMaxValues();
+    const QString text = QStringLiteral("[Main]\r\nPanzEquip=%1\r\nSaveDir=NotUsed\r\nExp=%2\r\nStr=%3\r\n"
+                                        "Fuel=%4\r\nAmmo=%5\r\nEnt=%6\r\nMoved=%7\r\nRelative=%8\r\n")
+                             .arg(equipPath)
+                             .arg(mv.Exp)
+                             .arg(mv.Str)
+                             .arg(mv.Fuel)
+                             .arg(mv.Ammo)
+                             .arg(mv.Ent)
+                             .arg(mv.Moved ? 1 : 0)
+                             .arg(mv.Relative ? 1 : 0);
+    return ini.write(QFile::encodeName(text)) > 0;
+}
 
 // Everything the benchmarks work on, made once.
 struct Fixture {
     QTemporaryDir dir;
-    QString equipPath, savePath, cpSource, cpTarget, ddSource, ddTarget, configHome;
+    QString equipPath, largeEquipPath, savePath, windowSavePath, cpSource, cpTarget, ddSource,
+        ddTarget, configHome, largeConfigHome;
     qint64 U = 0;
     TEquipList equip;
     TTroupList units;
     SavedGameInfo info;
-    QStringList allNames, alliedNames;
-    int boxes = 0;
+    QStringList allNames;
+    QList<qint16> alliedSlots;
 
     bool make()
     {
         if (!dir.isValid()) return false;
         const QString d = dir.path();
         equipPath = d + "/Panzequp.eqp";
+        largeEquipPath = d + "/large/Panzequp.eqp";
         savePath = d + "/GAME01.SAV";
+        windowSavePath = d + "/window/GAME01.SAV";
         cpSource = d + "/cp-source.sav";
         cpTarget = d + "/cp-target.VDB";
         ddSource = d + "/dd-source.sav";
         ddTarget = d + "/dd-target.sav";
+        configHome = d + "/config";
+        largeConfigHome = d + "/config-large";
+        QDir().mkpath(d + "/large");
+        QDir().mkpath(d + "/window");
 
-        EquipFileBuilder catalogue;
-        for (int i = 1; i <= EquipEntries; ++i) {
-            EquipValues v;
-            v.MVT = quint8(i % 9 + 1);
-            v.FUEL = quint8(i % 80);
-            v.AMM = quint8(i % 20);
-            catalogue.Add(QStringLiteral("Class %1").arg(i, 3, 10, QLatin1Char('0')), quint16(i % 18), v);
-        }
         SavedGameBuilder game(Scenario, 300, 3);
         for (int slot = 1; slot <= savlayout::SlotCount; ++slot) {
             UnitValues u;
@@ -92,8 +156,10 @@ struct Fixture {
         }
         game.SetPrestige(1200, 900);
         U = game.UnitTableOffset();
-        if (!catalogue.WriteTo(equipPath) || !game.WriteTo(savePath) || !game.WriteTo(cpSource)
-            || !game.WriteTo(ddSource) || !game.WriteTo(ddTarget))
+        if (!catalogue(EquipEntries).WriteTo(equipPath)
+            || !catalogue(LargeEquipEntries).WriteTo(largeEquipPath) || !game.WriteTo(savePath)
+            || !game.WriteTo(windowSavePath) || !game.WriteTo(cpSource) || !game.WriteTo(ddSource)
+            || !game.WriteTo(ddTarget))
             return false;
 
         bool failed = false;
@@ -102,23 +168,63 @@ struct Fixture {
         if (!ReadSavedGame(savePath, units, info, {})) return false;
         for (qint32 i = 0; i < units.Count(); ++i) {
             allNames << units.At(i).rec.Name();
-            if (SideOfSlot(units.At(i).slot) == Side::Allied) alliedNames << units.At(i).rec.Name();
+            if (SideOfSlot(units.At(i).slot) == Side::Allied) alliedSlots << units.At(i).slot;
         }
-
-        // The editor's settings: name the catalogue, so it starts without
-        // its first-run dialog.
-        configHome = d + "/config";
-        QDir().mkpath(configHome + "/tarvik-editor");
-        QFile ini(configHome + "/tarvik-editor/VELDOR.INI");
-        if (!ini.open(QIODevice::WriteOnly)) return false;
-        ini.write("[Main]\r\nPanzEquip=" + QFile::encodeName(equipPath)
-                  + "\r\nSaveDir=NotUsed\r\nExp=599\r\nStr=15\r\nFuel=255\r\nAmmo=255\r\nEnt=8\r\n"
-                    "Moved=1\r\nRelative=1\r\n");
-        return true;
+        return writeConfigHome(configHome, equipPath)
+            && writeConfigHome(largeConfigHome, largeEquipPath);
     }
 };
 
 Fixture* fx = nullptr;
+
+// Boxes the editor would have shown are counted, never waited for; each is
+// reported once.
+std::optional<std::string> takeShownMessage()
+{
+    if (MessageBox::shown().isEmpty()) return std::nullopt;
+    std::string text = "message box \"" + MessageBox::shown().first().text.toStdString() + "\"";
+    MessageBox::clearShown();
+    return text;
+}
+
+// The editor's main window as the user has it: shown, the saved game opened
+// through File > Open with the file dialog answering its path. Reached only
+// through the object names of its controls.
+class OpenWindow {
+public:
+    bool open(const QString& configHome, const QString& path)
+    {
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+        window_ = std::make_unique<TVeldorForm>();
+        window_->show();
+        if (!QTest::qWaitForWindowExposed(window_.get())) return fail("the main window was not shown");
+        QAction* open = action("Open1");
+        if (!open) return fail("no action Open1");
+        FileDialog::queuePath(path);
+        open->trigger();
+        QListWidget* allied = child<QListWidget>("AlliedLB");
+        if (!allied || allied->count() != fx->alliedSlots.size())
+            return fail("the saved game did not open (Allied list)");
+        if (auto m = takeShownMessage()) return fail(*m);
+        return true;
+    }
+
+    template <class T> T* child(const char* name) const
+    {
+        return window_->findChild<T*>(QString::fromLatin1(name));
+    }
+    QAction* action(const char* name) const { return child<QAction>(name); }
+    const std::string& error() const { return error_; }
+
+private:
+    bool fail(std::string why)
+    {
+        error_ = std::move(why);
+        return false;
+    }
+    std::unique_ptr<TVeldorForm> window_;
+    std::string error_;
+};
 
 void BM_ReadEquipment500(benchmark::State& state)
 {
@@ -127,6 +233,19 @@ void BM_ReadEquipment500(benchmark::State& state)
         bool failed = false;
         ReadEquipment(fx->equipPath, list, failed);
         benchmark::DoNotOptimize(list.Count());
+    }
+}
+
+void BM_ReadEquipment30000(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TEquipList list;
+        bool failed = false;
+        ReadEquipment(fx->largeEquipPath, list, failed);
+        if (failed || list.Count() != LargeEquipEntries) {
+            state.SkipWithError("the catalogue of 30,000 entries was not read whole");
+            break;
+        }
     }
 }
 
@@ -162,50 +281,50 @@ void BM_ShowUnitLookups(benchmark::State& state)
     }
 }
 
-// Max all's walk over the side list: find each unit by name, change its
-// record, store it back.
-void BM_MaxAll207(benchmark::State& state)
+// Max all's work on the unit records: every Allied unit found by its slot,
+// its record maxed and stored back, as the window's command walks them.
+void BM_MaxAllRecords(benchmark::State& state)
 {
-    MaxValues max;
-    max.Relative = false;
-    max.Exp = 599;
-    max.Str = 15;
-    max.Fuel = 255;
-    max.Ammo = 255;
-    max.Ent = 8;
+    const MaxValues max = settingsMaxValues();
     TTroupList list = fx->units;
     for (auto _ : state) {
-        for (const QString& name : fx->alliedNames) {
+        for (const qint16 slot : fx->alliedSlots) {
             TroupRecord rec;
-            qint16 slot = 0;
-            list.FindByName(name);
-            list.GetCurrent(rec, slot);
+            qint16 s = 0;
+            list.FindBySlot(slot);
+            list.GetCurrent(rec, s);
             MaxUnitRecord(rec, max);
-            list.SetCurrent(rec, slot);
+            list.SetCurrent(rec, s);
         }
     }
-    state.counters["units"] = double(fx->alliedNames.size());
+    state.counters["units"] = double(fx->alliedSlots.size());
 }
 
-// The command as the user gives it: the main window, the saved game open and
-// its first Allied unit current, Max all pressed.
+// The command as the user gives it: the shown main window, the saved game
+// open and its first Allied unit current, Max all pressed.
 void BM_MaxAllWindow(benchmark::State& state)
 {
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(fx->configHome));
-    MessageBox::setScripted(true);
-    TVeldorForm window;
-    window.OpenSavedGame(fx->savePath);
-    if (!window.HasOpenFile()) {
-        state.SkipWithError("the main window did not open the saved game");
+    OpenWindow w;
+    if (!w.open(fx->configHome, fx->windowSavePath)) {
+        state.SkipWithError(w.error().c_str());
         return;
     }
-    for (auto _ : state) window.MaxAll1Click();
-    if (!MessageBox::shown().isEmpty())
-        state.SkipWithError(qPrintable(MessageBox::shown().first().text));
-    MessageBox::setScripted(false);
+    QAction* maxAll = w.action("MaxAll1");
+    QListWidget* allied = w.child<QListWidget>("AlliedLB");
+    if (!maxAll || !maxAll->isEnabled()) {
+        state.SkipWithError("Max all is not there or not enabled");
+        return;
+    }
+    for (auto _ : state) maxAll->trigger();
+    // The command ends on the list's last entry.
+    if (allied->currentRow() != allied->count() - 1)
+        state.SkipWithError("Max all did not reach the end of the Allied list");
+    if (auto m = takeShownMessage()) state.SkipWithError(m->c_str());
+    state.counters["units"] = double(allied->count());
 }
 
-void BM_Save(benchmark::State& state)
+// The file work of a save alone, without the window.
+void BM_SaveSession(benchmark::State& state)
 {
     for (auto _ : state) {
         SaveSession session;
@@ -220,70 +339,6 @@ void BM_Save(benchmark::State& state)
     }
 }
 
-void manualRun(benchmark::State& state, const std::vector<std::string>& argv)
-{
-    for (auto _ : state) {
-        const ProcessRun run = bench::runToEnd(argv);
-        if (!run.ok) {
-            state.SkipWithError(run.error.c_str());
-            break;
-        }
-        state.SetIterationTime(run.ms / 1000.0);
-    }
-}
-
-// What starting a program costs by itself, to read cp and dd without it.
-void BM_ProcessStart(benchmark::State& state)
-{
-    manualRun(state, {"/bin/true"});
-}
-
-void BM_Cp(benchmark::State& state)
-{
-    manualRun(state, {"/bin/cp", str(fx->cpSource), str(fx->cpTarget)});
-}
-
-// The bytes a save writes in place: from the unit table to the prestige
-// words.
-void BM_DdInPlace(benchmark::State& state)
-{
-    const std::string at = std::to_string(fx->U);
-    const std::string count = std::to_string(savlayout::MinSizeAfterU);
-    manualRun(state, {"/bin/dd", "if=" + str(fx->ddSource), "of=" + str(fx->ddTarget), "bs=32768",
-                      "skip=" + at, "seek=" + at, "count=" + count,
-                      "iflag=skip_bytes,count_bytes", "oflag=seek_bytes", "conv=notrunc,fsync",
-                      "status=none"});
-}
-
-std::unique_ptr<bench::WindowWatcher> watcher;
-
-void windowRun(benchmark::State& state, const std::string& program, const std::string& title,
-               double lessMs)
-{
-    long peak = 0;
-    for (auto _ : state) {
-        const ProcessRun run = watcher->runUntilWindow(
-            {program}, {"XDG_CONFIG_HOME=" + str(fx->configHome)}, title);
-        if (!run.ok) {
-            state.SkipWithError(run.error.c_str());
-            break;
-        }
-        state.SetIterationTime((run.ms - lessMs) / 1000.0);
-        peak = std::max(peak, run.peakRssKb);
-    }
-    state.counters["peak_MiB"] = double(peak) / 1024.0;
-}
-
-void BM_StartEditor(benchmark::State& state)
-{
-    windowRun(state, TARVIK_EDITOR_PATH, "Tarvik Editor", SplashMs);
-}
-
-void BM_StartBareWindow(benchmark::State& state)
-{
-    windowRun(state, TARVIK_BARE_WINDOW_PATH, "Bare Window", 0);
-}
-
 // Keeps every figure while printing the usual table.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -291,7 +346,6 @@ public:
     Collector() : ConsoleReporter(OO_Tabular) {}
     struct Figure {
         double ms = 0;
-        std::map<std::string, double> counters;
         std::string error;
     };
     std::map<std::string, Figure> figures;
@@ -303,7 +357,6 @@ public:
             Figure f;
             if (r.error_occurred) f.error = r.error_message;
             f.ms = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1000.0;
-            for (const auto& [k, c] : r.counters) f.counters[k] = c.value;
             std::string name = r.benchmark_name();
             name = name.substr(0, name.find('/'));
             figures[name] = f;
@@ -311,88 +364,236 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    std::optional<Figure> get(const std::string& name) const
+    std::optional<double> ms(const std::string& name) const
     {
         auto it = figures.find(name);
         if (it == figures.end() || !it->second.error.empty()) return std::nullopt;
-        return it->second;
+        return it->second.ms;
     }
 };
 
-void printSummary(const Collector& c)
-{
-    auto line = [&](const char* what, const std::string& name, double scale, const char* unit) {
-        if (auto f = c.get(name)) std::printf("  %-52s %10.3f %s\n", what, f->ms * scale, unit);
-        else std::printf("  %-52s %10s    (%s)\n", what, "-",
-                         c.figures.count(name) ? c.figures.at(name).error.c_str() : "not run");
-    };
-    std::printf("\nSummary (%d-entry catalogue, saved game of scenario %d, %d bytes)\n", EquipEntries,
-                Scenario, int(QFile(fx->savePath).size()));
-    line("read equipment file of 500 entries", "BM_ReadEquipment500", 1000, "us");
-    line("read saved game (413 slots)", "BM_ReadSavedGame", 1000, "us");
-    line("name lookups of showing one unit", "BM_ShowUnitLookups", 1e6, "ns");
-    line("Max all over 207 units, unit records", "BM_MaxAll207", 1000, "us");
-    line("Max all over 207 units, the main window's command", "BM_MaxAllWindow", 1000, "us");
-    line("save: backup + in-place write, flushed", "BM_Save", 1, "ms");
-    line("cp of the same file", "BM_Cp", 1, "ms");
-    line("dd conv=notrunc,fsync of the same bytes", "BM_DdInPlace", 1, "ms");
-    const auto save = c.get("BM_Save"), cp = c.get("BM_Cp"), dd = c.get("BM_DdInPlace");
-    if (save && cp && dd)
-        std::printf("  %-52s %10.2f x\n", "save / (cp + dd)", save->ms / (cp->ms + dd->ms));
-    line("starting a program (/bin/true)", "BM_ProcessStart", 1, "ms");
-    const auto start = c.get("BM_ProcessStart");
-    if (save && cp && dd && start && cp->ms + dd->ms > 2 * start->ms)
-        std::printf("  %-52s %10.2f x\n", "save / (cp + dd), their program starts taken off",
-                    save->ms / (cp->ms + dd->ms - 2 * start->ms));
-    line("editor start to main window, less the 1 s splash", "BM_StartEditor", 1, "ms");
-    line("bare Qt window program start to window", "BM_StartBareWindow", 1, "ms");
-    const auto ed = c.get("BM_StartEditor"), bare = c.get("BM_StartBareWindow");
-    if (ed && bare) {
-        std::printf("  %-52s %10.2f x\n", "editor start / bare window start", ed->ms / bare->ms);
-        std::printf("  %-52s %10.1f MiB\n", "peak memory, editor", ed->counters.at("peak_MiB"));
-        std::printf("  %-52s %10.1f MiB\n", "peak memory, bare window", bare->counters.at("peak_MiB"));
-        std::printf("  %-52s %10.2f x\n", "peak memory editor / bare",
-                    ed->counters.at("peak_MiB") / bare->counters.at("peak_MiB"));
+// ------------------------------------------------------------ whole runs
+
+// The figures of one kind of run over the rounds.
+struct Series {
+    std::vector<double> values;
+    std::string error;
+    void add(double v) { values.push_back(v); }
+    void fail(const std::string& why)
+    {
+        if (error.empty()) error = why;
     }
-    std::fflush(stdout);
+    std::optional<double> median() const
+    {
+        if (!error.empty() || values.empty()) return std::nullopt;
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        const size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    }
+    std::string spread() const
+    {
+        if (!error.empty()) return "(" + error + ")";
+        if (values.empty()) return "(not run)";
+        char text[80];
+        const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+        std::snprintf(text, sizeof text, "%.2f .. %.2f", *lo, *hi);
+        return text;
+    }
+};
+
+std::optional<double> ratio(const Series& a, const Series& b)
+{
+    const auto x = a.median(), y = b.median();
+    if (!x || !y || *y <= 0) return std::nullopt;
+    return *x / *y;
+}
+
+struct SaveFigures {
+    Series window; // File > Save less the notice, ms
+    Series floor;  // cp + dd, ms
+    Series cp, dd;
+};
+
+// A save through the window and the cp + dd of the same file and bytes, in
+// turn, Rounds times.
+SaveFigures runSaves()
+{
+    SaveFigures f;
+    OpenWindow w;
+    QAction* save = nullptr;
+    if (!w.open(fx->configHome, fx->windowSavePath)) {
+        f.window.fail(w.error());
+    } else if (!(save = w.action("Save1")) || !save->isEnabled()) {
+        f.window.fail("Save is not there or not enabled");
+    }
+    const QString backup = BackupName(fx->windowSavePath);
+    const std::string at = std::to_string(fx->U);
+    const std::string count = std::to_string(savlayout::MinSizeAfterU);
+    const std::vector<std::string> cp = {"/bin/cp", str(fx->cpSource), str(fx->cpTarget)};
+    // The bytes a save writes in place: from the unit table to the prestige
+    // words.
+    const std::vector<std::string> dd = {
+        "/bin/dd", "if=" + str(fx->ddSource), "of=" + str(fx->ddTarget), "bs=32768",
+        "skip=" + at, "seek=" + at, "count=" + count, "iflag=skip_bytes,count_bytes",
+        "oflag=seek_bytes", "conv=notrunc,fsync", "status=none"};
+
+    for (int round = 0; round < Rounds; ++round) {
+        if (save && f.window.error.empty()) {
+            QFile::remove(backup);
+            QElapsedTimer t;
+            t.start();
+            save->trigger();
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (auto m = takeShownMessage()) f.window.fail(*m);
+            else if (!QFile::exists(backup)) f.window.fail("the save made no backup");
+            else f.window.add(ms - NoticeMs);
+        }
+        QFile::remove(QString::fromStdString(cp[2]));
+        const ProcessRun c = bench::runToEnd(cp);
+        const ProcessRun d = bench::runToEnd(dd);
+        if (!c.ok) f.floor.fail(c.error);
+        else if (!d.ok) f.floor.fail(d.error);
+        else {
+            f.cp.add(c.ms);
+            f.dd.add(d.ms);
+            f.floor.add(c.ms + d.ms);
+        }
+    }
+    return f;
+}
+
+struct StartFigures {
+    Series bare, editor, editorLarge;             // ms, the editor's less the splash
+    Series bareKb, editorKb, editorLargeKb;       // peak memory, KiB
+};
+
+// The bare window, the editor and the editor with the large catalogue, in
+// turn, Rounds times.
+StartFigures runStarts(bench::WindowWatcher& watcher)
+{
+    StartFigures f;
+    auto one = [&](const char* program, const QString& configHome, const char* title, double less,
+                   Series& ms, Series& kb) {
+        if (!ms.error.empty()) return;
+        const ProcessRun run =
+            watcher.runUntilWindow({program}, {"XDG_CONFIG_HOME=" + str(configHome)}, title);
+        if (!run.ok) {
+            ms.fail(run.error);
+            kb.fail(run.error);
+            return;
+        }
+        ms.add(run.ms - less);
+        kb.add(double(run.peakRssKb));
+    };
+    for (int round = 0; round < Rounds; ++round) {
+        one(TARVIK_BARE_WINDOW_PATH, fx->configHome, "Bare Window", 0, f.bare, f.bareKb);
+        one(TARVIK_EDITOR_PATH, fx->configHome, "Tarvik Editor", SplashMs, f.editor, f.editorKb);
+        one(TARVIK_EDITOR_PATH, fx->largeConfigHome, "Tarvik Editor", SplashMs, f.editorLarge,
+            f.editorLargeKb);
+    }
+    if (!watcher.connected()) {
+        for (Series* s : {&f.bare, &f.editor, &f.editorLarge}) s->fail("no X server");
+    }
+    return f;
+}
+
+// ------------------------------------------------------------ printing
+
+void row(const char* what, const Series& s, const char* unit)
+{
+    if (auto m = s.median())
+        std::printf("  %-58s %10.3f %-4s %s\n", what, *m, unit, s.spread().c_str());
+    else
+        std::printf("  %-58s %10s %-4s %s\n", what, "-", unit, s.spread().c_str());
+}
+
+void row(const char* what, std::optional<double> v, const char* unit)
+{
+    if (v) std::printf("  %-58s %10.3f %s\n", what, *v, unit);
+    else std::printf("  %-58s %10s %s\n", what, "-", unit);
 }
 
 } // namespace
 
 BENCHMARK(BM_ReadEquipment500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadEquipment30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSavedGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowUnitLookups)->Unit(benchmark::kNanosecond);
-BENCHMARK(BM_MaxAll207)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MaxAllRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaxAllWindow)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_ProcessStart)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_Cp)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_DdInPlace)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
-BENCHMARK(BM_StartBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_StartEditor)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_SaveSession)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    // The model reports refused files in boxes; here they only count.
-    MessageBox::setHandler([](const ShownMessage& m) {
-        std::fprintf(stderr, "tarvik-bench: message \"%s\"\n", qPrintable(m.text));
-        return m.answer;
-    });
-    Fixture fixture;
-    if (!fixture.make()) {
-        std::fprintf(stderr, "tarvik-bench: cannot make the benchmark files\n");
-        return 1;
-    }
-    fx = &fixture;
-    watcher = std::make_unique<bench::WindowWatcher>();
+    std::vector<std::pair<const char*, std::optional<double>>> figures;
+    {
+        QApplication app(argc, argv);
+        // Boxes are counted, never waited for; the open dialog answers with
+        // the path it is given.
+        MessageBox::setScripted(true);
+        FileDialog::setScripted(true);
+        Fixture fixture;
+        if (!fixture.make()) {
+            std::fprintf(stderr, "tarvik-bench: cannot make the benchmark files\n");
+            return 1;
+        }
+        fx = &fixture;
 
-    benchmark::Initialize(&argc, argv);
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    printSummary(collector);
-    benchmark::Shutdown();
-    watcher.reset();
+        benchmark::Initialize(&argc, argv);
+        Collector collector;
+        benchmark::RunSpecifiedBenchmarks(&collector);
+        benchmark::Shutdown();
+
+        std::printf("\nWhole runs, %d rounds, each figure taken in turn with its reference "
+                    "(median, then lowest .. highest)\n", Rounds);
+        std::fflush(stdout);
+        const SaveFigures save = runSaves();
+        // The editor's windows of this process are gone before the starts are
+        // watched.
+        bench::WindowWatcher watcher;
+        const StartFigures start = runStarts(watcher);
+
+        row("save through the window, less the 1 s notice", save.window, "ms");
+        row("cp of the same file", save.cp, "ms");
+        row("dd conv=notrunc,fsync of the written bytes", save.dd, "ms");
+        row("cp + dd", save.floor, "ms");
+        row("bare window start until mapped", start.bare, "ms");
+        row("editor start until mapped, less the 1 s splash", start.editor, "ms");
+        row("the same, catalogue of 30,000 entries", start.editorLarge, "ms");
+        row("peak memory (VmHWM), bare window", start.bareKb, "KiB");
+        row("peak memory (VmHWM), editor", start.editorKb, "KiB");
+        row("peak memory (VmHWM), editor, catalogue of 30,000", start.editorLargeKb, "KiB");
+        std::printf("\nSummary (saved game of scenario %d, %d bytes, %d Allied units)\n", Scenario,
+                    int(QFile(fx->savePath).size()), int(fx->alliedSlots.size()));
+        row("editor start / bare window start", ratio(start.editor, start.bare), "x");
+        row("the same, catalogue of 30,000 entries", ratio(start.editorLarge, start.bare), "x");
+        row("peak memory editor / bare window", ratio(start.editorKb, start.bareKb), "x");
+        row("save through the window / (cp + dd)", ratio(save.window, save.floor), "x");
+        row("Max all over 207 units, the window's command", collector.ms("BM_MaxAllWindow"), "ms");
+        row("Max all over 207 units, the unit records", collector.ms("BM_MaxAllRecords"), "ms");
+        row("read a catalogue of 30,000 entries", collector.ms("BM_ReadEquipment30000"), "ms");
+        std::printf("\n");
+
+        figures = {
+            {"start-ratio", ratio(start.editor, start.bare)},
+            {"start-ratio-30000", ratio(start.editorLarge, start.bare)},
+            {"rss-ratio", ratio(start.editorKb, start.bareKb)},
+            {"save-ratio", ratio(save.window, save.floor)},
+            {"max-all-window-ms", collector.ms("BM_MaxAllWindow")},
+            {"max-all-records-ms", collector.ms("BM_MaxAllRecords")},
+            {"catalogue-30000-ms", collector.ms("BM_ReadEquipment30000")},
+        };
+        fx = nullptr;
+    }
+    // The figures come last, after everything has been taken down, so that
+    // nothing is printed after them.
+    std::fflush(stderr);
+    for (const auto& [name, value] : figures) {
+        if (value) std::printf("%s %.3f\n", name, *value);
+        else std::printf("%s nan\n", name);
+    }
+    std::fflush(stdout);
     // Benchmarks never fail the run on a figure.
     return 0;
 }
