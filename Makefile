@@ -39,7 +39,8 @@ clean:
 # Reliability and speed (each in a build of its own):
 #   make fuzz     libFuzzer targets (clang, ASan+UBSan), FUZZ_SECONDS each (default 60)
 #   make drills   the long forms of the crash and fault drills of the test suite
-#   make bench    the benchmarks, printed in one run (Google Benchmark)
+#   make bench    the benchmarks, printed in one run (Google Benchmark, then rounds
+#                 of whole runs); the output ends with one "name value" line per figure
 FUZZ_SECONDS ?= 60
 FUZZ_DIR ?= build-fuzz
 BENCH_DIR ?= build-bench

@@ -465,7 +465,7 @@ SaveFigures runSaves()
 
 struct StartFigures {
     Series bare, editor, editorLarge;             // ms, the editor's less the splash
-    Series bareKb, editorKb, editorLargeKb;       // peak memory, KiB
+    Series bareMiB, editorMiB, editorLargeMiB;    // peak memory, MiB
 };
 
 // The bare window, the editor and the editor with the large catalogue, in
@@ -474,23 +474,23 @@ StartFigures runStarts(bench::WindowWatcher& watcher)
 {
     StartFigures f;
     auto one = [&](const char* program, const QString& configHome, const char* title, double less,
-                   Series& ms, Series& kb) {
+                   Series& ms, Series& mib) {
         if (!ms.error.empty()) return;
         const ProcessRun run =
             watcher.runUntilWindow({program}, {"XDG_CONFIG_HOME=" + str(configHome)}, title);
         if (!run.ok) {
             ms.fail(run.error);
-            kb.fail(run.error);
+            mib.fail(run.error);
             return;
         }
         ms.add(run.ms - less);
-        kb.add(double(run.peakRssKb));
+        mib.add(double(run.peakRssKb) / 1024.0);
     };
     for (int round = 0; round < Rounds; ++round) {
-        one(TARVIK_BARE_WINDOW_PATH, fx->configHome, "Bare Window", 0, f.bare, f.bareKb);
-        one(TARVIK_EDITOR_PATH, fx->configHome, "Tarvik Editor", SplashMs, f.editor, f.editorKb);
+        one(TARVIK_BARE_WINDOW_PATH, fx->configHome, "Bare Window", 0, f.bare, f.bareMiB);
+        one(TARVIK_EDITOR_PATH, fx->configHome, "Tarvik Editor", SplashMs, f.editor, f.editorMiB);
         one(TARVIK_EDITOR_PATH, fx->largeConfigHome, "Tarvik Editor", SplashMs, f.editorLarge,
-            f.editorLargeKb);
+            f.editorLargeMiB);
     }
     if (!watcher.connected()) {
         for (Series* s : {&f.bare, &f.editor, &f.editorLarge}) s->fail("no X server");
@@ -561,14 +561,14 @@ int main(int argc, char** argv)
         row("bare window start until mapped", start.bare, "ms");
         row("editor start until mapped, less the 1 s splash", start.editor, "ms");
         row("the same, catalogue of 30,000 entries", start.editorLarge, "ms");
-        row("peak memory (VmHWM), bare window", start.bareKb, "KiB");
-        row("peak memory (VmHWM), editor", start.editorKb, "KiB");
-        row("peak memory (VmHWM), editor, catalogue of 30,000", start.editorLargeKb, "KiB");
+        row("peak memory (VmHWM), bare window", start.bareMiB, "MiB");
+        row("peak memory (VmHWM), editor", start.editorMiB, "MiB");
+        row("peak memory (VmHWM), editor, catalogue of 30,000", start.editorLargeMiB, "MiB");
         std::printf("\nSummary (saved game of scenario %d, %d bytes, %d Allied units)\n", Scenario,
                     int(QFile(fx->savePath).size()), int(fx->alliedSlots.size()));
         row("editor start / bare window start", ratio(start.editor, start.bare), "x");
         row("the same, catalogue of 30,000 entries", ratio(start.editorLarge, start.bare), "x");
-        row("peak memory editor / bare window", ratio(start.editorKb, start.bareKb), "x");
+        row("peak memory editor / bare window", ratio(start.editorMiB, start.bareMiB), "x");
         row("save through the window / (cp + dd)", ratio(save.window, save.floor), "x");
         row("Max all over 207 units, the window's command", collector.ms("BM_MaxAllWindow"), "ms");
         row("Max all over 207 units, the unit records", collector.ms("BM_MaxAllRecords"), "ms");
@@ -578,7 +578,7 @@ int main(int argc, char** argv)
         figures = {
             {"start-ratio", ratio(start.editor, start.bare)},
             {"start-ratio-30000", ratio(start.editorLarge, start.bare)},
-            {"rss-ratio", ratio(start.editorKb, start.bareKb)},
+            {"rss-ratio", ratio(start.editorMiB, start.bareMiB)},
             {"save-ratio", ratio(save.window, save.floor)},
             {"max-all-window-ms", collector.ms("BM_MaxAllWindow")},
             {"max-all-records-ms", collector.ms("BM_MaxAllRecords")},
