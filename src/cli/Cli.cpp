@@ -2,7 +2,7 @@
 
 #include "cli/CliError.h"
 #include "cli/Commands.h"
-#include "cli/UnitFields.h"
+#include "model/UnitFields.h"
 #include "core/GameFile.h"
 #include "settings/Settings.h"
 
@@ -195,7 +195,6 @@ int runCommand(const Console& console, const QStringList& args)
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     const Console console{out, err};
-    MessageCapture capture;
     int code = ExitOk;
     try {
         code = runCommand(console, args);

@@ -1,15 +1,13 @@
 #include "cli/CliGame.h"
 
 #include "cli/CliError.h"
-#include "cli/UnitFields.h"
+#include "model/UnitFields.h"
 #include "model/SaveGame.h"
 #include "core/GameFile.h"
-#include "gui/MessageBox.h"
 #include "settings/Settings.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <memory>
 
@@ -18,45 +16,6 @@ namespace tarvik::cli {
 void Console::warn(const QString& text) const
 {
     err << "tarvik-cli: warning: " << text << Qt::endl;
-}
-
-// --- message boxes ---------------------------------------------------------
-
-namespace {
-QStringList& captured()
-{
-    static QStringList lines;
-    return lines;
-}
-
-// A box's text may hold line breaks; stderr gets one line per failure.
-QString oneLine(const QString& text) { return text.simplified(); }
-} // namespace
-
-MessageCapture::MessageCapture() : wasScripted_(MessageBox::isScripted())
-{
-    // The scripted mode of the tests would take the boxes before the
-    // handler does; the command's own lines must come out all the same.
-    MessageBox::setScripted(false);
-    captured().clear();
-    MessageBox::setHandler([](const ShownMessage& box) {
-        captured().append(oneLine(box.text));
-        return box.answer;
-    });
-}
-
-MessageCapture::~MessageCapture()
-{
-    MessageBox::setHandler({});
-    MessageBox::setScripted(wasScripted_);
-    captured().clear();
-}
-
-QString MessageCapture::take()
-{
-    const QString text = captured().join(QStringLiteral("; "));
-    captured().clear();
-    return text;
 }
 
 // --- equipment ---------------------------------------------------------------
@@ -88,11 +47,8 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
                                                 "settings name none)"));
         return;
     }
-    bool loadFailed = false;
-    MessageCapture::take();
-    ReadEquipment(path, equipment.list, loadFailed);
-    if (loadFailed) {
-        const QString line = path + QStringLiteral(": ") + MessageCapture::take();
+    if (const std::optional<Failure> failure = ReadEquipment(path, equipment.list)) {
+        const QString line = path + QStringLiteral(": ") + failure->text.simplified();
         if (required || !explicitPath.isEmpty()) fail(ExitFileError, line);
         console.warn(line + QStringLiteral(" Class and transport names are left out."));
         return;
@@ -102,52 +58,24 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
 
 // --- saved games -------------------------------------------------------------
 
-TroupRecord Game::unit(int slot) const { return list.At(slot - 1).rec; }
-
-void Game::setUnit(int slot, const TroupRecord& rec)
-{
-    list.FindBySlot(qint16(slot));
-    list.SetCurrent(rec, qint16(slot));
-}
-
 void LoadGame(const QString& path, Purpose purpose, Game& game)
 {
     const QFileInfo info(path);
     if (!info.exists()) fail(ExitFileError, path + QStringLiteral(": no such file"));
     if (!info.isFile()) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
-
-    // The editor's reader, like its save, opens the file for writing too.
-    QString readPath = path;
-    std::unique_ptr<QTemporaryDir> copyDir;
     {
-        GameFile probe;
-        if (!probe.openExisting(path, GameFile::Access::ReadWrite)) {
-            const QString why = probe.errorString();
-            GameFile readable;
-            if (!readable.openExisting(path, GameFile::Access::ReadOnly))
-                fail(ExitFileError, path + QStringLiteral(": cannot be read (") + readable.errorString() +
-                                        QLatin1Char(')'));
-            if (purpose == Purpose::Write)
-                fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + why +
-                                        QStringLiteral("); nothing written"));
-            // Only to look at it: read a private copy, so that the reader
-            // works on a file it may open as it always does.
-            copyDir = std::make_unique<QTemporaryDir>();
-            readPath = copyDir->filePath(QStringLiteral("copy.sav"));
-            if (!copyDir->isValid() || !QFile::copy(path, readPath) ||
-                !QFile::setPermissions(readPath, QFile::ReadOwner | QFile::WriteOwner))
-                fail(ExitFileError, path + QStringLiteral(": cannot be read (no room for a copy)"));
-        }
+        GameFile readable;
+        if (!readable.openExisting(path, GameFile::Access::ReadOnly))
+            fail(ExitFileError, path + QStringLiteral(": cannot be read (") + readable.errorString() + QLatin1Char(')'));
     }
-
-    MessageCapture::take();
-    if (!ReadSavedGame(readPath, game.list, game.info, {}))
-        fail(ExitFileError, path + QStringLiteral(": ") + MessageCapture::take());
-    game.path = path;
-    game.original.clear();
-    for (qint32 i = 0; i < game.list.Count(); ++i) game.original.push_back(game.list.At(i).rec);
-    game.originalAllied = game.info.AlliedPrestige;
-    game.originalAxis = game.info.AxisPrestige;
+    if (purpose == Purpose::Write) {
+        GameFile probe;
+        if (!probe.openExisting(path, GameFile::Access::ReadWrite))
+            fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + probe.errorString() +
+                                    QStringLiteral("); nothing written"));
+    }
+    if (const std::optional<Failure> failure = game.doc.Open(path, {}, EditDocument::Access::ReadOnly))
+        fail(ExitFileError, path + QStringLiteral(": ") + failure->text.simplified());
 }
 
 int ListedSlot(const Game& game, const QString& text)
@@ -202,13 +130,14 @@ QString valueText(FieldId id, int value, Equipment* equipment)
 int ReportChanges(const Console& console, const Game& game, quint16 allied, quint16 axis, Equipment* equipment)
 {
     int bytes = 0;
-    for (qint32 i = 0; i < game.list.Count(); ++i) {
-        const TroupRecord& before = game.original.at(size_t(i));
-        const TroupRecord& after = game.list.At(i).rec;
+    const quint16 originalAllied = game.doc.OriginalPrestige(Side::Allied);
+    const quint16 originalAxis = game.doc.OriginalPrestige(Side::Axis);
+    for (int slot = 1; slot <= game.slotCount(); ++slot) {
+        const TroupRecord before = game.doc.OriginalUnit(qint16(slot));
+        const TroupRecord after = game.unit(slot);
         const int n = bytesDiffer(before.ToBytes(), after.ToBytes());
         if (n == 0) continue;
         bytes += n;
-        const int slot = game.list.At(i).slot;
         QStringList changes;
         for (const UnitField& f : UnitFields()) {
             const int a = FieldValue(before, f.id);
@@ -221,13 +150,13 @@ int ReportChanges(const Console& console, const Game& game, quint16 allied, quin
         console.out << QStringLiteral("slot %1 %2 \"%3\": ").arg(slot).arg(SideName(slot), PrintableName(after.Name()))
                     << changes.join(QStringLiteral(", ")) << '\n';
     }
-    if (allied != game.originalAllied) {
-        bytes += prestigeBytes(allied, game.originalAllied);
-        console.out << QStringLiteral("prestige Allied: %1 -> %2\n").arg(game.originalAllied).arg(allied);
+    if (allied != originalAllied) {
+        bytes += prestigeBytes(allied, originalAllied);
+        console.out << QStringLiteral("prestige Allied: %1 -> %2\n").arg(originalAllied).arg(allied);
     }
-    if (axis != game.originalAxis) {
-        bytes += prestigeBytes(axis, game.originalAxis);
-        console.out << QStringLiteral("prestige Axis: %1 -> %2\n").arg(game.originalAxis).arg(axis);
+    if (axis != originalAxis) {
+        bytes += prestigeBytes(axis, originalAxis);
+        console.out << QStringLiteral("prestige Axis: %1 -> %2\n").arg(originalAxis).arg(axis);
     }
     return bytes;
 }
@@ -237,37 +166,44 @@ void FinishEdit(const Console& console, Game& game, quint16 allied, quint16 axis
     const int bytes = ReportChanges(console, game, allied, axis, equipment);
     if (bytes == 0) {
         // Saving would only replace the backup with a copy of the same file.
-        console.out << "Nothing to change: " << game.path << " already holds these values; not written.\n";
+        console.out << "Nothing to change: " << game.path() << " already holds these values; not written.\n";
         return;
     }
     if (dryRun) {
         console.out << "Dry run: " << bytes << (bytes == 1 ? " byte" : " bytes") << " would change in "
-                    << game.path << "; nothing written.\n";
+                    << game.path() << "; nothing written.\n";
         return;
     }
 
-    MessageCapture::take();
-    SaveSession session;
-    if (!session.Open(game.path, game.info.Scenario))
-        fail(ExitFileError, game.path + QStringLiteral(": ") + MessageCapture::take() +
-                                QStringLiteral(" Nothing written."));
-    const QString backup = BackupName(game.path);
-    const bool backedUp = session.MakeBackup();
-    if (!backedUp)
-        console.warn(backup + QStringLiteral(": ") + MessageCapture::take() +
-                     QStringLiteral(" The file is saved without a backup, as the editor does."));
+    // The save of the editor: a failed backup is told and the save goes on,
+    // as in the editor.
+    struct CliSave : SaveObserver {
+        const Console* console = nullptr;
+        QString backup;
+        bool backedUp = true;
+        bool ContinueWithoutBackup(const Failure& failure) override
+        {
+            backedUp = false;
+            console->warn(backup + QStringLiteral(": ") + failure.text.simplified() +
+                          QStringLiteral(" The file is saved without a backup, as the editor does."));
+            return true;
+        }
+    } save;
+    save.console = &console;
+    save.backup = BackupName(game.path());
+    game.doc.SetPrestige(Side::Allied, allied);
+    game.doc.SetPrestige(Side::Axis, axis);
     try {
-        session.WritePrestige(allied, axis);
-        session.WriteUnits(game.list);
-        session.Finish();
+        if (const std::optional<Failure> failure = game.doc.Save(save))
+            fail(ExitFileError, game.path() + QStringLiteral(": ") + failure->text.simplified() +
+                                    QStringLiteral(" Nothing written."));
     } catch (const IoError& e) {
-        fail(ExitFileError, e.message() +
-                                (backedUp ? QStringLiteral("; %1 holds the file as it was before").arg(backup)
-                                          : QString()));
+        fail(ExitFileError, e.message() + (save.backedUp ? QStringLiteral("; %1 holds the file as it was before").arg(save.backup)
+                                                         : QString()));
     }
-    game.info.AlliedPrestige = allied;
-    game.info.AxisPrestige = axis;
-    console.out << "Saved " << game.path << ": " << bytes << (bytes == 1 ? " byte" : " bytes") << " changed";
+    const bool backedUp = save.backedUp;
+    const QString backup = save.backup;
+    console.out << "Saved " << game.path() << ": " << bytes << (bytes == 1 ? " byte" : " bytes") << " changed";
     if (backedUp) console.out << "; backup " << backup;
     console.out << ".\n";
 }

@@ -4,6 +4,7 @@
 // through the editor's own save (backup included), and telling what an edit
 // changes.
 
+#include "model/EditDocument.h"
 #include "model/EquipList.h"
 #include "model/SavedGame.h"
 #include "model/TroupList.h"
@@ -23,22 +24,6 @@ struct Console {
     void warn(const QString& text) const;
 };
 
-// While one lives, the message boxes of the editor's code are not shown but
-// collected, so that a command can turn them into its one line on stderr.
-class MessageCapture {
-public:
-    MessageCapture();
-    ~MessageCapture();
-    MessageCapture(const MessageCapture&) = delete;
-    MessageCapture& operator=(const MessageCapture&) = delete;
-
-    // The boxes since the last take, each made one line, joined by "; ".
-    static QString take();
-
-private:
-    bool wasScripted_;
-};
-
 struct Equipment {
     TEquipList list;
     QString path;       // empty when no equipment file was read
@@ -56,26 +41,24 @@ struct Equipment {
 // printed and the names are left out.
 void LoadEquipment(const Console& console, const QString& explicitPath, bool required, Equipment& equipment);
 
+// An open saved game: the editor's edit document, which also remembers the
+// file as it was read, to tell what an edit changes.
 struct Game {
-    QString path;
-    SavedGameInfo info;
-    TTroupList list;
-    // The records and prestige as read, to tell what an edit changes.
-    std::vector<TroupRecord> original;
-    quint16 originalAllied = 0;
-    quint16 originalAxis = 0;
+    EditDocument doc;
 
-    // The record of slot 1..413 as the list now holds it, and its update.
-    TroupRecord unit(int slot) const;
-    void setUnit(int slot, const TroupRecord& rec);
+    QString path() const { return doc.FileName(); }
+    int scenario() const { return doc.Scenario(); }
+    int slotCount() const { return doc.Units().Count(); }
+    // The record of slot 1..413 as the document now holds it, and its update.
+    TroupRecord unit(int slot) const { return doc.Unit(qint16(slot)); }
+    void setUnit(int slot, const TroupRecord& rec) { doc.SetUnit(qint16(slot), rec); }
 };
 
 enum class Purpose { Read, Write };
 
 // Reads the saved game with the editor's reader. For Write the file must be
-// one the save can open for writing, checked before anything else; for Read
-// a read-only file is read through a private copy. Fails the command with a
-// clear line otherwise.
+// one the save can open for writing, checked before anything else. Fails the
+// command with a clear line otherwise.
 void LoadGame(const QString& path, Purpose purpose, Game& game);
 
 // The slot named on the command line: a number 1..413 that holds a listed

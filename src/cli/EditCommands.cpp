@@ -2,7 +2,7 @@
 // the editor's rules, then save through the editor's save.
 #include "cli/CliError.h"
 #include "cli/Commands.h"
-#include "cli/UnitFields.h"
+#include "model/UnitFields.h"
 #include "model/UnitOps.h"
 #include "settings/Settings.h"
 
@@ -75,27 +75,22 @@ void SetCommand(const Console& console, const ParsedArgs& args)
     if (needsEquipment || args.has(kEquipment))
         LoadEquipment(console, args.value(kEquipment), needsEquipment, equipment);
 
-    TroupRecord rec = game.unit(slot);
+    game.doc.Equipment() = equipment.list;
     for (const Assignment& a : assignments) {
-        if (a.field->id == FieldId::Class || a.field->id == FieldId::Transport) {
-            // Only entries of the catalogue can be chosen, as in the chooser.
-            EquipRecord entry;
-            EquipNo no = 0;
-            if (!equipment.list.FindByNo(EquipNo(a.value)) || !equipment.list.GetCurrent(entry, no))
+        // The editor's rules: the limits were checked above; class and
+        // transport must be entries of the catalogue, and a new class brings
+        // its movement.
+        if (const std::optional<QString> why = game.doc.SetField(qint16(slot), a.field->id, a.value)) {
+            if (a.field->id == FieldId::Class || a.field->id == FieldId::Transport)
                 fail(ExitUsageError, QStringLiteral("set: %1 %2: %3 has no entry %2 (it has %4)")
                                          .arg(QLatin1String(a.field->name))
                                          .arg(a.value)
                                          .arg(equipment.path)
                                          .arg(equipment.list.Count()));
-            SetFieldValue(rec, a.field->id, a.value);
-            // A new class brings its movement, as the chooser copies it.
-            if (a.field->id == FieldId::Class) rec.SetMovement(entry.MVT());
-        } else {
-            SetFieldValue(rec, a.field->id, a.value);
+            fail(ExitUsageError, QStringLiteral("set: ") + *why);
         }
     }
-    game.setUnit(slot, rec);
-    FinishEdit(console, game, game.info.AlliedPrestige, game.info.AxisPrestige, args.has(kDryRun),
+    FinishEdit(console, game, game.doc.Prestige(Side::Allied), game.doc.Prestige(Side::Axis), args.has(kDryRun),
                equipment.known() ? &equipment : nullptr);
 }
 
@@ -118,8 +113,8 @@ void PrestigeCommand(const Console& console, const ParsedArgs& args)
 
     Game game;
     LoadGame(args.positional[0], Purpose::Write, game);
-    FinishEdit(console, game, allied ? quint16(alliedValue) : game.info.AlliedPrestige,
-               axis ? quint16(axisValue) : game.info.AxisPrestige, args.has(kDryRun));
+    FinishEdit(console, game, allied ? quint16(alliedValue) : game.doc.Prestige(Side::Allied),
+               axis ? quint16(axisValue) : game.doc.Prestige(Side::Axis), args.has(kDryRun));
 }
 
 // --- max ---------------------------------------------------------------------
@@ -231,9 +226,9 @@ void MaxCommand(const Console& console, const ParsedArgs& args)
 
     if (bySlot) {
         TroupRecord rec = game.unit(slot);
-        std::vector<RefusedMaxValue> refused;
+        std::vector<FieldOffer> refused;
         MaxUnitFields(rec, values, &refused);
-        for (const RefusedMaxValue& r : refused) {
+        for (const FieldOffer& r : refused) {
             QString what;
             for (const UnitField& f : UnitFields())
                 if (f.id == r.field) what = QLatin1String(f.name);
@@ -248,14 +243,14 @@ void MaxCommand(const Console& console, const ParsedArgs& args)
                              .arg(maxValueOf(values, l->field))
                              .arg(l->min)
                              .arg(l->max));
-        for (int slot = 1; slot <= game.list.Count(); ++slot) {
+        for (int slot = 1; slot <= game.slotCount(); ++slot) {
             TroupRecord rec = game.unit(slot);
             if (SideOfSlot(slot) != *side || !IsListed(rec)) continue;
             MaxUnitRecord(rec, values);
             game.setUnit(slot, rec);
         }
     }
-    FinishEdit(console, game, game.info.AlliedPrestige, game.info.AxisPrestige, args.has(kDryRun));
+    FinishEdit(console, game, game.doc.Prestige(Side::Allied), game.doc.Prestige(Side::Axis), args.has(kDryRun));
 }
 
 } // namespace tarvik::cli

@@ -96,12 +96,12 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     bool comparable = false;
     try {
         LoadGame(path, Purpose::Read, now);
-        comparable = now.info.Scenario == from.info.Scenario;
+        comparable = now.scenario() == from.scenario();
     } catch (const CliError&) {
     }
     if (comparable) {
-        for (int slot = 1; slot <= now.list.Count(); ++slot) now.setUnit(slot, from.unit(slot));
-        ReportChanges(console, now, from.info.AlliedPrestige, from.info.AxisPrestige, nullptr);
+        for (int slot = 1; slot <= now.slotCount(); ++slot) now.setUnit(slot, from.unit(slot));
+        ReportChanges(console, now, from.doc.Prestige(Side::Allied), from.doc.Prestige(Side::Axis), nullptr);
     } else {
         console.out << path << " is not a saved game of the same scenario; it is replaced whole.\n";
     }
@@ -112,9 +112,8 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         return;
     }
 
-    MessageCapture::take();
-    if (!MakeBackup(path, kept))
-        fail(ExitFileError, kept + QStringLiteral(": ") + MessageCapture::take() +
+    if (const std::optional<Failure> failure = MakeBackup(path, kept))
+        fail(ExitFileError, kept + QStringLiteral(": ") + failure->text.simplified() +
                                 QStringLiteral(" The present file could not be kept; nothing restored."));
     try {
         putBack(path, restored, present.size());

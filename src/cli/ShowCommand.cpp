@@ -2,7 +2,7 @@
 // as a table for people or as JSON for scripts.
 #include "cli/CliError.h"
 #include "cli/Commands.h"
-#include "cli/UnitFields.h"
+#include "model/UnitFields.h"
 #include "model/Scenarios.h"
 
 #include <QJsonArray>
@@ -25,7 +25,7 @@ QJsonObject equipmentJson(Equipment& equipment, int no)
 void showJson(const Console& console, const Game& game, Equipment& equipment)
 {
     QJsonArray units;
-    for (int slot = 1; slot <= game.list.Count(); ++slot) {
+    for (int slot = 1; slot <= game.slotCount(); ++slot) {
         const TroupRecord rec = game.unit(slot);
         if (!IsListed(rec)) continue;
         units.append(QJsonObject{
@@ -47,11 +47,11 @@ void showJson(const Console& console, const Game& game, Equipment& equipment)
         });
     }
     const QJsonObject root{
-        {QStringLiteral("file"), game.path},
-        {QStringLiteral("scenario"), QJsonObject{{QStringLiteral("number"), game.info.Scenario},
-                                                 {QStringLiteral("name"), ScenarioName(game.info.Scenario)}}},
-        {QStringLiteral("prestige"), QJsonObject{{QStringLiteral("allied"), game.info.AlliedPrestige},
-                                                 {QStringLiteral("axis"), game.info.AxisPrestige}}},
+        {QStringLiteral("file"), game.path()},
+        {QStringLiteral("scenario"), QJsonObject{{QStringLiteral("number"), game.scenario()},
+                                                 {QStringLiteral("name"), ScenarioName(game.scenario())}}},
+        {QStringLiteral("prestige"), QJsonObject{{QStringLiteral("allied"), game.doc.Prestige(Side::Allied)},
+                                                 {QStringLiteral("axis"), game.doc.Prestige(Side::Axis)}}},
         {QStringLiteral("equipment"), equipment.known() ? QJsonValue(equipment.path) : QJsonValue()},
         {QStringLiteral("units"), units},
     };
@@ -72,7 +72,7 @@ void showTable(const Console& console, const Game& game, Equipment& equipment)
         {QStringLiteral("Y"), true},     {QStringLiteral("Moved"), false},    {QStringLiteral("Mvt"), true},
     };
     QList<QStringList> rows;
-    for (int slot = 1; slot <= game.list.Count(); ++slot) {
+    for (int slot = 1; slot <= game.slotCount(); ++slot) {
         const TroupRecord rec = game.unit(slot);
         if (!IsListed(rec)) continue;
         rows << QStringList{QString::number(slot),
@@ -93,9 +93,9 @@ void showTable(const Console& console, const Game& game, Equipment& equipment)
     }
 
     QTextStream& out = console.out;
-    out << "File:      " << game.path << '\n';
-    out << "Scenario:  " << game.info.Scenario << ' ' << ScenarioName(game.info.Scenario) << '\n';
-    out << "Prestige:  Allied " << game.info.AlliedPrestige << ", Axis " << game.info.AxisPrestige << '\n';
+    out << "File:      " << game.path() << '\n';
+    out << "Scenario:  " << game.scenario() << ' ' << ScenarioName(game.scenario()) << '\n';
+    out << "Prestige:  Allied " << game.doc.Prestige(Side::Allied) << ", Axis " << game.doc.Prestige(Side::Axis) << '\n';
     out << "Equipment: "
         << (equipment.known() ? equipment.path : QStringLiteral("none (numbers only; --equipment PATH adds names)"))
         << '\n';

@@ -88,8 +88,11 @@ qint64 GameFile::read(void* buffer, qint64 n)
 {
     if (!file_) throw IoError(QStringLiteral("I/O error: file not open"));
     Faults& faults = testFaults();
-    if (faults.failReadsAfter >= 0 && faults.bytesRead + n > faults.failReadsAfter)
+    // A failing device hands out what it has before the failing byte, and
+    // the next read fails.
+    if (faults.failReadsAfter >= 0 && faults.bytesRead >= faults.failReadsAfter)
         throw IoError(QStringLiteral("I/O error reading %1: Input/output error").arg(file_->fileName()));
+    if (faults.failReadsAfter >= 0) n = qMin(n, faults.failReadsAfter - faults.bytesRead);
     const qint64 got = file_->read(static_cast<char*>(buffer), n);
     if (got < 0) fail(QStringLiteral("reading"));
     faults.bytesRead += got;

@@ -1,7 +1,8 @@
 #include "model/EquipList.h"
 
 #include "core/GameFile.h"
-#include "gui/MessageBox.h"
+
+#include <cstring>
 
 namespace tarvik {
 
@@ -60,32 +61,61 @@ bool TEquipList::GetCurrent(EquipRecord& rec, EquipNo& no) const
     return true;
 }
 
-void ReadEquipment(const QString& path, TEquipList& list, bool& LoadFailed)
+namespace {
+constexpr qint64 HeaderSize = 52;
+
+// Adds the entries of `bytes` (entry data without the header) to `list`,
+// numbered on from `next`. With `withTail`, a last piece shorter than an
+// entry is added too, over the bytes of the entry before it.
+void addEntries(QByteArrayView bytes, TEquipList& list, EquipNo next, bool withTail)
 {
-    if (LoadFailed) return;
+    EquipRecord buffer;
+    qsizetype at = 0;
+    for (; at + EquipRecord::Size <= bytes.size(); at += EquipRecord::Size) {
+        std::memcpy(buffer.Data(), bytes.data() + at, EquipRecord::Size);
+        list.Add(buffer, next++);
+    }
+    if (withTail && at < bytes.size()) {
+        std::memcpy(buffer.Data(), bytes.data() + at, size_t(bytes.size() - at));
+        list.Add(buffer, next);
+    }
+}
+} // namespace
+
+void ParseEquipment(QByteArrayView bytes, TEquipList& list)
+{
+    if (bytes.size() <= HeaderSize) return;
+    addEntries(bytes.sliced(HeaderSize), list, EquipNo(list.Count() + 1), true);
+}
+
+std::optional<Failure> ReadEquipment(const QString& path, TEquipList& list)
+{
     GameFile file;
     // The catalogue is only ever read, so a file we may only read (a game
     // directory without write permission) is fine.
-    if (!file.openExisting(path, GameFile::Access::ReadOnly)) {
-        MessageBox::show(QString::fromLatin1(kAppCaption),
-                         QStringLiteral("Error reading File panzequp.eqp."),
-                         MsgIcon::Exclamation, MsgButtons::Ok);
-        LoadFailed = true;
-        return;
-    }
-    constexpr qint64 HeaderSize = 52;
+    if (!file.openExisting(path, GameFile::Access::ReadOnly))
+        return Failure{Failure::Kind::ReadEquipment, QString::fromLatin1(kEquipmentReadError)};
+    // The whole catalogue in a few large reads; its size is taken once.
+    QByteArray bytes;
+    bytes.reserve(qMax<qint64>(0, file.size() - HeaderSize));
     file.seek(HeaderSize);
-    // One buffer for every entry: a short last piece keeps the bytes of the
-    // entry read before it, as the game's own files have always been read.
-    EquipRecord buffer;
-    EquipNo n = 1;
-    while (!file.atEnd()) {
-        const qint64 got = file.read(buffer.Data(), EquipRecord::Size);
-        if (got <= 0) break; // the file shrank under us; nothing more to read
-        list.Add(buffer, n);
-        ++n;
+    try {
+        constexpr qint64 Chunk = 1 << 16;
+        for (;;) {
+            const qsizetype have = bytes.size();
+            bytes.resize(have + Chunk);
+            const qint64 got = file.read(bytes.data() + have, Chunk);
+            bytes.resize(have + qMax<qint64>(got, 0));
+            if (got <= 0) break; // the end, or the file shrank under us
+        }
+    } catch (const IoError&) {
+        // What was read whole before the error stays.
+        addEntries(bytes, list, EquipNo(list.Count() + 1), false);
+        throw;
     }
     file.close();
+    addEntries(bytes, list, EquipNo(list.Count() + 1), true);
+    return std::nullopt;
 }
 
 } // namespace tarvik

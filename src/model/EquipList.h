@@ -2,8 +2,10 @@
 // The equipment catalogue in memory, in file order, with a cursor that the
 // lookups move. Entries are never changed or removed once added.
 
+#include "core/Errors.h"
 #include "model/EquipRecord.h"
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <vector>
@@ -45,11 +47,19 @@ private:
     qsizetype cursor_ = -1;
 };
 
-// Fills `list` from the equipment file at `path`: entries of 50 bytes after a
-// 52-byte header, numbered from 1, up to the end of the file. Does nothing
-// when LoadFailed is already set. A file that cannot be opened shows "Error
-// reading File panzequp.eqp." and sets LoadFailed. An I/O error after the
-// open throws IoError; the entries read until then stay in the list.
-void ReadEquipment(const QString& path, TEquipList& list, bool& LoadFailed);
+// The text of the failure of an equipment file that cannot be opened.
+inline const char* const kEquipmentReadError = "Error reading File panzequp.eqp.";
+
+// Fills `list` from the bytes of an equipment file: entries of 50 bytes after
+// a 52-byte header, numbered from 1, up to the end. A last piece shorter than
+// an entry keeps the bytes of the entry before it in the rest, as the game's
+// own files have always been read.
+void ParseEquipment(QByteArrayView bytes, TEquipList& list);
+
+// Reads the equipment file at `path` into `list`. A file that cannot be
+// opened gives the failure "Error reading File panzequp.eqp." and adds
+// nothing. An I/O error after the open throws IoError; the whole entries read
+// until then stay in the list.
+std::optional<Failure> ReadEquipment(const QString& path, TEquipList& list);
 
 } // namespace tarvik

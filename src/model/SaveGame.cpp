@@ -2,7 +2,6 @@
 
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
-#include "gui/MessageBox.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,15 +54,13 @@ QString temporaryName(const QString& destination)
 
 } // namespace
 
-bool MakeBackup(const QString& source, const QString& destination)
+std::optional<Failure> MakeBackup(const QString& source, const QString& destination)
 {
-    const QString writeError = QStringLiteral("Error writing Backup-file.");
+    const Failure writeError{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)};
     GameFile in;
     // Only read here; the save holds its own handle for writing.
-    if (!in.openExisting(source, GameFile::Access::ReadOnly)) {
-        MessageBox::warn(QStringLiteral("Error reading file."));
-        return false;
-    }
+    if (!in.openExisting(source, GameFile::Access::ReadOnly))
+        return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
     const QString temp = temporaryName(destination);
     // A leftover is removed rather than opened, so that whatever it is (a
     // link to the saved game, say) it is never written through.
@@ -71,8 +68,7 @@ bool MakeBackup(const QString& source, const QString& destination)
     GameFile out;
     if (!out.create(temp)) {
         in.close();
-        MessageBox::warn(writeError);
-        return false;
+        return writeError;
     }
 
     bool complete = false;
@@ -97,32 +93,29 @@ bool MakeBackup(const QString& source, const QString& destination)
 
     if (!complete || !replaceFile(temp, destination)) {
         QFile::remove(temp);
-        MessageBox::warn(writeError);
-        return false;
+        return writeError;
     }
-    return true;
+    return std::nullopt;
 }
 
-bool SaveSession::Open(const QString& fileName, int scenario)
+std::optional<Failure> SaveSession::Open(const QString& fileName, int scenario)
 {
     fileName_ = fileName;
     U_ = UnitTableOffset(scenario);
-    if (U_ < 0 || !file_.openExisting(fileName, GameFile::Access::ReadWrite)) {
-        MessageBox::warn(QStringLiteral("Error writing file."));
-        return false;
-    }
+    if (U_ < 0 || !file_.openExisting(fileName, GameFile::Access::ReadWrite))
+        return Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
     // A file shortened since it was read no longer holds the unit table and
     // the prestige words; writing them would extend it with made-up bytes.
     if (file_.size() < U_ + savlayout::MinSizeAfterU) {
         file_.close();
-        MessageBox::warn(QStringLiteral("Error writing file.\nThe file is too short for a saved game of scenario %1.")
-                             .arg(scenario));
-        return false;
+        return Failure{Failure::Kind::WriteFile,
+                       QString::fromLatin1(kWriteError) +
+                           QStringLiteral("\nThe file is too short for a saved game of scenario %1.").arg(scenario)};
     }
-    return true;
+    return std::nullopt;
 }
 
-bool SaveSession::MakeBackup()
+std::optional<Failure> SaveSession::MakeBackup()
 {
     return tarvik::MakeBackup(fileName_, BackupName(fileName_));
 }
@@ -154,18 +147,6 @@ void SaveSession::Finish()
 {
     file_.flush();
     file_.close();
-}
-
-bool SaveSavedGame(const QString& fileName, int scenario, quint16 allied, quint16 axis,
-                   const TTroupList& list)
-{
-    SaveSession session;
-    if (!session.Open(fileName, scenario)) return false;
-    session.MakeBackup();
-    session.WritePrestige(allied, axis);
-    session.WriteUnits(list);
-    session.Finish();
-    return true;
 }
 
 } // namespace tarvik

@@ -5,16 +5,17 @@
 // MakeBackup.
 //
 //   SaveSession s;
-//   if (!s.Open(fileName, scenario)) return;   // "Error writing file." shown
+//   if (auto failure = s.Open(fileName, scenario)) ...; // "Error writing file."
 //   ... progress notice ...
-//   s.MakeBackup();
+//   if (auto failure = s.MakeBackup()) ...;             // told, the save goes on
 //   s.WritePrestige(allied, axis);
 //   s.WriteUnits(list);
 //   s.Finish();
 //
 // After a successful Open every I/O error throws IoError out of the step; a
-// failed backup is reported and the save goes on.
+// failed backup is returned to the caller, who decides whether to go on.
 
+#include "core/Errors.h"
 #include "model/TroupList.h"
 #include "core/GameFile.h"
 
@@ -29,16 +30,18 @@ namespace tarvik {
 // past the last "/", "\" or ":" into the directory part.
 QString BackupName(const QString& fileName);
 
+inline const char* const kWriteError = "Error writing file.";
+inline const char* const kBackupError = "Error writing Backup-file.";
+
 // Copies `source` to `destination` in blocks of 32768 bytes. The copy goes to
 // a temporary file beside the destination, is pushed to the disk and only
 // then takes the destination's name, so an earlier backup survives any
-// failure. Reports its own failures and returns nothing:
+// failure. Returns what went wrong:
 //   source cannot be opened            "Error reading file."
 //   copy cannot be created, a short or
 //   failed copy, rename refused        "Error writing Backup-file."
-// In the second case the temporary file is removed. Returns true when the
-// backup was made (for callers that care; the save goes on either way).
-bool MakeBackup(const QString& source, const QString& destination);
+// In the second case the temporary file is removed.
+std::optional<Failure> MakeBackup(const QString& source, const QString& destination);
 
 class SaveSession {
 public:
@@ -49,11 +52,11 @@ public:
 
     // Opens the saved game as an existing file for reading and writing. On
     // failure (or a scenario without a unit table, or a file that has become
-    // too short for its unit table and prestige) shows "Error writing file."
-    // and returns false; nothing else happens then.
-    bool Open(const QString& fileName, int scenario);
+    // too short for its unit table and prestige) gives "Error writing file."
+    // (with a second line for the short file); nothing else happens then.
+    std::optional<Failure> Open(const QString& fileName, int scenario);
     // Copies the saved game to BackupName(fileName) while it stays open here.
-    bool MakeBackup();
+    std::optional<Failure> MakeBackup();
     // The two prestige words at U + 20257: Allied, then Axis.
     void WritePrestige(quint16 allied, quint16 axis);
     // Every entry of the list, one after the other from U, so that slot k
@@ -71,10 +74,5 @@ private:
     QString fileName_;
     qint64 U_ = -1;
 };
-
-// All steps in a row, without a progress notice; for programs without
-// windows. False when the saved game could not be opened.
-bool SaveSavedGame(const QString& fileName, int scenario, quint16 allied, quint16 axis,
-                   const TTroupList& list);
 
 } // namespace tarvik

@@ -1,10 +1,9 @@
 #include "model/SavedGame.h"
 
-#include "model/Scenarios.h"
 #include "core/GameFile.h"
-#include "gui/MessageBox.h"
+#include "model/Scenarios.h"
 
-#include <vector>
+#include <cstring>
 
 namespace tarvik {
 
@@ -15,72 +14,66 @@ bool IsListed(const TroupRecord& rec)
 }
 
 namespace {
-const QString ReadError = QStringLiteral("Error reading file.");
-
-bool refuse(const QString& why)
+Failure refusal(const QString& why)
 {
-    MessageBox::warn(ReadError + QLatin1Char('\n') + why);
-    return false;
+    return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError) + QLatin1Char('\n') + why};
 }
 
-quint16 readWord(GameFile& file)
+quint16 wordAt(QByteArrayView bytes, qint64 at)
 {
-    uchar b[2] = {0, 0};
-    if (file.read(b, 2) != 2) throw IoError(QStringLiteral("I/O error reading %1: unexpected end of file").arg(file.path()));
-    return quint16(b[0] | (b[1] << 8));
+    return quint16(quint8(bytes[at]) | (quint8(bytes[at + 1]) << 8));
 }
 } // namespace
 
-bool ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
-                   const ListedUnitSink& sink)
+std::optional<Failure> ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& info,
+                                      const ListedUnitSink& sink)
 {
-    GameFile file;
-    // Opened for reading and writing, as a save will need: a file that cannot
-    // be written is not offered for editing.
-    if (!file.openExisting(path, GameFile::Access::ReadWrite)) {
-        MessageBox::warn(ReadError);
-        return false;
-    }
-    const qint64 size = file.size();
-    if (size <= savlayout::ScenarioOffset)
-        return refuse(QStringLiteral("The file is too short to be a saved game."));
-
-    file.seek(savlayout::ScenarioOffset);
-    uchar scenarioByte = 0;
-    if (file.read(&scenarioByte, 1) != 1)
-        throw IoError(QStringLiteral("I/O error reading %1: unexpected end of file").arg(path));
-    const int scenario = scenarioByte;
-    if (!IsKnownScenario(scenario))
-        return refuse(QStringLiteral("Unknown scenario number %1.").arg(scenario));
-
+    const qint64 size = bytes.size();
+    if (size <= savlayout::ScenarioOffset) return refusal(QStringLiteral("The file is too short to be a saved game."));
+    const int scenario = quint8(bytes[savlayout::ScenarioOffset]);
+    if (!IsKnownScenario(scenario)) return refusal(QStringLiteral("Unknown scenario number %1.").arg(scenario));
     const qint64 U = UnitTableOffset(scenario);
     if (size < U + savlayout::MinSizeAfterU)
-        return refuse(QStringLiteral("The file is too short for a saved game of scenario %1.").arg(scenario));
+        return refusal(QStringLiteral("The file is too short for a saved game of scenario %1.").arg(scenario));
 
-    // The prestige words are read first although they lie behind the units.
-    file.seek(U + savlayout::PrestigeOffset);
-    const quint16 allied = readWord(file);
-    const quint16 axis = readWord(file);
-
-    file.seek(U);
-    std::vector<TroupRecord> records(savlayout::SlotCount);
-    for (TroupRecord& rec : records) {
-        if (file.read(rec.Data(), TroupRecord::Size) != TroupRecord::Size)
-            throw IoError(QStringLiteral("I/O error reading %1: unexpected end of file").arg(path));
-    }
-    file.close();
-
-    // Everything was read: only now is anything handed on.
     info.Scenario = scenario;
-    info.AlliedPrestige = allied;
-    info.AxisPrestige = axis;
+    info.AlliedPrestige = wordAt(bytes, U + savlayout::PrestigeOffset);
+    info.AxisPrestige = wordAt(bytes, U + savlayout::PrestigeOffset + 2);
+    TroupRecord rec;
     for (int k = 1; k <= savlayout::SlotCount; ++k) {
-        const TroupRecord& rec = records[size_t(k - 1)];
+        std::memcpy(rec.Data(), bytes.data() + savlayout::SlotOffset(U, k), TroupRecord::Size);
         list.Add(rec, qint16(k));
-        if (sink && IsListed(rec))
-            sink(ListedUnit{rec.Name(), qint16(k), SideOfSlot(k), IsAlive(rec)});
+        if (sink && IsListed(rec)) sink(ListedUnit{rec.Name(), qint16(k), SideOfSlot(k), IsAlive(rec)});
     }
-    return true;
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ReadWholeFile(const QString& path)
+{
+    GameFile file;
+    if (!file.openExisting(path, GameFile::Access::ReadOnly)) return std::nullopt;
+    const qint64 size = file.size();
+    QByteArray bytes(qsizetype(qMax<qint64>(size, 0)), Qt::Uninitialized);
+    qint64 have = 0;
+    while (have < size) {
+        const qint64 got = file.read(bytes.data() + have, size - have);
+        if (got <= 0) break; // the file shrank under us: what is there is all
+        have += got;
+    }
+    bytes.resize(qsizetype(have));
+    file.close();
+    return bytes;
+}
+
+std::optional<Failure> ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
+                                     const ListedUnitSink& sink, QByteArray* bytesRead)
+{
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes) return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
+    // Everything was read: only now is anything handed on.
+    std::optional<Failure> failure = ParseSavedGame(*bytes, list, info, sink);
+    if (!failure && bytesRead) *bytesRead = *bytes;
+    return failure;
 }
 
 } // namespace tarvik

@@ -2,7 +2,11 @@
 // Reading a saved game: the scenario number, both prestige words and the 413
 // unit slots, and the rules that decide how each slot is shown.
 
+#include "core/Errors.h"
 #include "model/TroupList.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 
 #include <QString>
 #include <QtGlobal>
@@ -47,14 +51,26 @@ struct ListedUnit {
 };
 using ListedUnitSink = std::function<void(const ListedUnit&)>;
 
-// Reads the saved game at `path` into `list` (which the caller has emptied)
-// and hands every listed slot to `sink`. Returns false after showing "Error
-// reading file." (with a second line saying why when the file was opened but
-// refused: unknown scenario number, file too short); then nothing was added
-// and `info` is untouched. An I/O error after the open throws IoError; the
-// list and the sink have received nothing then either, since entries are only
-// handed on after the whole file was read.
-bool ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
-                   const ListedUnitSink& sink);
+// The first line of every refusal of a saved game.
+inline const char* const kReadError = "Error reading file.";
+
+// Takes a saved game apart from its bytes: fills `list` (which the caller has
+// emptied) with all 413 slots and hands every listed slot to `sink`. A file
+// that is refused gives the failure "Error reading file." with a second line
+// saying why (too short, unknown scenario number); then nothing was added
+// and `info` is untouched.
+std::optional<Failure> ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& info,
+                                      const ListedUnitSink& sink);
+
+// Reads the saved game at `path` (opened for reading only) and parses it. A
+// file that cannot be opened gives "Error reading file."; an I/O error after
+// the open throws IoError, and then nothing was added either. `bytesRead`,
+// when given, receives the whole file as it was read.
+std::optional<Failure> ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
+                                     const ListedUnitSink& sink, QByteArray* bytesRead = nullptr);
+
+// The whole file at `path`, for a reader that must see every byte. Empty
+// optional when it cannot be opened; an I/O error after the open throws.
+std::optional<QByteArray> ReadWholeFile(const QString& path);
 
 } // namespace tarvik

@@ -19,7 +19,7 @@ bool TVeldorForm::askSaveBeforeLeaving(bool withCancel, bool& leave)
     leave = true;
     // Before any saved game is open (or after one failed to load) there is no
     // file to save: the editor closes without asking.
-    if (fileSaved_ || !HasOpenFile()) return true;
+    if (doc_.IsSaved() || !HasOpenFile()) return true;
     const MsgResult answer = MessageBox::ask(QString::fromLatin1(NotSavedQuestion),
                                              withCancel ? MsgButtons::YesNoCancel : MsgButtons::YesNo, this);
     if (answer == MsgResult::Cancel) {
@@ -32,7 +32,7 @@ bool TVeldorForm::askSaveBeforeLeaving(bool withCancel, bool& leave)
         return true;
     }
     // No: the changes are dropped.
-    fileSaved_ = true;
+    doc_.SetSaved(true);
     return true;
 }
 

@@ -1,12 +1,12 @@
-// Saving the open saved game: the window's side of it. The file work itself
-// is SaveSession's; the window commits the fields, shows the notice, takes
+// Saving the open saved game: the window's side of it. The file work is the
+// edit document's; the window commits the fields, shows the notice, takes
 // the prestige values and holds off every other input while it runs.
 
 #include "windows/Veldor.h"
 
 #include "controls/NumCtrl.h"
-#include "model/SaveGame.h"
 #include "gui/CommandGuard.h"
+#include "gui/MessageBox.h"
 #include "windows/Info.h"
 
 #include <QApplication>
@@ -32,41 +32,62 @@ bool TVeldorForm::SaveSavedGame()
     CommitEdits();
     StoreCurrentUnit();
 
-    SaveSession session;
-    if (!session.Open(fileName_, scenario_)) return false; // "Error writing file." shown
-
-    // From here until the save has ended the window takes no input: no
+    // The window's part in the save. From the moment the file is open for
+    // writing until the save has ended the window takes no input: no
     // command, selection or edit can run while the file is being written.
-    saving_ = true;
-    setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::unique_ptr<TInfoForm> notice;
+    // The notice shows meanwhile; a backup that could not be made is told,
+    // and the save goes on.
+    struct WindowPart : SaveObserver {
+        TVeldorForm* w = nullptr;
+        bool locked = false;
+        std::unique_ptr<TInfoForm> notice;
+        void SaveStarted() override
+        {
+            locked = true;
+            w->saving_ = true;
+            w->setEnabled(false);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            // The prestige values as the fields hold them when the file is written.
+            w->doc_.SetPrestige(Side::Allied, quint16(w->AllPrestEd->LongValue()));
+            w->doc_.SetPrestige(Side::Axis, quint16(w->AxPrestEd->LongValue()));
+            notice = std::make_unique<TInfoForm>(w);
+            notice->ShowInfo(QStringLiteral("Wait..."), QStringLiteral("Saving file %1").arg(w->doc_.FileName()),
+                             ProgressDuration);
+        }
+        bool ContinueWithoutBackup(const Failure& failure) override
+        {
+            MessageBox::warn(failure.text);
+            return true;
+        }
+    } part;
+    part.w = this;
+
+    std::optional<Failure> refused;
     std::optional<QString> failure;
     try {
-        notice = std::make_unique<TInfoForm>(this);
-        notice->ShowInfo(QStringLiteral("Wait..."), QStringLiteral("Saving file %1").arg(fileName_),
-                         ProgressDuration);
-        session.MakeBackup();
-        alliedPrestige_ = quint16(AllPrestEd->LongValue());
-        axisPrestige_ = quint16(AxPrestEd->LongValue());
-        session.WritePrestige(alliedPrestige_, axisPrestige_);
-        session.WriteUnits(TroupList);
-        session.Finish();
+        refused = doc_.Save(part);
     } catch (const std::bad_alloc&) {
         failure = QStringLiteral("Out of memory");
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    notice.reset();
-    QApplication::restoreOverrideCursor();
-    setEnabled(true);
-    saving_ = false;
+    part.notice.reset();
+    if (part.locked) {
+        QApplication::restoreOverrideCursor();
+        setEnabled(true);
+        saving_ = false;
+    }
     if (failure) {
         // The save ended by an error: it is shown, and the changes are kept.
         reportError(*failure);
         return false;
     }
-    fileSaved_ = true;
+    if (refused) {
+        // The saved game could not be opened for writing; a refused backup
+        // has been told already.
+        if (refused->kind != Failure::Kind::WriteBackup) showFailure(*refused);
+        return false;
+    }
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "settings/Settings.h"
 #include "support/TestEnv.h"
 #include "tst_cli_fixture.h"
+#include "windows/SideList.h"
 #include "windows/Veldor.h"
 
 #include <QApplication>

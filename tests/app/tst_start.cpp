@@ -65,9 +65,9 @@ void TestStart::startWithSettings()
     QVERIFY(!w->windowIcon().isNull());
     QVERIFY(program->UnitForm);
     QVERIFY(!program->UnitForm->isVisible());
-    QCOMPARE(w->unitForm(), program->UnitForm.get());
+    QCOMPARE(w->findChild<TUnitForm*>(), nullptr); // the program's chooser, not one of its own
     QVERIFY(!w->LoadFailed());
-    QCOMPARE(w->Equipment().Count(), 7);
+    QCOMPARE(w->Document().Equipment().Count(), 7);
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
@@ -104,7 +104,7 @@ void TestStart::firstStartAsksForTheEquipmentFile()
     QVERIFY(QTest::qWaitForWindowActive(w));
     QCOMPARE(w->LoadFailed(), !accept);
     QCOMPARE(QFile::exists(SettingsFilePath()), accept);
-    QCOMPARE(w->Equipment().Count(), accept ? 7 : 0);
+    QCOMPARE(w->Document().Equipment().Count(), accept ? 7 : 0);
     // A cancelled Open: the class buttons follow LoadFailed.
     FileDialog::queuePath(QString());
     click(w->OpenBtn);

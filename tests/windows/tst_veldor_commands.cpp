@@ -79,11 +79,7 @@ void TestVeldorCommands::maxUnitWithFirstRunValues()
     Home home;
     auto w = openStandard(home, Home::firstRunValues(false));
     const TroupRecord inList = [&] {
-        TroupRecord r;
-        qint16 s;
-        w->Troups().FindBySlot(1);
-        w->Troups().GetCurrent(r, s);
-        return r;
+        return w->Document().Unit(1);
     }();
     w->MaxUnit1->trigger();
     QCOMPARE(w->ExpEd->Value(), 599.0L);
@@ -94,10 +90,7 @@ void TestVeldorCommands::maxUnitWithFirstRunValues()
     QVERIFY(!w->MovCB->isChecked());
     // Nothing reaches the unit list before a commit; Kill and Undo keep
     // their states.
-    TroupRecord now;
-    qint16 s;
-    w->Troups().FindBySlot(1);
-    w->Troups().GetCurrent(now, s);
+    const TroupRecord now = w->Document().Unit(1);
     QVERIFY(now == inList);
     QVERIFY(w->KillBtn->isEnabled());
     QVERIFY(w->UndoBtn->isEnabled());

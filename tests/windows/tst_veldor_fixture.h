@@ -13,6 +13,7 @@
 #include "support/Files.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"
+#include "windows/SideList.h"
 #include "windows/Veldor.h"
 
 #include <QAction>

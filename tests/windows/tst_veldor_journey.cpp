@@ -314,10 +314,7 @@ void TestVeldorJourney::keyboardSelectsAndTabDoesNot()
     QVERIFY(w->AlliedLB->selectedItems().isEmpty());
     QCOMPARE(w->ActiveLB(), w->AxisLB);
     // The first unit was committed on the way.
-    TroupRecord first;
-    qint16 s = 0;
-    QVERIFY(w->Troups().FindBySlot(1));
-    w->Troups().GetCurrent(first, s);
+    const TroupRecord first = w->Document().Unit(1);
     QCOMPARE(first.Strength(), quint8(28));
     QTest::keyClick(w->AxisLB, Qt::Key_Down);
     QCOMPARE(w->CurSlot(), qint16(w->AxisLB->selectedItems().first()->data(SlotRole).toInt()));

@@ -1,6 +1,6 @@
-#include "cli/UnitFields.h"
+#include "model/UnitFields.h"
 
-namespace tarvik::cli {
+namespace tarvik {
 
 const std::vector<UnitField>& UnitFields()
 {
@@ -18,6 +18,13 @@ const std::vector<UnitField>& UnitFields()
         {FieldId::Movement, "movement", nullptr, 0, 255, false},
     };
     return fields;
+}
+
+const UnitField& FieldOf(FieldId id)
+{
+    for (const UnitField& f : UnitFields())
+        if (f.id == id) return f;
+    return UnitFields().front();
 }
 
 const UnitField* FindSettableField(const QString& name)
@@ -83,39 +90,31 @@ std::optional<int> ParseNumber(const QString& text, int min, int max)
     return v;
 }
 
-namespace {
-const UnitField& fieldOf(FieldId id)
+std::vector<FieldOffer> MaxUnitOffers(int experience, const MaxValues& max)
 {
-    for (const UnitField& f : UnitFields())
-        if (f.id == id) return f;
-    return UnitFields().front();
-}
-
-// The main window's field rule: a value outside the limits is refused and
-// the field keeps what it holds.
-void offer(TroupRecord& rec, FieldId id, int value, std::vector<RefusedMaxValue>* refused)
-{
-    const UnitField& f = fieldOf(id);
-    if (value < f.min || value > f.max) {
-        if (refused) refused->push_back({id, value});
-        return;
-    }
-    SetFieldValue(rec, id, value);
-}
-} // namespace
-
-void MaxUnitFields(TroupRecord& rec, const MaxValues& max, std::vector<RefusedMaxValue>* refused)
-{
+    std::vector<FieldOffer> offers;
     if (max.Relative) {
-        offer(rec, FieldId::Strength, rec.Experience() / 100 + 10, refused);
+        offers.push_back({FieldId::Strength, experience / 100 + 10});
     } else {
-        offer(rec, FieldId::Experience, max.Exp, refused);
-        offer(rec, FieldId::Strength, max.Str, refused);
+        offers.push_back({FieldId::Experience, max.Exp});
+        offers.push_back({FieldId::Strength, max.Str});
     }
-    offer(rec, FieldId::Fuel, max.Fuel, refused);
-    offer(rec, FieldId::Entrenchment, max.Ent, refused);
-    offer(rec, FieldId::Ammunition, max.Ammo, refused);
-    rec.SetMoved(!max.Moved);
+    offers.push_back({FieldId::Fuel, max.Fuel});
+    offers.push_back({FieldId::Entrenchment, max.Ent});
+    offers.push_back({FieldId::Ammunition, max.Ammo});
+    offers.push_back({FieldId::Moved, max.Moved ? 0 : 1});
+    return offers;
 }
 
-} // namespace tarvik::cli
+void MaxUnitFields(TroupRecord& rec, const MaxValues& max, std::vector<FieldOffer>* refused)
+{
+    for (const FieldOffer& o : MaxUnitOffers(rec.Experience(), max)) {
+        if (!WithinLimits(o.field, o.value)) {
+            if (refused) refused->push_back(o);
+            continue;
+        }
+        SetFieldValue(rec, o.field, o.value);
+    }
+}
+
+} // namespace tarvik

@@ -1,0 +1,290 @@
+#include "model/EditDocument.h"
+
+#include "core/GameFile.h"
+#include "model/SaveGame.h"
+#include "model/UnitOps.h"
+
+namespace tarvik {
+
+// --- UnitValues ----------------------------------------------------------------
+
+UnitValues UnitValues::Of(const TroupRecord& rec)
+{
+    UnitValues v;
+    v.Strength = rec.Strength();
+    v.Experience = rec.Experience();
+    v.Entrenchment = rec.Entrenchment();
+    v.Fuel = rec.Fuel();
+    v.Ammo = rec.Ammo();
+    v.X = rec.XCoord();
+    v.Y = rec.YCoord();
+    v.Moved = rec.Moved();
+    return v;
+}
+
+int UnitValues::Value(FieldId id) const
+{
+    switch (id) {
+    case FieldId::Strength: return Strength;
+    case FieldId::Experience: return Experience;
+    case FieldId::Entrenchment: return Entrenchment;
+    case FieldId::Fuel: return Fuel;
+    case FieldId::Ammunition: return Ammo;
+    case FieldId::X: return X;
+    case FieldId::Y: return Y;
+    case FieldId::Moved: return Moved ? 1 : 0;
+    default: return 0;
+    }
+}
+
+void UnitValues::SetValue(FieldId id, int value)
+{
+    switch (id) {
+    case FieldId::Strength: Strength = value; break;
+    case FieldId::Experience: Experience = value; break;
+    case FieldId::Entrenchment: Entrenchment = value; break;
+    case FieldId::Fuel: Fuel = value; break;
+    case FieldId::Ammunition: Ammo = value; break;
+    case FieldId::X: X = quint16(value); break;
+    case FieldId::Y: Y = quint16(value); break;
+    case FieldId::Moved: Moved = value != 0; break;
+    default: break;
+    }
+}
+
+// --- Equipment -------------------------------------------------------------------
+
+std::optional<Failure> EditDocument::LoadEquipment(const QString& path)
+{
+    return ReadEquipment(path, equipment_);
+}
+
+QString EditDocument::EquipmentName(int equipNo) const
+{
+    // NameOf moves the catalogue's cursor, which nobody else relies on.
+    return const_cast<TEquipList&>(equipment_).NameOf(EquipNo(equipNo));
+}
+
+// --- The file ----------------------------------------------------------------------
+
+std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitSink& sink, Access access)
+{
+    Clear();
+    if (access == Access::ForEditing) {
+        // A file that a save could not write is not offered for editing.
+        GameFile probe;
+        if (!probe.openExisting(path, GameFile::Access::ReadWrite))
+            return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
+    }
+    TTroupList units;
+    SavedGameInfo info;
+    QByteArray bytes;
+    // Read into a list of our own first: a refusal or an I/O error leaves
+    // no file open and nothing half-read.
+    std::vector<ListedUnit> listed;
+    if (std::optional<Failure> failure = ReadSavedGame(
+            path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes))
+        return failure;
+
+    units_ = std::move(units);
+    info_ = info;
+    originalInfo_ = info;
+    fileName_ = path;
+    bytesRead_ = std::move(bytes);
+    original_.clear();
+    original_.reserve(size_t(units_.Count()));
+    for (qint32 i = 0; i < units_.Count(); ++i) original_.push_back(units_.At(i).rec);
+    // Opening a file counts as a change until it is saved.
+    saved_ = false;
+    if (sink)
+        for (const ListedUnit& u : listed) sink(u);
+    return std::nullopt;
+}
+
+void EditDocument::Clear()
+{
+    units_.Clear();
+    original_.clear();
+    bytesRead_.clear();
+    fileName_.clear();
+    info_ = SavedGameInfo{};
+    originalInfo_ = SavedGameInfo{};
+    ClearCurrent();
+}
+
+TroupRecord EditDocument::Unit(qint16 slot) const
+{
+    if (slot < 1 || slot > units_.Count()) return TroupRecord();
+    return units_.At(slot - 1).rec;
+}
+
+void EditDocument::SetUnit(qint16 slot, const TroupRecord& rec)
+{
+    if (units_.FindBySlot(slot)) units_.SetCurrent(rec, slot);
+}
+
+TroupRecord EditDocument::OriginalUnit(qint16 slot) const
+{
+    if (slot < 1 || size_t(slot) > original_.size()) return TroupRecord();
+    return original_[size_t(slot - 1)];
+}
+
+quint16 EditDocument::Prestige(Side side) const
+{
+    return side == Side::Allied ? info_.AlliedPrestige : info_.AxisPrestige;
+}
+
+quint16 EditDocument::OriginalPrestige(Side side) const
+{
+    return side == Side::Allied ? originalInfo_.AlliedPrestige : originalInfo_.AxisPrestige;
+}
+
+void EditDocument::SetPrestige(Side side, quint16 value)
+{
+    (side == Side::Allied ? info_.AlliedPrestige : info_.AxisPrestige) = value;
+}
+
+// --- The current unit ----------------------------------------------------------------
+
+void EditDocument::MakeCurrent(qint16 slot, const QString& name)
+{
+    curName_ = name;
+    if (units_.FindBySlot(slot)) units_.GetCurrent(curUnit_, curSlot_);
+    undoUnit_ = curUnit_;
+    undoSlot_ = curSlot_;
+}
+
+void EditDocument::ClearCurrent()
+{
+    curUnit_ = TroupRecord();
+    curSlot_ = 0;
+    undoUnit_ = curUnit_;
+    undoSlot_ = 0;
+    curName_.clear();
+}
+
+void EditDocument::Commit(const UnitValues& v)
+{
+    // Coordinates are words; the others are bytes and take their low 8 bits.
+    curUnit_.SetXCoord(v.X);
+    curUnit_.SetYCoord(v.Y);
+    curUnit_.SetStrength(v.Strength);
+    curUnit_.SetFuel(v.Fuel);
+    curUnit_.SetEntrenchment(v.Entrenchment);
+    curUnit_.SetAmmo(v.Ammo);
+    curUnit_.SetExperience(v.Experience);
+    curUnit_.SetMoved(v.Moved);
+    // The movement of the unit's class, found by the class's number; a class
+    // that is not in the catalogue leaves the movement as it was.
+    EquipRecord cls;
+    EquipNo no = 0;
+    if (equipment_.FindByNo(EquipNo(curUnit_.UnitClass())) && equipment_.GetCurrent(cls, no))
+        curUnit_.SetMovement(cls.MVT());
+}
+
+void EditDocument::StoreCurrent()
+{
+    if (curSlot_ == 0) return;
+    SetUnit(curSlot_, curUnit_);
+}
+
+void EditDocument::UndoCurrent()
+{
+    curUnit_ = undoUnit_;
+    curSlot_ = undoSlot_;
+}
+
+void EditDocument::SetCurrentClass(EquipNo no, const EquipRecord& entry)
+{
+    curUnit_.SetUnitClass(quint16(no));
+    curUnit_.SetMovement(entry.MVT());
+}
+
+void EditDocument::SetCurrentTransport(EquipNo no)
+{
+    curUnit_.SetTransport(quint16(no));
+}
+
+// --- Unit commands ---------------------------------------------------------------------
+
+void EditDocument::MaxAll(const std::vector<qint16>& unitSlots, const MaxValues& max,
+                          const std::function<void(qint16, bool)>& marked)
+{
+    for (const qint16 slot : unitSlots) {
+        if (slot < 1 || slot > units_.Count()) continue;
+        TroupRecord rec = units_.At(slot - 1).rec;
+        MaxUnitRecord(rec, max);
+        SetUnit(slot, rec);
+        if (marked) marked(slot, rec.Strength() == 0);
+    }
+}
+
+std::optional<QString> EditDocument::SetField(qint16 slot, FieldId field, int value)
+{
+    if (slot < 1 || slot > units_.Count() || !IsListed(Unit(slot)))
+        return QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(slot);
+    const UnitField& f = FieldOf(field);
+    if (!f.settable) return QStringLiteral("%1 is not set by itself").arg(QLatin1String(f.name));
+    if (value < f.min) return QStringLiteral("%1 is below %2").arg(value).arg(f.min);
+    if (value > f.max) return QStringLiteral("%1 is above %2").arg(value).arg(f.max);
+    TroupRecord rec = Unit(slot);
+    if (field == FieldId::Class || field == FieldId::Transport) {
+        // Only entries of the catalogue can be chosen, as in the chooser.
+        EquipRecord entry;
+        EquipNo no = 0;
+        if (!equipment_.FindByNo(EquipNo(value)) || !equipment_.GetCurrent(entry, no))
+            return QStringLiteral("the equipment file has no entry %1 (it has %2)").arg(value).arg(equipment_.Count());
+        SetFieldValue(rec, field, value);
+        // A new class brings its movement, as the chooser copies it.
+        if (field == FieldId::Class) rec.SetMovement(entry.MVT());
+    } else {
+        SetFieldValue(rec, field, value);
+    }
+    SetUnit(slot, rec);
+    return std::nullopt;
+}
+
+// --- Changes ----------------------------------------------------------------------------
+
+std::vector<Change> EditDocument::Changes() const
+{
+    std::vector<Change> changes;
+    for (const Side side : {Side::Allied, Side::Axis}) {
+        if (Prestige(side) != OriginalPrestige(side))
+            changes.push_back(Change{side, 0, std::nullopt, OriginalPrestige(side), Prestige(side)});
+    }
+    for (qint32 i = 0; i < units_.Count() && size_t(i) < original_.size(); ++i) {
+        const TroupRecord& before = original_[size_t(i)];
+        const TTroupList::Entry& now = units_.At(i);
+        if (before == now.rec) continue;
+        for (const UnitField& f : UnitFields()) {
+            const int a = FieldValue(before, f.id);
+            const int b = FieldValue(now.rec, f.id);
+            if (a != b) changes.push_back(Change{SideOfSlot(now.slot), now.slot, f.id, a, b});
+        }
+    }
+    return changes;
+}
+
+// --- Saving -------------------------------------------------------------------------------
+
+std::optional<Failure> EditDocument::Save(SaveObserver& observer)
+{
+    SaveSession session;
+    if (std::optional<Failure> failure = session.Open(fileName_, info_.Scenario)) return failure;
+    observer.SaveStarted();
+    if (std::optional<Failure> failure = session.MakeBackup()) {
+        if (!observer.ContinueWithoutBackup(*failure)) return failure;
+    }
+    session.WritePrestige(info_.AlliedPrestige, info_.AxisPrestige);
+    session.WriteUnits(units_);
+    session.Finish();
+    saved_ = true;
+    // What the file holds now is what later changes are told against.
+    originalInfo_ = info_;
+    for (qint32 i = 0; i < units_.Count() && size_t(i) < original_.size(); ++i)
+        original_[size_t(i)] = units_.At(i).rec;
+    return std::nullopt;
+}
+
+} // namespace tarvik

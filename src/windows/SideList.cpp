@@ -1,0 +1,153 @@
+#include "windows/SideList.h"
+
+#include "windows/Resources.h"
+
+#include <QPainter>
+#include <QSignalBlocker>
+
+namespace tarvik {
+
+// ---------------------------------------------------------------------------
+// Drawing an entry.
+
+namespace {
+// The marker with its top-left colour made transparent, so that the entry's
+// background shows through where the picture has that colour.
+QImage transparentMarker(const QImage& source)
+{
+    QImage img = source.convertToFormat(QImage::Format_ARGB32);
+    if (img.isNull()) return img;
+    const QRgb key = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (line[x] == key) line[x] = qRgba(0, 0, 0, 0);
+    }
+    return img;
+}
+} // namespace
+
+SideListDelegate::SideListDelegate(QObject* parent)
+    : QStyledItemDelegate(parent)
+    , alive_(transparentMarker(MarkerImage(false)))
+    , dead_(transparentMarker(MarkerImage(true)))
+{
+}
+
+void SideListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const
+{
+    const QRect r = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group =
+        (option.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    painter->save();
+    painter->fillRect(r, option.palette.brush(group, selected ? QPalette::Highlight : QPalette::Base));
+    const QImage& marker = index.data(DeadRole).toBool() ? dead_ : alive_;
+    painter->drawImage(QPoint(r.left(), r.top() + 2), marker);
+    const int markerWidth = marker.isNull() ? 13 : marker.width();
+    painter->setFont(option.font);
+    painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect textRect(r.left() + markerWidth + MarkerGap, r.top(),
+                         r.width() - markerWidth - MarkerGap, r.height());
+    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      index.data(Qt::DisplayRole).toString());
+    if (option.state & QStyle::State_HasFocus) {
+        painter->setPen(QPen(option.palette.color(group, QPalette::Text), 1, Qt::DotLine));
+        painter->drawRect(r.adjusted(0, 0, -1, -1));
+    }
+    painter->restore();
+}
+
+QSize SideListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    return {QStyledItemDelegate::sizeHint(option, index).width(), ItemHeight};
+}
+
+// ---------------------------------------------------------------------------
+// The list.
+
+SideList::SideList(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setItemDelegate(new SideListDelegate(this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &SideList::selectionChangedByAnyone);
+}
+
+void SideList::addUnit(const QString& name, qint16 slot, bool alive)
+{
+    auto* item = new QListWidgetItem(name);
+    item->setData(SlotRole, slot);
+    item->setData(DeadRole, !alive);
+    item->setSizeHint(QSize(0, SideListDelegate::ItemHeight));
+    const QSignalBlocker block(selectionModel());
+    rowOfSlot_.insert(slot, count());
+    addItem(item);
+}
+
+void SideList::clearUnits()
+{
+    programSelecting_ = true;
+    clear();
+    rowOfSlot_.clear();
+    programSelecting_ = false;
+}
+
+int SideList::rowOfSlot(qint16 slot) const
+{
+    return rowOfSlot_.value(slot, -1);
+}
+
+qint16 SideList::slotAt(int row) const
+{
+    const QListWidgetItem* it = item(row);
+    return it ? qint16(it->data(SlotRole).toInt()) : qint16(0);
+}
+
+std::vector<qint16> SideList::allSlots() const
+{
+    std::vector<qint16> out;
+    out.reserve(size_t(count()));
+    for (int i = 0; i < count(); ++i) out.push_back(slotAt(i));
+    return out;
+}
+
+qint16 SideList::selectedSlot() const
+{
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? qint16(0) : qint16(selected.first()->data(SlotRole).toInt());
+}
+
+bool SideList::setDead(qint16 slot, bool dead)
+{
+    QListWidgetItem* it = item(rowOfSlot(slot));
+    if (!it) return false;
+    it->setData(DeadRole, dead);
+    return true;
+}
+
+void SideList::selectByProgram(int row)
+{
+    programSelecting_ = true;
+    if (row < 0) {
+        clearSelection();
+    } else {
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(row));
+    }
+    programSelecting_ = false;
+}
+
+void SideList::selectionChangedByAnyone()
+{
+    if (programSelecting_) return;
+    // Deselecting (Ctrl+click) leaves no entry to make current.
+    if (selectedItems().isEmpty()) return;
+    emit userSelected();
+}
+
+} // namespace tarvik
