@@ -1,5 +1,7 @@
 #include "model/SaveGame.h"
 
+#include "core/PathParts.h"
+
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
 
@@ -18,10 +20,7 @@ QString BackupName(const QString& fileName)
     if (fileName.endsWith(Ext, Qt::CaseInsensitive)) return fileName + Ext;
     // Take off at most the file-name part, never a separator or what lies
     // before it.
-    qsizetype sep = -1;
-    for (const QChar c : {QLatin1Char('/'), QLatin1Char('\\'), QLatin1Char(':')})
-        sep = qMax(sep, fileName.lastIndexOf(c));
-    const qsizetype nameLength = fileName.size() - (sep + 1);
+    const qsizetype nameLength = FileNamePart(fileName).size();
     return fileName.left(fileName.size() - qMin<qsizetype>(4, nameLength)) + Ext;
 }
 

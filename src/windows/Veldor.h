@@ -73,9 +73,6 @@ public:
     const TTroupList& Troups() const { return doc_.Units(); }
     TSettings& Settings() { return settings_; }
 
-    // The file name part of a path: the text after its last "/", "\" or ":".
-    static QString FileNamePart(const QString& path);
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

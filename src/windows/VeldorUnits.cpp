@@ -4,6 +4,7 @@
 #include "windows/Veldor.h"
 
 #include "controls/NumCtrl.h"
+#include "core/PathParts.h"
 #include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
 #include "model/Scenarios.h"
@@ -57,13 +58,6 @@ void TVeldorForm::sideListSelected(SideList* list)
 
 // ---------------------------------------------------------------------------
 // Open.
-
-QString TVeldorForm::FileNamePart(const QString& path)
-{
-    const int cut = int(qMax(qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))),
-                             path.lastIndexOf(QLatin1Char(':'))));
-    return path.mid(cut + 1);
-}
 
 void TVeldorForm::Open1Click()
 {
