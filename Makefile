@@ -63,11 +63,35 @@ bench:
 	cmake --build $(BENCH_DIR) --target tarvik-bench tarvik-bare-window tarvik-editor -j $(JOBS)
 	scripts/xserver-run $(BENCH_DIR)/tarvik-bench
 
-# make install: tarvik-editor, tarvik-cli, the desktop entry and the icon
-# under PREFIX (default /usr/local); DESTDIR=DIR stages them below DIR.
+# make install: the three programs, the desktop entry, icons, MIME type,
+# metainfo, bash completion and man pages under PREFIX (default /usr/local);
+# DESTDIR=DIR stages them below DIR.
 PREFIX ?= /usr/local
 
 .PHONY: install
 
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+# The Debian package, in a build of its own with Debian's hardening flags:
+#   make package         build-package/tarvik-editor_VERSION_ARCH.deb (CPack)
+#   make package-check   the package's control fields and file list, lintian,
+#                        and as root an apt-get install of it, tried and removed
+PACKAGE_DIR ?= build-package
+
+.PHONY: package package-check
+
+package: deps
+	@scripts/install-deps --extra dpkg-dev
+	SOURCE_DATE_EPOCH="$$(git log -1 --format=%ct 2>/dev/null || date +%s)"; export SOURCE_DATE_EPOCH; \
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVIK_BUILD_TESTS=OFF \
+	      "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	      "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" && \
+	cmake --build $(PACKAGE_DIR) -j $(JOBS) && \
+	rm -f $(PACKAGE_DIR)/*.deb && \
+	cd $(PACKAGE_DIR) && cpack -G DEB
+
+package-check: package
+	@scripts/install-deps --extra dpkg-dev lintian
+	scripts/package-check $(PACKAGE_DIR)

@@ -5,26 +5,89 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
+
+#ifndef TARVIK_VERSION
+#error "TARVIK_VERSION must be defined by the build"
+#endif
+
+namespace {
+
+enum ExitCode { ExitOk = 0, ExitWriteError = 1, ExitUsageError = 2 };
+
+const char* const kUsage =
+    "Usage: tarvik-sample DIR\n"
+    "       tarvik-sample --help | --version\n"
+    "\n"
+    "Writes a made-up equipment catalogue (Panzequp.eqp) and a handful of made-up\n"
+    "saved games (save02.sav, ...) into DIR, for trying Tarvik Editor and\n"
+    "tarvik-cli without the game. DIR is created when it is missing; the folder\n"
+    "it lies in must exist. Files of those names in DIR are replaced.\n"
+    "\n"
+    "  -h, --help     this text\n"
+    "  --version      the program's version\n"
+    "  --             ends the options (for a DIR that begins with '-')\n"
+    "\n"
+    "Exit codes: 0 done; 1 a file could not be written; 2 a wrong command line\n"
+    "(no DIR, more than one, an unknown option, a DIR that is not a folder or\n"
+    "whose parent folder does not exist).\n";
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tarvik-sample"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     QTextStream err(stderr);
     QTextStream out(stdout);
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        err << "usage: tarvik-sample DIR\n"
-               "Writes a made-up Panzequp.eqp and saved games into DIR.\n";
-        return 2;
+
+    QStringList dirs;
+    bool optionsEnded = false;
+    const QStringList args = app.arguments().mid(1);
+    for (const QString& arg : args) {
+        if (optionsEnded || !arg.startsWith(u'-') || arg == u'-') {
+            dirs << arg;
+        } else if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            out << kUsage;
+            return ExitOk;
+        } else if (arg == QLatin1String("--version")) {
+            out << "tarvik-sample " << TARVIK_VERSION << "\n";
+            return ExitOk;
+        } else {
+            err << "tarvik-sample: unknown option \"" << arg << "\" (see tarvik-sample --help)\n";
+            return ExitUsageError;
+        }
     }
-    const QString dir = args.at(1);
+    if (dirs.size() != 1) {
+        err << (dirs.isEmpty() ? "tarvik-sample: no folder given\n" : "tarvik-sample: give one folder only\n")
+            << kUsage;
+        return ExitUsageError;
+    }
+
+    // Only DIR itself is made: a mistyped path must not grow a tree of
+    // folders somewhere unexpected.
+    const QString dir = QDir::cleanPath(dirs.first());
+    const QFileInfo info(dir);
+    if (info.exists() && !info.isDir()) {
+        err << "tarvik-sample: " << QDir::toNativeSeparators(dir) << " is not a folder\n";
+        return ExitUsageError;
+    }
+    if (!info.exists() && !info.absoluteDir().exists()) {
+        err << "tarvik-sample: the folder " << QDir::toNativeSeparators(info.absolutePath())
+            << " does not exist, so " << QDir::toNativeSeparators(dir) << " cannot be made in it\n";
+        return ExitUsageError;
+    }
+
     const QStringList written = tarvik::sample::WriteSampleSet(dir);
     if (written.isEmpty()) {
         err << "tarvik-sample: cannot write into " << QDir::toNativeSeparators(dir) << "\n";
-        return 1;
+        return ExitWriteError;
     }
     for (const QString& name : written)
         out << QDir::toNativeSeparators(QDir(dir).filePath(name)) << "\n";
-    return 0;
+    return ExitOk;
 }

@@ -17,16 +17,13 @@
 #include "tst_cli_fixture.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -618,59 +615,6 @@ private slots:
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.startsWith(usage), qPrintable(r.out));
         if (args.first() == QLatin1String("restore")) QVERIFY(r.out.contains(QStringLiteral("SAVE01.SAV.undo")));
-    }
-
-    // --- install ---------------------------------------------------------------
-
-    void installIntoPrefix()
-    {
-        QTemporaryDir prefix;
-        QProcess p;
-        p.start(QStringLiteral("cmake"), {QStringLiteral("--install"), qEnvironmentVariable("TARVIK_BINARY_DIR"),
-                                          QStringLiteral("--prefix"), prefix.path()});
-        QVERIFY(p.waitForFinished(60000));
-        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
-
-        QStringList files;
-        QDirIterator it(prefix.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext()) files << QDir(prefix.path()).relativeFilePath(it.next());
-        files.sort();
-        QStringList expected = {"bin/tarvik-cli", "bin/tarvik-editor", "share/applications/tarvik-editor.desktop"};
-        const QList<int> sizes = {16, 32, 48, 64, 128, 256};
-        for (int s : sizes) expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/tarvik-editor.png").arg(s);
-        expected.sort();
-        QCOMPARE(files, expected);
-
-        for (const char* program : {"bin/tarvik-cli", "bin/tarvik-editor"})
-            QVERIFY(QFileInfo(prefix.filePath(QLatin1String(program))).isExecutable());
-        for (int s : sizes) {
-            const QImage icon(prefix.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/tarvik-editor.png").arg(s)));
-            QCOMPARE(icon.size(), QSize(s, s));
-        }
-
-        // The desktop entry starts the installed editor with its icon, in
-        // the menu's games.
-        QSettings entry(prefix.filePath(QStringLiteral("share/applications/tarvik-editor.desktop")), QSettings::IniFormat);
-        entry.beginGroup(QStringLiteral("Desktop Entry"));
-        QCOMPARE(entry.value("Type").toString(), QStringLiteral("Application"));
-        QCOMPARE(entry.value("Name").toString(), QStringLiteral("Tarvik Editor"));
-        QCOMPARE(entry.value("Exec").toString(), QStringLiteral("tarvik-editor"));
-        QCOMPARE(entry.value("Icon").toString(), QStringLiteral("tarvik-editor"));
-        QVERIFY(readFile(entry.fileName()).contains("\nCategories=Game;"));
-
-        // The installed program runs from there.
-        QProcess cli;
-        cli.start(prefix.filePath(QStringLiteral("bin/tarvik-cli")), {QStringLiteral("--help")});
-        QVERIFY(cli.waitForFinished(30000));
-        QCOMPARE(cli.exitCode(), 0);
-
-        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
-        if (!validator.isEmpty()) {
-            QProcess v;
-            v.start(validator, {entry.fileName()});
-            QVERIFY(v.waitForFinished(30000));
-            QVERIFY2(v.exitCode() == 0 && v.readAllStandardOutput().isEmpty(), "desktop-file-validate complains");
-        }
     }
 };
 
