@@ -181,6 +181,7 @@ void FinishEdit(const Console& console, Game& game, quint16 allied, quint16 axis
         const Console* console = nullptr;
         QString backup;
         bool backedUp = true;
+        bool OverwriteChangedFile() override { return false; }
         bool ContinueWithoutBackup(const Failure& failure) override
         {
             backedUp = false;

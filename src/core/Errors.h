@@ -40,6 +40,7 @@ struct Failure {
         WriteFile,     // the saved game could not be opened or checked for writing
         WriteBackup,   // the backup could not be made
         ReadEquipment, // the equipment file could not be opened
+        ChangedOnDisk, // the saved game was changed by another program since it was read
     };
     Kind kind = Kind::ReadFile;
     QString text;

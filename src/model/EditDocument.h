@@ -46,6 +46,9 @@ struct UnitValues {
 class SaveObserver {
 public:
     virtual ~SaveObserver() = default;
+    // The file on disk is no longer the one that was read (another program
+    // wrote it); true saves over it all the same.
+    virtual bool OverwriteChangedFile() = 0;
     // The saved game is open for writing; the file work starts now.
     virtual void SaveStarted() {}
     // The backup could not be made; true goes on without it.

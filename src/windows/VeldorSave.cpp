@@ -54,6 +54,7 @@ bool TVeldorForm::SaveSavedGame()
             notice->ShowInfo(QStringLiteral("Wait..."), QStringLiteral("Saving file %1").arg(w->doc_.FileName()),
                              ProgressDuration);
         }
+        bool OverwriteChangedFile() override { return true; }
         bool ContinueWithoutBackup(const Failure& failure) override
         {
             MessageBox::warn(failure.text);
