@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTransform>
 #include <QPointer>
 #include <QValidator>
 
@@ -52,6 +55,32 @@ bool isLeftButtonDown() { return QGuiApplication::mouseButtons() & Qt::LeftButto
 long double reduceToWhole(long double x, bool rounding)
 {
     return rounding ? roundHalfEven(x) : std::trunc(x);
+}
+
+// The pixels of a field on its paint device: its whole area, the width of
+// its frame and the area inside the frame. The area is the device pixels
+// whose centres lie inside the field, which are the ones its painting may
+// cover; the frame is a whole number of device pixels wide.
+struct FieldPixels {
+    QRect outer;
+    QRect inner;
+    int frameWidth = 0;
+};
+
+FieldPixels fieldPixels(const QTransform& toDevice, const QRect& area, bool framed)
+{
+    const QRectF d = toDevice.mapRect(QRectF(area));
+    const int left = int(std::ceil(d.left() - 0.5));
+    const int top = int(std::ceil(d.top() - 0.5));
+    const int right = int(std::ceil(d.right() - 0.5)); // one past the last
+    const int bottom = int(std::ceil(d.bottom() - 0.5));
+    FieldPixels px;
+    px.outer = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    const qreal scale = std::abs(toDevice.m11());
+    px.frameWidth = framed ? std::max(1, int(std::floor(scale + 1e-6))) : 0;
+    const int t = px.frameWidth;
+    px.inner = px.outer.adjusted(t, t, -t, -t);
+    return px;
 }
 
 } // namespace
@@ -133,6 +162,7 @@ TCustomStrEdit::TCustomStrEdit(QWidget* parent) : QLineEdit(parent)
         m_lastText = text;
         emit OnChange();
     });
+    placeEditingText();
 }
 
 TCustomStrEdit::~TCustomStrEdit()
@@ -224,30 +254,68 @@ void TCustomStrEdit::paintEvent(QPaintEvent* event)
     }
     QPainter painter(this);
     painter.setFont(font());
-    QRect r = rect();
     const QPalette& pal = palette();
-    int margin = 0;
-    if (hasFrame()) {
-        painter.setPen(pal.color(QPalette::Active, QPalette::WindowText));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
-        r.adjust(1, 1, -1, -1);
-        margin = m_textMargin;
-    }
-    const QString shown = displayText();
-    const QFontMetrics metrics(font());
-    const int w = metrics.horizontalAdvance(shown);
-    const int right = r.x() + r.width(); // one past the last pixel
-    int x = 0;
-    if (m_textAlignment == taRightJustify) x = right - w - margin;
-    else x = (r.x() + right - w) / 2;
-    const int y = margin;
+    const FieldPixels px = fieldPixels(painter.deviceTransform(), rect(), hasFrame());
 
-    painter.fillRect(r, pal.color(QPalette::Active, QPalette::Base));
+    // Frame and fill go in whole device pixels, so that at any scale factor
+    // the frame shows on all four sides at the same width.
+    const QTransform toDevice = painter.deviceTransform();
+    painter.save();
+    painter.setWorldTransform(toDevice.inverted(), true);
+    if (hasFrame()) {
+        const QColor frame = pal.color(QPalette::Active, QPalette::WindowText);
+        const QRect& o = px.outer;
+        const int t = px.frameWidth;
+        painter.fillRect(QRect(o.left(), o.top(), o.width(), t), frame);
+        painter.fillRect(QRect(o.left(), o.bottom() - t + 1, o.width(), t), frame);
+        painter.fillRect(QRect(o.left(), o.top(), t, o.height()), frame);
+        painter.fillRect(QRect(o.right() - t + 1, o.top(), t, o.height()), frame);
+    }
+    painter.fillRect(px.inner, pal.color(QPalette::Active, QPalette::Base));
+    painter.restore();
+
+    // R, the area inside the frame, in the field's own coordinates.
+    const QRectF r = toDevice.inverted().mapRect(QRectF(px.inner));
+    const int margin = hasFrame() ? m_textMargin : 0;
+    const QString shown = displayText();
+    const QFontMetricsF metrics(font());
+    const qreal w = metrics.horizontalAdvance(shown);
+    qreal x = 0;
+    if (m_textAlignment == taRightJustify) x = r.right() - w - margin;
+    else x = (r.left() + r.right() - w) / 2;
+
     painter.setClipRect(r);
     // The font's colour, also when the field is disabled.
     painter.setPen(pal.color(QPalette::Active, QPalette::Text));
-    painter.drawText(x, y + metrics.ascent(), shown);
+    painter.drawText(QPointF(x, TextTop() + QFontMetrics(font()).ascent()), shown);
+}
+
+int TCustomStrEdit::TextTop() const { return hasFrame() ? m_textMargin : 0; }
+
+void TCustomStrEdit::placeEditingText()
+{
+    // The platform edit draws the text at the top of its contents, one pixel
+    // down; the contents are moved so that this is where the field draws it
+    // while showing, and the text stays in place when the focus comes.
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    constexpr int platformTopGap = 1;
+    const QMargins wanted(0, TextTop() - platformTopGap - contents.top(), 0, 0);
+    setAlignment((alignment() & ~Qt::AlignVertical_Mask) | Qt::AlignTop);
+    if (textMargins() != wanted) setTextMargins(wanted);
+}
+
+void TCustomStrEdit::resizeEvent(QResizeEvent* event)
+{
+    QLineEdit::resizeEvent(event);
+    placeEditingText();
+}
+
+void TCustomStrEdit::changeEvent(QEvent* event)
+{
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) placeEditingText();
 }
 
 // -------------------------------------------------------- TCustomNumEdit
@@ -471,6 +539,21 @@ void TCustomNumEdit::exitField(QFocusEvent* event)
 void TCustomNumEdit::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();
+    if (key == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && fieldEntered()) {
+        // Escape puts back the value the field had when the focus came in:
+        // typing never changes Value, so its plain text is that value (or a
+        // value the program set since). With nothing typed the key goes on,
+        // so that a dialog's Escape still cancels it.
+        const QString typed = text();
+        ShowFormatted();
+        ShowPlain();
+        setLengthLimit(m_digits);
+        if (text() != typed) {
+            selectAll();
+            event->accept();
+            return;
+        }
+    }
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         // Enter moves on to the next control of the window, which runs the
         // exit conversion on the way.

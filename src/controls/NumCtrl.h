@@ -75,6 +75,10 @@ public:
     quint16 LengthLimit() const { return m_lengthLimit; }
     void setLengthLimit(quint16 limit);
 
+    // Where the top of the text lies, in both states: TextMargin below the
+    // top of a framed field, at the top of one without frame.
+    int TextTop() const;
+
 signals:
     // Every change of the text, typed or set by the field; never for a text
     // identical to the one before.
@@ -100,6 +104,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     // Replaces the text as the field's own doing (no length test, OnChange
     // only when it differs).
@@ -107,6 +113,8 @@ protected:
 
 private:
     friend class LengthLimitValidator;
+    // Puts the platform edit's text where the field draws it while showing.
+    void placeEditingText();
     TAlignment m_textAlignment = taLeftJustify;
     TAlignment m_savedAlignment = taLeftJustify;
     qint16 m_textMargin = 0;

@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace tarvik {
@@ -218,6 +219,8 @@ void TButtonGlyph::SetGlyphCount(int count)
 
 void TButtonGlyph::DropImages()
 {
+    for (ScaledPicture& scaled : m_scaled)
+        scaled = ScaledPicture();
     for (qint16& slot : m_stateImage) {
         if (slot != -1 && m_imageList)
             m_imageList->ReleaseSlot(slot);
@@ -366,13 +369,49 @@ ContentsPlace TButtonGlyph::PlaceContents(const QRect& client, const QString& ca
     return place;
 }
 
+int GlyphScaleFor(qreal devicePixelRatio)
+{
+    return std::max(1, int(std::floor(devicePixelRatio + 1e-6)));
+}
+
 void TButtonGlyph::DrawGlyph(QPainter& painter, const QPoint& at, TFaceState state,
                              const SystemColors& colors)
 {
     if (m_source.isNull() || m_source.width() == 0 || m_source.height() == 0)
         return;
     const int slot = ImageForState(state, colors);
-    m_imageList->Draw(painter, slot, at);
+    const QTransform toDevice = painter.deviceTransform();
+    const int k = GlyphScaleFor(std::abs(toDevice.m11()));
+    const int w = m_imageList->Width();
+    const int h = m_imageList->Height();
+    if (toDevice.type() <= QTransform::TxTranslate) {
+        m_imageList->Draw(painter, slot, at);
+        return;
+    }
+    // The 16-colour picture is enlarged by a whole factor, each pixel to a
+    // block of k × k device pixels, and drawn pixel for pixel on the device,
+    // centred on the place it takes in the button: never smeared, never
+    // unevenly doubled.
+    const int index = state & 3;
+    ScaledPicture& scaled = m_scaled[index];
+    if (scaled.slot != slot || scaled.factor != k || scaled.picture.isNull()) {
+        const QImage drawn = m_imageList->DrawnPicture(slot);
+        if (drawn.isNull())
+            return;
+        scaled.picture = k == 1 ? drawn
+                                : drawn.scaled(w * k, h * k, Qt::IgnoreAspectRatio,
+                                               Qt::FastTransformation);
+        scaled.picture.setDevicePixelRatio(1);
+        scaled.slot = slot;
+        scaled.factor = k;
+    }
+    const QPointF centre = toDevice.map(QPointF(at) + QPointF(w / 2.0, h / 2.0));
+    const QPoint topLeft(int(std::floor(centre.x() - w * k / 2.0 + 0.5)),
+                         int(std::floor(centre.y() - h * k / 2.0 + 0.5)));
+    painter.save();
+    painter.setWorldTransform(toDevice.inverted(), true);
+    painter.drawImage(topLeft, scaled.picture);
+    painter.restore();
 }
 
 void TButtonGlyph::DrawCaption(QPainter& painter, const QString& caption, const QRect& rect,

@@ -137,6 +137,10 @@ private:
 // The one cache shared by all glyphs, or null while there is none.
 TGlyphCache* SharedGlyphCache();
 
+// The whole factor by which glyph pictures are enlarged on a device with
+// this many device pixels per point: 1 up to 1.99, 2 from 2, and so on.
+int GlyphScaleFor(qreal devicePixelRatio);
+
 // Where PlaceContents puts the glyph and the caption.
 struct ContentsPlace {
     QPoint GlyphPos;
@@ -205,7 +209,15 @@ signals:
     void OnChange();
 
 private:
+    // A finished picture enlarged for a device with more pixels per point.
+    struct ScaledPicture {
+        int slot = -1;
+        int factor = 0;
+        QImage picture;
+    };
+
     QImage m_source;
+    ScaledPicture m_scaled[4];
     TGlyphList* m_imageList = nullptr;
     qint16 m_stateImage[4] = {-1, -1, -1, -1};
     QColor m_transparentColor = clOlive;

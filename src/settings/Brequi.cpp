@@ -1,5 +1,6 @@
 #include "settings/Brequi.h"
 
+#include "controls/ClassicLook.h"
 #include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
 #include "settings/FormLayout.h"
@@ -19,6 +20,7 @@ TBrowseForm::TBrowseForm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("BrowseForm"));
     setWindowTitle(QStringLiteral("Tarvik Editor Setup"));
     form::setupDialogFrame(this, 275, 120);
+    ApplyClassicLook(this);
 
     Label1 = place<QLabel>(this, "Label1", 8, 8, 259, 16);
     Label1->setText(QStringLiteral("Please enter location of Panzequp.eqp:"));
@@ -52,7 +54,10 @@ void TBrowseForm::BrowseBtnClick()
 {
     const QString path = FileDialog::getOpenFileName(this, QString(), QString(),
                                                      QStringLiteral("*.eqp|*.eqp"));
-    if (!path.isEmpty()) Edit1->setText(QDir::toNativeSeparators(path));
+    if (path.isEmpty()) return;
+    Edit1->setText(QDir::toNativeSeparators(path));
+    // With a file picked, Enter accepts it rather than browsing again.
+    OkBtn->setFocus(Qt::OtherFocusReason);
 }
 
 void TBrowseForm::OkBtnClick()

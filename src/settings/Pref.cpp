@@ -1,5 +1,6 @@
 #include "settings/Pref.h"
 
+#include "controls/ClassicLook.h"
 #include "controls/NumCtrl.h"
 #include "settings/FormLayout.h"
 
@@ -56,6 +57,7 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("PrefForm"));
     setWindowTitle(QStringLiteral("Preferences"));
     form::setupDialogFrame(this, 212, 279);
+    ApplyClassicLook(this);
 
     Label1 = place<QLabel>(this, "Label1", 8, 8, 196, 16);
     Label1->setText(QStringLiteral("Values used by 'Max' - Command :"));

@@ -1,5 +1,7 @@
 #include "windows/Edunit.h"
 
+#include "controls/ClassicLook.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QGuiApplication>
@@ -186,6 +188,7 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(481, 318);
     setModal(true);
+    ApplyClassicLook(this);
 
     // "MS Sans Serif" is rarely installed; a font substituted for it by
     // fontconfig is much wider, so the narrow sans of the metric twins comes
@@ -214,6 +217,11 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
     InfoGr->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     InfoGr->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     InfoGr->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    InfoGr->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The grid only shows values: it is no stop of the Tab path, and Tab
+    // does not walk its cells.
+    InfoGr->setFocusPolicy(Qt::NoFocus);
+    InfoGr->setTabKeyNavigation(false);
     InfoGr->setEditTriggers(QAbstractItemView::NoEditTriggers);
     InfoGr->setSelectionMode(QAbstractItemView::NoSelection);
     InfoGr->setShowGrid(true);
@@ -253,6 +261,25 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
     FormCreate();
 }
 
+void TUnitForm::fitGridRows()
+{
+    // The 14 rows share the grid's height inside its frame, so that all of
+    // them show in the grid's place without a scroll bar; the rows of 20
+    // pixels would need more height than the grid has.
+    const int rows = InfoGr->rowCount();
+    const int room = InfoGr->height() - 2 * InfoGr->frameWidth();
+    if (rows == 0 || room <= 0)
+        return;
+    for (int row = 0; row < rows; ++row)
+        InfoGr->setRowHeight(row, room / rows + (row < room % rows ? 1 : 0));
+}
+
+void TUnitForm::showEvent(QShowEvent* event)
+{
+    fitGridRows();
+    QDialog::showEvent(event);
+}
+
 void TUnitForm::FormCreate()
 {
     for (int row = 0; row < 14; ++row) {
@@ -263,6 +290,7 @@ void TUnitForm::FormCreate()
         value->setFlags(Qt::ItemIsEnabled);
         InfoGr->setItem(row, 1, value);
     }
+    fitGridRows();
 }
 
 int TUnitForm::Execute(TEquipList& List)

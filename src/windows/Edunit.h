@@ -96,6 +96,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private slots:
     void TypesBoxClick();
@@ -106,6 +107,7 @@ private slots:
 private:
     void FormCreate();
     void ClearDetails();
+    void fitGridRows();
     void centreOnScreen();
 
     bool filling_ = false;

@@ -1,5 +1,7 @@
 #include "windows/VeldorStart.h"
 
+#include "controls/ClassicLook.h"
+
 #include "windows/Edunit.h"
 #include "windows/Info.h"
 #include "windows/Veldor.h"
@@ -23,6 +25,7 @@ std::unique_ptr<TProgram> StartProgram(quint16 splashDuration)
 {
     InitResources();
     InstallFocusKeeper();
+    ApplyClassicLook(*qApp);
     QApplication::setWindowIcon(AppIcon());
 
     auto program = std::make_unique<TProgram>();

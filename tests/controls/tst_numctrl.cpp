@@ -3,6 +3,7 @@
 
 #include "tst_numctrl_fixture.h"
 
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -36,6 +37,9 @@ private slots:
     void mouseArrivalKeepsTheClickPosition();
     void percentageLimitsApplyToTheTypedNumber_data();
     void percentageLimitsApplyToTheTypedNumber();
+    void escapePutsBackTheValue_data();
+    void escapePutsBackTheValue();
+    void escapeWithNothingTypedCancelsTheDialog();
 
 private:
     std::unique_ptr<FieldWindow> openWindow(const QString& locale);
@@ -487,6 +491,87 @@ void TestNumCtrl::percentageLimitsApplyToTheTypedNumber()
     QCOMPARE(w->next->hasFocus(), accepted);
     QCOMPARE(double(f->Value()), value);
     QCOMPARE(f->text(), shown);
+}
+
+// Escape while editing puts back the text of the value the field had when
+// the focus came in, also after a refused departure; the field keeps the
+// focus with the text selected, and leaving it keeps that value.
+void TestNumCtrl::escapePutsBackTheValue_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("refusedFirst");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("typed") << "en" << "25" << false << "1,234";
+    QTest::newRow("sign and point raise the limit") << "en" << "-1.5" << false << "1,234";
+    QTest::newRow("after a refused departure") << "en" << "99999" << true << "1,234";
+    QTest::newRow("german separators") << "de" << "7" << false << "1.234";
+}
+
+void TestNumCtrl::escapePutsBackTheValue()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(bool, refusedFirst);
+    QFETCH(QString, plain);
+    auto w = openWindow(locale);
+    QVERIFY(w);
+    TNumEdit* f = w->field;
+    f->setMax(5000);
+    f->setDigits(4);
+    f->setValue(1234);
+    w->tabIntoField();
+    QCOMPARE(f->text(), plain);
+    typeKeys(f, typed);
+    if (refusedFirst) {
+        QTest::keyClick(f, Qt::Key_Tab);
+        QCOMPARE(MessageBox::shown().size(), 1);
+        QVERIFY(f->hasFocus());
+    }
+    QVERIFY(f->text() != plain);
+    Spies spies(f);
+    QTest::keyClick(f, Qt::Key_Escape);
+    QCOMPARE(f->text(), plain);
+    QVERIFY(f->hasFocus());
+    QCOMPARE(f->selectedText(), plain);
+    QCOMPARE(f->LengthLimit(), quint16(4));
+    QCOMPARE(spies.exit.size(), 0);
+    QCOMPARE(double(f->Value()), 1234.0);
+    QTest::keyClick(f, Qt::Key_Tab);
+    QVERIFY(w->next->hasFocus());
+    QCOMPARE(double(f->Value()), 1234.0);
+    QCOMPARE(spies.exit.size(), 1);
+    QCOMPARE(MessageBox::shown().size(), refusedFirst ? 1 : 0);
+}
+
+// In a dialog, the first Escape puts the value back and the dialog stays;
+// an Escape with nothing to put back cancels the dialog as usual.
+void TestNumCtrl::escapeWithNothingTypedCancelsTheDialog()
+{
+    QDialog dialog;
+    auto* before = new QPushButton(QStringLiteral("x"), &dialog);
+    auto* f = new TNumEdit(&dialog);
+    f->move(10, 40);
+    configureLikeTheWindows(f);
+    f->setValue(12);
+    bool stayedOpen = false;
+    QString textAfterFirst;
+    QTimer::singleShot(0, &dialog, [&] {
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(f->hasFocus());
+        QTest::keyClicks(f, QStringLiteral("7"));
+        QTest::keyClick(f, Qt::Key_Escape);
+        textAfterFirst = f->text();
+        stayedOpen = dialog.isVisible();
+        QTest::keyClick(f, Qt::Key_Escape);
+        if (dialog.isVisible()) dialog.done(99);
+    });
+    QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+    QVERIFY(stayedOpen);
+    QCOMPARE(textAfterFirst, QStringLiteral("12"));
+    QCOMPARE(double(f->Value()), 12.0);
 }
 
 QTEST_MAIN(TestNumCtrl)

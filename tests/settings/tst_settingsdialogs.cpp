@@ -6,6 +6,7 @@
 #include "DialogDriver.h"
 
 #include "controls/NumCtrl.h"
+#include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
 #include "settings/Brequi.h"
 #include "settings/Pref.h"
@@ -13,11 +14,14 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -207,6 +211,39 @@ private slots:
         QVERIFY(run->leftOpen);
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown().at(0).text, QString("File not found! - Please use Browse Button."));
+    }
+
+    // After Browse has picked a file the focus is on OK, so that Enter
+    // accepts the file instead of opening the file dialog again. A cancelled
+    // Browse leaves the focus on Browse.
+    void setupBrowseFocusesOk()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Panzequp.eqp"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        FileDialog::clearRequests();
+        FileDialog::queuePath(QString());
+        FileDialog::queuePath(path);
+        TBrowseForm d;
+        QString focusAfterCancel, focusAfterPick;
+        auto run = test::whenShown<TBrowseForm>([&](TBrowseForm* dialog) {
+            QVERIFY(test::activate(dialog));
+            dialog->BrowseBtn->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dialog->BrowseBtn, Qt::Key_Space); // cancelled
+            focusAfterCancel = QApplication::focusWidget()->objectName();
+            QTest::keyClick(dialog->BrowseBtn, Qt::Key_Space); // picks the file
+            focusAfterPick = QApplication::focusWidget()->objectName();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        QCOMPARE(d.exec(), int(QDialog::Accepted));
+        QVERIFY(!run->leftOpen);
+        QCOMPARE(focusAfterCancel, QStringLiteral("BrowseBtn"));
+        QCOMPARE(focusAfterPick, QStringLiteral("OkBtn"));
+        QCOMPARE(d.EquipPath, QDir::toNativeSeparators(path));
+        QCOMPARE(FileDialog::requests().size(), 2); // Enter browsed no more
+        QVERIFY(MessageBox::shown().isEmpty());
     }
 };
 

@@ -8,7 +8,9 @@
 #include "windows/Edunit.h"
 
 #include <QListWidget>
+#include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -472,7 +474,6 @@ private slots:
                                         "HA", "AA", "NA", "GD", "AD", "CD", "TT"};
             for (int row = 0; row < 14; ++row) {
                 QCOMPARE(form.InfoGr->item(row, 0)->text(), labels.at(row));
-                QCOMPARE(form.InfoGr->rowHeight(row), 20);
             }
             QCOMPARE(form.InfoGr->columnWidth(0), 40);
             QCOMPARE(form.InfoGr->columnWidth(1), 40);
@@ -488,6 +489,57 @@ private slots:
             for (const char* name : {"TypesBox", "InfoGr", "ListBox", "OkBtn", "CancelBtn"})
                 QVERIFY2(form.findChild<QWidget*>(name), name);
         });
+    }
+
+    // All 14 rows of the grid show in its place, without a scroll bar, and
+    // the rows share its height; the place and the width stay as laid out.
+    void gridShowsEveryRow()
+    {
+        TEquipList list;
+        fillCatalogue(list);
+        TUnitForm form;
+        runChooser(form, list, [&] {
+            QTableWidget* grid = form.InfoGr;
+            QCOMPARE(grid->geometry(), QRect(207, 18, 98, 253));
+            QVERIFY(!grid->verticalScrollBar()->isVisible());
+            QVERIFY(!grid->horizontalScrollBar()->isVisible());
+            const QRect viewport = grid->viewport()->rect();
+            int total = 0;
+            for (int row = 0; row < 14; ++row) {
+                const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+                QVERIFY2(viewport.contains(cell), qPrintable(QString::number(row)));
+                QVERIFY(grid->rowHeight(row) >= grid->fontMetrics().height());
+                total += grid->rowHeight(row);
+            }
+            QVERIFY(qAbs(grid->rowHeight(0) - grid->rowHeight(13)) <= 1);
+            QVERIFY2(viewport.height() - total < 14, qPrintable(QString::number(total)));
+            QCOMPARE(grid->item(13, 0)->text(), QStringLiteral("TT"));
+            QCOMPARE(grid->item(13, 1)->text(), QStringLiteral("Soft"));
+        });
+    }
+
+    // Tab walks the list, the buttons and the unit types, never the grid.
+    void gridIsNoTabStop()
+    {
+        TEquipList list;
+        fillCatalogue(list);
+        TUnitForm form;
+        QStringList path;
+        runChooser(form, list, [&] {
+            QCOMPARE(QApplication::focusWidget(), form.ListBox);
+            for (int i = 0; i < 8; ++i) {
+                QWidget* focus = QApplication::focusWidget();
+                QVERIFY(focus);
+                path << focus->objectName();
+                QVERIFY2(focus != form.InfoGr && !form.InfoGr->isAncestorOf(focus),
+                         qPrintable(path.join(u',')));
+                QTest::keyClick(focus, Qt::Key_Tab);
+            }
+        });
+        // Round the dialog and back to the list within a few steps.
+        QVERIFY2(path.count(QStringLiteral("ListBox")) >= 2, qPrintable(path.join(u',')));
+        QVERIFY(path.contains(QStringLiteral("OkBtn")));
+        QVERIFY(path.contains(QStringLiteral("CancelBtn")));
     }
 };
 

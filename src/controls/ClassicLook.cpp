@@ -1,0 +1,164 @@
+#include "controls/ClassicLook.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QObject>
+#include <QWidget>
+
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+// The colours of the classic 16-colour desktop.
+const QColor kFace(192, 192, 192);
+const QColor kShadow(128, 128, 128);
+const QColor kWhite(255, 255, 255);
+const QColor kBlack(0, 0, 0);
+const QColor kNavy(0, 0, 128);
+
+double channelLuminance(int c)
+{
+    const double s = c / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const QColor& c)
+{
+    const QColor rgb = c.toRgb();
+    return 0.2126 * channelLuminance(rgb.red()) + 0.7152 * channelLuminance(rgb.green()) +
+           0.0722 * channelLuminance(rgb.blue());
+}
+
+// Makes each window take the light look when it is shown, so that windows
+// made anywhere (boxes, file dialogs, menus) keep it too.
+class ClassicLookKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* widget = static_cast<QWidget*>(watched);
+            if (widget->isWindow()) ApplyClassicLook(widget);
+        }
+        return false;
+    }
+};
+
+// The text roles of a control and the roles of the background they are
+// drawn on.
+struct TextOnBackground {
+    QPalette::ColorRole text;
+    QPalette::ColorRole background;
+};
+constexpr TextOnBackground kTextRoles[] = {
+    {QPalette::WindowText, QPalette::Window},
+    {QPalette::Text, QPalette::Base},
+    {QPalette::ButtonText, QPalette::Button},
+};
+
+void makeTextsLegible(QWidget* widget)
+{
+    QPalette pal = widget->palette();
+    bool changed = false;
+    for (const TextOnBackground& pair : kTextRoles) {
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            const QColor text = pal.color(group, pair.text);
+            const QColor legible = LegibleOn(text, pal.color(group, pair.background));
+            if (legible != text) {
+                pal.setColor(group, pair.text, legible);
+                changed = true;
+            }
+        }
+    }
+    if (changed) widget->setPalette(pal);
+}
+
+} // namespace
+
+QPalette ClassicPalette()
+{
+    QPalette pal;
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        auto set = [&](QPalette::ColorRole role, const QColor& colour) { pal.setColor(group, role, colour); };
+        set(QPalette::Window, kFace);
+        set(QPalette::WindowText, disabled ? kShadow : kBlack);
+        set(QPalette::Base, kWhite);
+        set(QPalette::AlternateBase, kWhite);
+        set(QPalette::Text, disabled ? kShadow : kBlack);
+        set(QPalette::PlaceholderText, kShadow);
+        set(QPalette::Button, kFace);
+        set(QPalette::ButtonText, disabled ? kShadow : kBlack);
+        set(QPalette::BrightText, kWhite);
+        set(QPalette::Light, kWhite);
+        set(QPalette::Midlight, QColor(223, 223, 223));
+        set(QPalette::Mid, QColor(160, 160, 160));
+        set(QPalette::Dark, kShadow);
+        set(QPalette::Shadow, kBlack);
+        set(QPalette::Highlight, disabled ? kShadow : kNavy);
+        set(QPalette::HighlightedText, kWhite);
+        set(QPalette::Link, QColor(0, 0, 255));
+        set(QPalette::LinkVisited, QColor(128, 0, 128));
+        set(QPalette::ToolTipBase, QColor(255, 255, 225));
+        set(QPalette::ToolTipText, kBlack);
+    }
+    return pal;
+}
+
+void ApplyClassicLook(QApplication& app)
+{
+    QApplication::setPalette(ClassicPalette());
+    static ClassicLookKeeper* keeper = nullptr;
+    if (!keeper) {
+        keeper = new ClassicLookKeeper(&app);
+        app.installEventFilter(keeper);
+    }
+}
+
+void ApplyClassicLook(QWidget* window)
+{
+    if (!window) return;
+    window->setPalette(ClassicPalette());
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (child->isWindow()) continue; // a window of its own takes the look when shown
+        makeTextsLegible(child);
+    }
+}
+
+double ContrastRatio(const QColor& a, const QColor& b)
+{
+    double la = luminance(a);
+    double lb = luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
+
+QColor LegibleOn(const QColor& text, const QColor& background, double ratio)
+{
+    if (ContrastRatio(text, background) >= ratio) return text;
+    const QColor rgb = text.toRgb();
+    const bool towardBlack = luminance(background) >= 0.18;
+    // The colour at t: the text's channels scaled toward black (t from 1 to
+    // 0) or blended toward white (t from 0 to 1).
+    auto at = [&](double t) {
+        auto channel = [&](int c) {
+            return towardBlack ? int(std::floor(c * t)) : int(std::ceil(c + (255 - c) * t));
+        };
+        return QColor(channel(rgb.red()), channel(rgb.green()), channel(rgb.blue()), rgb.alpha());
+    };
+    // Search for the smallest change that reads at `ratio`.
+    double lo = towardBlack ? 0.0 : 1.0; // reads
+    double hi = towardBlack ? 1.0 : 0.0; // does not read
+    for (int i = 0; i < 30; ++i) {
+        const double mid = (lo + hi) / 2;
+        if (ContrastRatio(at(mid), background) >= ratio) lo = mid;
+        else hi = mid;
+    }
+    return at(lo);
+}
+
+} // namespace tarvik
