@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QTimer>
 #include <QWidget>
 
 #include <cmath>
@@ -31,8 +32,12 @@ double luminance(const QColor& c)
            0.0722 * channelLuminance(rgb.blue());
 }
 
+void applyToApplication();
+
 // Makes each window take the light look when it is shown, so that windows
 // made anywhere (boxes, file dialogs, menus) keep it too.
+// A desktop theme that changes while the editor runs gives its colours
+// anew; the light look is then given again.
 class ClassicLookKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -43,9 +48,20 @@ protected:
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(watched);
             if (widget->isWindow()) ApplyClassicLook(widget);
+        } else if (event->type() == QEvent::ThemeChange && !m_pending) {
+            m_pending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_pending = false;
+                applyToApplication();
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window->isVisible()) ApplyClassicLook(window);
+            });
         }
         return false;
     }
+
+private:
+    bool m_pending = false;
 };
 
 // The text roles of a control and the roles of the background they are
@@ -76,6 +92,13 @@ void makeTextsLegible(QWidget* widget)
     }
     if (changed) widget->setPalette(pal);
 }
+
+// The kinds of control for which the desktop's theme may give a palette.
+constexpr const char* kThemedKinds[] = {
+    "QToolButton", "QAbstractButton", "QCheckBox",  "QRadioButton", "QHeaderView",
+    "QAbstractItemView", "QMessageBoxLabel", "QTabBar", "QLabel", "QGroupBox",
+    "QMenu", "QMenuBar", "QTextEdit", "QTextControl", "QLineEdit", "QComboBox",
+};
 
 } // namespace
 
@@ -109,9 +132,21 @@ QPalette ClassicPalette()
     return pal;
 }
 
+namespace {
+void applyToApplication()
+{
+    const QPalette classic = ClassicPalette();
+    QApplication::setPalette(classic);
+    // A desktop theme may give kinds of control palettes of their own, which
+    // take precedence over the window's; these kinds take the light one.
+    for (const char* kind : kThemedKinds) QApplication::setPalette(classic, kind);
+}
+
+} // namespace
+
 void ApplyClassicLook(QApplication& app)
 {
-    QApplication::setPalette(ClassicPalette());
+    applyToApplication();
     static ClassicLookKeeper* keeper = nullptr;
     if (!keeper) {
         keeper = new ClassicLookKeeper(&app);

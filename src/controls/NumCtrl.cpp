@@ -58,9 +58,9 @@ long double reduceToWhole(long double x, bool rounding)
 }
 
 // The pixels of a field on its paint device: its whole area, the width of
-// its frame and the area inside the frame. The area is the device pixels
-// whose centres lie inside the field, which are the ones its painting may
-// cover; the frame is a whole number of device pixels wide.
+// its frame and the area inside the frame. The area is the field's place
+// rounded to device pixels as the window system rounds it when it gives the
+// field its pixels; the frame is a whole number of device pixels wide.
 struct FieldPixels {
     QRect outer;
     QRect inner;
@@ -70,10 +70,11 @@ struct FieldPixels {
 FieldPixels fieldPixels(const QTransform& toDevice, const QRect& area, bool framed)
 {
     const QRectF d = toDevice.mapRect(QRectF(area));
-    const int left = int(std::ceil(d.left() - 0.5));
-    const int top = int(std::ceil(d.top() - 0.5));
-    const int right = int(std::ceil(d.right() - 0.5)); // one past the last
-    const int bottom = int(std::ceil(d.bottom() - 0.5));
+    auto round = [](qreal v) { return int(std::floor(v + 0.5)); };
+    const int left = round(d.left());
+    const int top = round(d.top());
+    const int right = round(d.right()); // one past the last
+    const int bottom = round(d.bottom());
     FieldPixels px;
     px.outer = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
     const qreal scale = std::abs(toDevice.m11());
@@ -287,7 +288,7 @@ void TCustomStrEdit::paintEvent(QPaintEvent* event)
     painter.setClipRect(r);
     // The font's colour, also when the field is disabled.
     painter.setPen(pal.color(QPalette::Active, QPalette::Text));
-    painter.drawText(QPointF(x, TextTop() + QFontMetrics(font()).ascent()), shown);
+    painter.drawText(QPointF(x, TextTop() + metrics.ascent()), shown);
 }
 
 int TCustomStrEdit::TextTop() const { return hasFrame() ? m_textMargin : 0; }
