@@ -38,11 +38,12 @@ public:
 
 } // namespace
 
-int FieldBaseline(const QLineEdit& field)
+qreal FieldBaseline(const QLineEdit& field)
 {
     const QFontMetrics metrics(field.font());
+    const qreal ascent = QFontMetricsF(field.font()).ascent();
     if (auto* own = qobject_cast<const TCustomStrEdit*>(&field))
-        return own->TextTop() + metrics.ascent();
+        return own->TextTop() + ascent;
     // The platform edit: its contents less the text margins, the line
     // centred (or at the top or bottom, one pixel in), as it paints it.
     const QRect r = EditGeometry::contents(field).marginsRemoved(field.textMargins());
@@ -53,32 +54,32 @@ int FieldBaseline(const QLineEdit& field)
     case Qt::AlignBottom: top = r.y() + r.height() - metrics.height() - verticalMargin; break;
     default: top = r.y() + (r.height() - metrics.height() + 1) / 2; break;
     }
-    return top + metrics.ascent();
+    return top + ascent;
 }
 
-int LabelBaseline(const QLabel& label)
+qreal LabelBaseline(const QLabel& label)
 {
     const QFontMetricsF metrics(label.font());
     const int margin = label.margin();
     const QRectF box = QRectF(label.contentsRect()).adjusted(margin, margin, -margin, -margin);
     const qreal top = lineTop(box, label.alignment(), metrics.height());
-    return int(std::lround(top + metrics.ascent()));
+    return top + metrics.ascent();
 }
 
 int LabelTopForField(const QLabel& label, const QLineEdit& field)
 {
-    const int fieldBaseline = field.y() + FieldBaseline(field);
+    const qreal fieldBaseline = field.y() + FieldBaseline(field);
     // In the label's parent, when the two sit in different containers of
     // one window.
-    int baselineInParent = fieldBaseline;
+    qreal baselineInParent = fieldBaseline;
     QWidget* labelParent = label.parentWidget();
     QWidget* fieldParent = field.parentWidget();
     if (labelParent && fieldParent && labelParent != fieldParent && labelParent->window() == fieldParent->window()) {
         QWidget* window = labelParent->window();
-        const QPoint inWindow = fieldParent->mapTo(window, QPoint(0, fieldBaseline));
-        baselineInParent = labelParent->mapFrom(window, inWindow).y();
+        const int shift = fieldParent->mapTo(window, QPoint(0, 0)).y() - labelParent->mapTo(window, QPoint(0, 0)).y();
+        baselineInParent = fieldBaseline + shift;
     }
-    return baselineInParent - LabelBaseline(label);
+    return int(std::lround(baselineInParent - LabelBaseline(label)));
 }
 
 void AlignLabelWithField(QLabel* label, const QLineEdit* field)

@@ -3,17 +3,20 @@
 // the field's text stand on one baseline, whatever the font and the style's
 // frame of the field.
 
+#include <QtGlobal>
+
 class QLabel;
 class QLineEdit;
 
 namespace tarvik {
 
-// The distance from a field's top to the baseline of its text. A numeric
+// The distance from a field's top to the baseline of its text (in points,
+// which the font's ascent makes fractional). A numeric
 // field draws its text at the same place whether it shows or edits; a plain
 // edit draws it where the platform edit puts it.
-int FieldBaseline(const QLineEdit& field);
+qreal FieldBaseline(const QLineEdit& field);
 // The distance from a label's top to the baseline of its (one-line) text.
-int LabelBaseline(const QLabel& label);
+qreal LabelBaseline(const QLabel& label);
 
 // The top, in the label's parent, at which the label's baseline meets the
 // baseline of `field`'s text. Label and field may have different parents.
