@@ -66,6 +66,21 @@ bool GameFile::create(const QString& path)
     return true;
 }
 
+bool GameFile::createNew(const QString& path)
+{
+    close();
+    auto f = std::make_unique<QFile>(path);
+    if (!f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+        error_ = f->errorString();
+        return false;
+    }
+    file_ = std::move(f);
+    error_.clear();
+    return true;
+}
+
+int GameFile::handle() const { return file_ ? file_->handle() : -1; }
+
 void GameFile::fail(const QString& what) const
 {
     const QString name = file_ ? file_->fileName() : QString();

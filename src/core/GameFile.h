@@ -28,6 +28,11 @@ public:
     bool openExisting(const QString& path, Access access = Access::ReadWrite);
     // Creates a file for writing, replacing one of that name. False on failure.
     bool create(const QString& path);
+    // Creates a new file for writing; fails when the name exists in any
+    // form (a file, a folder, a symbolic link, dangling or not).
+    bool createNew(const QString& path);
+    // The system's handle of the open file, -1 when none.
+    int handle() const;
 
     void seek(qint64 pos);
     qint64 pos() const;

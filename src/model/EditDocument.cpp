@@ -1,8 +1,12 @@
 #include "model/EditDocument.h"
 
 #include "core/GameFile.h"
+#include "core/ReplaceFile.h"
 #include "model/SaveGame.h"
+#include "model/Scenarios.h"
 #include "model/UnitOps.h"
+
+#include <cstring>
 
 namespace tarvik {
 
@@ -268,19 +272,64 @@ std::vector<Change> EditDocument::Changes() const
 
 // --- Saving -------------------------------------------------------------------------------
 
+namespace {
+// The bytes of the whole file after the save: the file as it is now, with
+// the unit table and the two prestige words put in; every other byte kept.
+QByteArray newContent(QByteArray bytes, qint64 U, const TTroupList& units, quint16 allied, quint16 axis)
+{
+    const qint32 n = qMin<qint32>(units.Count(), savlayout::SlotCount);
+    for (qint32 i = 0; i < n; ++i)
+        std::memcpy(bytes.data() + savlayout::SlotOffset(U, i + 1), units.At(i).rec.Data(), TroupRecord::Size);
+    const qint64 p = U + savlayout::PrestigeOffset;
+    bytes[p] = char(allied & 0xFF);
+    bytes[p + 1] = char(allied >> 8);
+    bytes[p + 2] = char(axis & 0xFF);
+    bytes[p + 3] = char(axis >> 8);
+    return bytes;
+}
+} // namespace
+
 std::optional<Failure> EditDocument::Save(SaveObserver& observer)
 {
-    SaveSession session;
-    if (std::optional<Failure> failure = session.Open(fileName_, info_.Scenario)) return failure;
+    const Failure writeError{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
+    // Saves of one file (by the editor, tarvik-cli, a second editor) wait
+    // for each other from the check to the end of the write.
+    const SaveLock lock(fileName_);
+
+    // The file must still be one a save can write, of a size that holds
+    // the unit table and prestige: the same checks as for the in-place write.
+    {
+        SaveSession check;
+        if (std::optional<Failure> failure = check.Open(fileName_, info_.Scenario)) return failure;
+    }
+    const std::optional<QByteArray> current = ReadWholeFile(fileName_);
+    if (!current) return writeError;
+    const qint64 U = UnitTableOffset(info_.Scenario);
+    if (current->size() < U + savlayout::MinSizeAfterU) return writeError;
+    // Another program wrote the file since it was read: its bytes, not its
+    // size or time, tell.
+    if (*current != bytesRead_ && !observer.OverwriteChangedFile())
+        return Failure{Failure::Kind::ChangedOnDisk,
+                       QStringLiteral("The saved game was changed by another program since it was opened.")};
+
     observer.SaveStarted();
-    if (std::optional<Failure> failure = session.MakeBackup()) {
+    if (std::optional<Failure> failure = MakeBackup(fileName_, BackupName(fileName_))) {
         if (!observer.ContinueWithoutBackup(*failure)) return failure;
     }
-    session.WritePrestige(info_.AlliedPrestige, info_.AxisPrestige);
-    session.WriteUnits(units_);
-    session.Finish();
+
+    const QByteArray content = newContent(*current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
+    if (ReplaceFileContent(fileName_, content) == ReplaceResult::NoNewFile) {
+        // The folder takes no new file: the unit table and prestige are
+        // written in place, as the game's own files always were.
+        SaveSession session;
+        if (std::optional<Failure> failure = session.Open(fileName_, info_.Scenario)) return failure;
+        session.WritePrestige(info_.AlliedPrestige, info_.AxisPrestige);
+        session.WriteUnits(units_);
+        session.Finish();
+    }
     saved_ = true;
     // What the file holds now is what later changes are told against.
+    bytesRead_ = content;
     originalInfo_ = info_;
     for (qint32 i = 0; i < units_.Count() && size_t(i) < original_.size(); ++i)
         original_[size_t(i)] = units_.At(i).rec;

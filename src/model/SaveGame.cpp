@@ -1,6 +1,7 @@
 #include "model/SaveGame.h"
 
 #include "core/PathParts.h"
+#include "core/ReplaceFile.h"
 
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
@@ -8,9 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <filesystem>
-#include <system_error>
-#include <vector>
+#include <cstring>
 
 namespace tarvik {
 
@@ -24,35 +23,6 @@ QString BackupName(const QString& fileName)
     return fileName.left(fileName.size() - qMin<qsizetype>(4, nameLength)) + Ext;
 }
 
-namespace {
-
-std::filesystem::path fsPath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-// Replaces `to` by `from` in one step (a rename over the old file).
-bool replaceFile(const QString& from, const QString& to)
-{
-    std::error_code ec;
-    std::filesystem::rename(fsPath(from), fsPath(to), ec);
-    return !ec;
-}
-
-// The name of the copy in progress, beside `destination`. Always the same
-// name, so a copy left behind by a crash is replaced by the next backup
-// instead of piling up.
-QString temporaryName(const QString& destination)
-{
-    return destination + QStringLiteral(".tmp");
-}
-
-} // namespace
-
 std::optional<Failure> MakeBackup(const QString& source, const QString& destination)
 {
     const Failure writeError{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)};
@@ -60,38 +30,24 @@ std::optional<Failure> MakeBackup(const QString& source, const QString& destinat
     // Only read here; the save holds its own handle for writing.
     if (!in.openExisting(source, GameFile::Access::ReadOnly))
         return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
-    const QString temp = temporaryName(destination);
-    // A leftover is removed rather than opened, so that whatever it is (a
-    // link to the saved game, say) it is never written through.
-    if (QFileInfo(temp).isSymLink() || QFileInfo::exists(temp)) QFile::remove(temp);
-    GameFile out;
-    if (!out.create(temp)) {
-        in.close();
-        return writeError;
-    }
-
-    bool complete = false;
+    QByteArray copy;
     try {
         constexpr qint64 BlockSize = 32768;
-        std::vector<char> buffer(BlockSize);
         qint64 n = 0;
-        qint64 m = 0;
         do {
-            n = in.read(buffer.data(), BlockSize);
-            m = n > 0 ? out.write(buffer.data(), n) : 0;
-        } while (n != 0 && m == n);
-        // A copy that stopped short (the destination took fewer bytes than
-        // offered) is no backup.
-        complete = (n == 0);
-        if (complete) out.flush();
+            const qsizetype have = copy.size();
+            copy.resize(have + BlockSize);
+            n = in.read(copy.data() + have, BlockSize);
+            copy.resize(have + qMax<qint64>(n, 0));
+        } while (n > 0);
+        in.close();
+        // The backup is a file of its own: a link at its name is replaced,
+        // never written through. It carries the saved game's permissions.
+        ReplaceOptions options;
+        options.followLink = false;
+        options.permissionsFrom = source;
+        if (ReplaceFileContent(destination, copy, options) != ReplaceResult::Replaced) return writeError;
     } catch (const IoError&) {
-        complete = false;
-    }
-    out.close();
-    in.close();
-
-    if (!complete || !replaceFile(temp, destination)) {
-        QFile::remove(temp);
         return writeError;
     }
     return std::nullopt;
@@ -137,9 +93,12 @@ void SaveSession::WritePrestige(quint16 allied, quint16 axis)
 void SaveSession::WriteUnits(const TTroupList& list)
 {
     const qint32 n = qMin<qint32>(list.Count(), savlayout::SlotCount);
-    file_.seek(U_);
+    // The whole table in one write.
+    QByteArray table(qsizetype(n) * TroupRecord::Size, Qt::Uninitialized);
     for (qint32 i = 0; i < n; ++i)
-        writeAll(file_, list.At(i).rec.Data(), TroupRecord::Size);
+        std::memcpy(table.data() + qsizetype(i) * TroupRecord::Size, list.At(i).rec.Data(), TroupRecord::Size);
+    file_.seek(U_);
+    writeAll(file_, table.constData(), table.size());
 }
 
 void SaveSession::Finish()

@@ -2,6 +2,8 @@
 
 #include "windows/Resources.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
 
@@ -147,7 +149,33 @@ void SideList::selectionChangedByAnyone()
     if (programSelecting_) return;
     // Deselecting (Ctrl+click) leaves no entry to make current.
     if (selectedItems().isEmpty()) return;
+    userSelectedNow_ = true;
     emit userSelected();
+}
+
+void SideList::mousePressEvent(QMouseEvent* event)
+{
+    userSelectedNow_ = false;
+    QListWidgetItem* hit = itemAt(event->position().toPoint());
+    QListWidget::mousePressEvent(event);
+    if (!userSelectedNow_ && hit && event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+        hit->isSelected())
+        emit userSelected();
+}
+
+void SideList::keyPressEvent(QKeyEvent* event)
+{
+    const bool choose = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (!choose || event->modifiers() != Qt::NoModifier) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    QListWidgetItem* item = currentItem();
+    if (!item) return;
+    userSelectedNow_ = false;
+    setCurrentItem(item, QItemSelectionModel::ClearAndSelect);
+    if (!userSelectedNow_) emit userSelected();
+    event->accept();
 }
 
 } // namespace tarvik

@@ -66,11 +66,18 @@ signals:
     // The user selected an entry.
     void userSelected();
 
+protected:
+    // A click on the selected entry, and Enter or Space on it, select it
+    // again: the user's selection, as on any other entry.
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void selectionChangedByAnyone();
 
     QHash<qint16, int> rowOfSlot_;
     bool programSelecting_ = false;
+    bool userSelectedNow_ = false; // userSelected() went out during this event
 };
 
 } // namespace tarvik

@@ -40,6 +40,23 @@ void SetTextColour(QWidget* w, const QColor& colour)
     w->setPalette(p);
 }
 
+UnitNumberField::UnitNumberField(QWidget* parent) : TNumEdit(parent) {}
+
+void UnitNumberField::showStored(int value)
+{
+    stored_ = value > Max() ? value : -1;
+    setValue(value);
+    // The field shows this unit's number even when it already held it, so
+    // that no text typed for another unit stays behind.
+    ShowFormatted();
+}
+
+bool UnitNumberField::CheckRange(long double x)
+{
+    if (stored_ >= 0 && x == stored_) return true;
+    return TNumEdit::CheckRange(x);
+}
+
 UnitPanel::UnitPanel(QWidget* client) : QObject(client)
 {
     CName = new QLabel(client);
@@ -78,12 +95,15 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
     for (const FieldRow& r : rows) {
         r.label = MakeLabel(client, QString::fromLatin1(r.caption), 194, r.labelY);
         r.label->setObjectName(QString::fromLatin1(r.labelName));
-        r.field = new TNumEdit(client);
+        r.field = new UnitNumberField(client);
         r.field->setObjectName(QString::fromLatin1(r.fieldName));
         r.field->setGeometry(262, r.fieldY, 50, 20);
         SetupNumberField(r.field, FieldOf(r.id).max, r.digits, QString::fromLatin1(r.hint));
         TNumEdit* f = r.field;
-        connect(f, &TNumEdit::OnExit, this, [this, f] { restoreLimit(f); });
+        connect(f, &TNumEdit::OnEnter, this, [this, f] { valueOnEntry_ = f->Value(); });
+        connect(f, &TNumEdit::OnExit, this, [this, f] {
+            if (f->Value() != valueOnEntry_) emit edited();
+        });
     }
     AmmoEd->setDecimals(2);
     connect(StrEd, &TNumEdit::OnExit, this, &UnitPanel::strengthLeft);
@@ -91,6 +111,7 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
     MovCB = new QCheckBox(QStringLiteral("Unit moved"), client);
     MovCB->setObjectName(QStringLiteral("MovCB"));
     MovCB->setGeometry(209, 294, 97, 15);
+    connect(MovCB, &QCheckBox::clicked, this, &UnitPanel::edited);
 
     auto nameField = [client](QLabel*& label, const char* labelName, const QString& caption, int y,
                               QLineEdit*& edit, const char* editName) {
@@ -128,30 +149,9 @@ QList<QWidget*> UnitPanel::tabOrder() const
     return {StrEd, ExpEd, EntrEd, FuelEd, AmmoEd, XKoEd, YKoEd, MovCB};
 }
 
-int UnitPanel::usualMax(const TNumEdit* f) const
-{
-    for (const UnitField& u : UnitFields())
-        if (field(u.id) == f) return u.max;
-    return 255;
-}
-
 void UnitPanel::showValue(TNumEdit* f, int value)
 {
-    f->setMax(qMax(usualMax(f), value));
-    f->setValue(value);
-    // The field shows this unit's number even when it already held it, so
-    // that no text typed for another unit stays behind.
-    f->ShowFormatted();
-}
-
-void UnitPanel::restoreLimit(TNumEdit* f)
-{
-    if (!f) {
-        for (TNumEdit* each : {StrEd, ExpEd, EntrEd, FuelEd, AmmoEd}) restoreLimit(each);
-        return;
-    }
-    const int max = usualMax(f);
-    if (f->Max() > max && f->Value() <= max) f->setMax(max);
+    static_cast<UnitNumberField*>(f)->showStored(value);
 }
 
 void UnitPanel::show(const TroupRecord& unit, const QString& name, const QString& className,

@@ -6,6 +6,7 @@
 // client area at their fixed positions and knows each field's limits (from
 // the unit field table); the editing rules stay with the edit document.
 
+#include "controls/NumCtrl.h"
 #include "model/EditDocument.h"
 #include "model/UnitFields.h"
 
@@ -19,7 +20,22 @@ class QWidget;
 
 namespace tarvik {
 
-class TNumEdit;
+// A numeric field of a unit value. It takes what lies within its own limits,
+// and also, for the unit being shown, the value stored in the unit's record
+// when that lies above them: such a unit shows its value and keeps it when
+// the field is left untouched, while a value typed in must lie within the
+// field's range (the warning names that range).
+class UnitNumberField : public TNumEdit {
+    Q_OBJECT
+public:
+    explicit UnitNumberField(QWidget* parent = nullptr);
+    // Shows a stored value, which may lie above the field's limits.
+    void showStored(int value);
+    bool CheckRange(long double x) override;
+
+private:
+    long double stored_ = -1; // a stored value above the limits, or -1
+};
 
 class UnitPanel : public QObject {
     Q_OBJECT
@@ -46,9 +62,6 @@ public:
     // Offers a value to its field as the code's assignment does: a value
     // outside the field's limits is refused with the field's range warning.
     void offer(const FieldOffer& offer);
-    // A field whose limit was widened for one unit gets its usual limit back
-    // once it holds a value within it (all fields for nullptr).
-    void restoreLimit(TNumEdit* field = nullptr);
     void setClassName(const QString& name);
     void setTransportName(const QString& name);
 
@@ -76,10 +89,13 @@ public:
 signals:
     // The focus left the strength field.
     void strengthLeft();
+    // The user changed a value: a field left with another number than it
+    // had when the focus came in, or a click on "Unit moved".
+    void edited();
 
 private:
     void showValue(TNumEdit* field, int value);
-    int usualMax(const TNumEdit* field) const;
+    long double valueOnEntry_ = 0;
 };
 
 // Sets up a numeric field of the main window: whole numbers from 0 to `max`

@@ -128,6 +128,11 @@ private:
     void showNoFile();
     // The warning box of a failure the model returned.
     void showFailure(const Failure& failure);
+    // Something of the open file changed: the document is unsaved, and the
+    // caption says so.
+    void markChanged();
+    // The caption: the file's name, with " *" while it holds unsaved changes.
+    void updateCaption();
 
     // Runs a command handler: not while a save is under way, and inside the
     // default error box (an error ends the command, the editor goes on).
@@ -139,7 +144,7 @@ private:
     TUnitForm* unitForm();
 
     // Closing prompts (VeldorClose.cpp).
-    bool askSaveBeforeLeaving(bool withCancel, bool& leave);
+    bool askSaveBeforeLeaving(bool& leave);
 
 public:
     // --- controls ---

@@ -14,14 +14,15 @@ namespace {
 const char* const NotSavedQuestion = "Current file not saved! Save now?";
 } // namespace
 
-bool TVeldorForm::askSaveBeforeLeaving(bool withCancel, bool& leave)
+bool TVeldorForm::askSaveBeforeLeaving(bool& leave)
 {
     leave = true;
     // Before any saved game is open (or after one failed to load) there is no
     // file to save: the editor closes without asking.
     if (doc_.IsSaved() || !HasOpenFile()) return true;
-    const MsgResult answer = MessageBox::ask(QString::fromLatin1(NotSavedQuestion),
-                                             withCancel ? MsgButtons::YesNoCancel : MsgButtons::YesNo, this);
+    // Yes, No and Cancel everywhere: Escape is Cancel, which leaves
+    // everything as it was.
+    const MsgResult answer = MessageBox::ask(QString::fromLatin1(NotSavedQuestion), MsgButtons::YesNoCancel, this);
     if (answer == MsgResult::Cancel) {
         leave = false;
         return true;
@@ -40,7 +41,7 @@ void TVeldorForm::Close1Click()
 {
     if (!finishFieldEdit()) return;
     bool leave = true;
-    askSaveBeforeLeaving(true, leave);
+    askSaveBeforeLeaving(leave);
     if (!leave) return;
     close();
 }
@@ -59,7 +60,7 @@ void TVeldorForm::closeEvent(QCloseEvent* event)
     bool leave = true;
     runCommand([this, &leave] {
         finishFieldEdit();
-        askSaveBeforeLeaving(false, leave);
+        askSaveBeforeLeaving(leave);
     });
     if (!leave) {
         event->ignore();

@@ -212,6 +212,7 @@ void TVeldorForm::createControls()
     UnTypEd = Unit->UnTypEd;
     TransEd = Unit->TransEd;
     connect(Unit, &UnitPanel::strengthLeft, this, [this] { command([this] { StrEdExit(); }); });
+    connect(Unit, &UnitPanel::edited, this, &TVeldorForm::markChanged);
 
     ChTypBtn = new QPushButton(QStringLiteral("Change Class"), Central);
     ChTypBtn->setObjectName(QStringLiteral("ChTypBtn"));

@@ -54,11 +54,17 @@ bool TVeldorForm::SaveSavedGame()
             notice->ShowInfo(QStringLiteral("Wait..."), QStringLiteral("Saving file %1").arg(w->doc_.FileName()),
                              ProgressDuration);
         }
-        bool OverwriteChangedFile() override { return true; }
+        bool OverwriteChangedFile() override
+        {
+            return MessageBox::show(QString::fromLatin1(kAppCaption),
+                                    QStringLiteral("The saved game was changed by another program since it was "
+                                                   "opened. Save over it?"),
+                                    MsgIcon::Warning, MsgButtons::YesNo, w) == MsgResult::Yes;
+        }
         bool ContinueWithoutBackup(const Failure& failure) override
         {
             MessageBox::warn(failure.text);
-            return true;
+            return MessageBox::ask(QStringLiteral("Save without a backup?"), MsgButtons::YesNo) == MsgResult::Yes;
         }
     } part;
     part.w = this;
@@ -84,11 +90,14 @@ bool TVeldorForm::SaveSavedGame()
         return false;
     }
     if (refused) {
-        // The saved game could not be opened for writing; a refused backup
-        // has been told already.
-        if (refused->kind != Failure::Kind::WriteBackup) showFailure(*refused);
+        // The saved game could not be opened for writing. A refused backup
+        // and a changed file have been asked about already; nothing was
+        // written, and every edit stays.
+        if (refused->kind != Failure::Kind::WriteBackup && refused->kind != Failure::Kind::ChangedOnDisk)
+            showFailure(*refused);
         return false;
     }
+    updateCaption();
     return true;
 }
 

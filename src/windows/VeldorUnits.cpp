@@ -78,12 +78,24 @@ void TVeldorForm::Open1Click()
 
 void TVeldorForm::OpenSavedGame(const QString& path)
 {
-    // Whatever happens below, the class buttons follow LoadFailed at the end.
+    if (HasOpenFile() && !doc_.IsSaved()) {
+        const MsgResult answer =
+            MessageBox::ask(QStringLiteral("Current file not saved. Save now?"), MsgButtons::YesNoCancel, this);
+        // Cancel leaves everything as it was; a save that fails keeps the
+        // open file and its changes.
+        if (answer == MsgResult::Cancel) return;
+        if (answer == MsgResult::Yes && !SaveSavedGame()) return;
+    }
+
+    // Whatever happens below, the class buttons follow LoadFailed at the end:
+    // enabled after a good file when the equipment file was read. A file that
+    // was refused leaves them off until a good one is opened.
     struct ClassButtonsAtEnd {
         TVeldorForm* w;
+        bool opened = false;
         ~ClassButtonsAtEnd()
         {
-            if (w->loadFailed_) return;
+            if (w->loadFailed_ || !opened) return;
             w->ChTypBtn->setEnabled(true);
             w->ChTransBtn->setEnabled(true);
         }
@@ -92,12 +104,6 @@ void TVeldorForm::OpenSavedGame(const QString& path)
     settings_.RememberSaveDir(path);
 
     if (HasOpenFile()) {
-        if (!doc_.IsSaved()) {
-            const MsgResult answer =
-                MessageBox::ask(QStringLiteral("Current file not saved. Save now?"), MsgButtons::YesNo, this);
-            // A save that fails keeps the open file and its changes.
-            if (answer == MsgResult::Yes && !SaveSavedGame()) return;
-        }
         doc_.Clear();
         AlliedLB->clearUnits();
         AxisLB->clearUnits();
@@ -115,10 +121,10 @@ void TVeldorForm::OpenSavedGame(const QString& path)
     }
     if (failure) {
         showFailure(*failure);
-        loadFailed_ = true;
         showNoFile();
         return;
     }
+    classButtonsAtEnd.opened = true;
 
     // The first Allied unit becomes current; without one the first Axis unit.
     SideList* first = AlliedLB->count() > 0 ? AlliedLB : AxisLB;
@@ -139,12 +145,29 @@ void TVeldorForm::OpenSavedGame(const QString& path)
     for (QAction* a : {MaxUnit1, MaxAll1, KillUnit1, Undo1}) a->setEnabled(anyUnit);
     Save1->setEnabled(true);
 
-    setWindowTitle(QStringLiteral("Tarvik Editor  [") + FileNamePart(doc_.FileName()) + QStringLiteral("]"));
     SzLabel->setText(QStringLiteral("Scenario: %1").arg(ScenarioName(doc_.Scenario())));
     SzLabel->adjustSize();
     SzLabel->repaint();
-    // Opening counts as a change until the file is saved.
+    // A file just opened holds nothing unsaved.
+    doc_.SetSaved(true);
+    updateCaption();
+}
+
+void TVeldorForm::markChanged()
+{
+    if (!HasOpenFile()) return;
     doc_.SetSaved(false);
+    updateCaption();
+}
+
+void TVeldorForm::updateCaption()
+{
+    if (!HasOpenFile()) {
+        setWindowTitle(QStringLiteral("Tarvik Editor"));
+        return;
+    }
+    setWindowTitle(QStringLiteral("Tarvik Editor  [") + FileNamePart(doc_.FileName()) + QStringLiteral("]") +
+                   (doc_.IsSaved() ? QString() : QStringLiteral(" *")));
 }
 
 void TVeldorForm::showNoFile()
