@@ -111,6 +111,11 @@ ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, cons
         std::filesystem::rename(fsPath(temp), fsPath(target), ec);
         if (ec)
             throw IoError(QStringLiteral("I/O error writing %1: %2").arg(target, QString::fromLocal8Bit(ec.message())));
+    } catch (const IoError& e) {
+        file.close();
+        QFile::remove(temp);
+        // The user knows the file by its own name, not by the new file's.
+        throw IoError(e.message().replace(temp, target));
     } catch (...) {
         file.close();
         QFile::remove(temp);

@@ -104,7 +104,13 @@ std::optional<Failure> ReadEquipment(const QString& path, TEquipList& list)
         for (;;) {
             const qsizetype have = bytes.size();
             bytes.resize(have + Chunk);
-            const qint64 got = file.read(bytes.data() + have, Chunk);
+            qint64 got = 0;
+            try {
+                got = file.read(bytes.data() + have, Chunk);
+            } catch (const IoError&) {
+                bytes.resize(have); // only what was really read
+                throw;
+            }
             bytes.resize(have + qMax<qint64>(got, 0));
             if (got <= 0) break; // the end, or the file shrank under us
         }

@@ -417,6 +417,8 @@ private slots:
                                      "it was before\n").arg(save_, BackupName(save_)));
         QVERIFY(!out.contains(QStringLiteral("Saved")));
         QCOMPARE(readFile(BackupName(save_)), original_);
+        // The new content never reached the saved game.
+        QCOMPARE(readFile(save_), original_);
         QVERIFY(MessageBox::isScripted());
     }
 

@@ -16,9 +16,7 @@
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
 #include "core/GameFile.h"
-#include "gui/MessageBox.h"
 #include "support/ModelFiles.h"
-#include "support/TestEnv.h"
 #include "tools/SampleData.h"
 
 #include <QDir>
@@ -86,25 +84,29 @@ QByteArray generation(const QByteArray& base, int g, TTroupList* list = nullptr)
     return patched(base, records, quint16(g), quint16(g * 7));
 }
 
-// What a save's end looked like.
+// What a save's end looked like: the failures the steps returned, and
+// whether an I/O error ended it.
 struct Outcome {
-    bool opened = false;
+    std::optional<Failure> openFailure;
+    std::optional<Failure> backupFailure;
     bool threw = false;
+    bool opened() const { return !openFailure; }
 };
 
-// The main window's save sequence, without its progress notice. A device
-// whose writes failed while the backup was copied stays failed for the rest
-// of the save, as a real one would.
+// The programs' save sequence, without the window's progress notice: a
+// failed backup is told and the save goes on. A device whose writes failed
+// while the backup was copied stays failed for the rest of the save, as a
+// real one would.
 Outcome runSave(const QString& path, const TTroupList& list, quint16 allied, quint16 axis)
 {
     Outcome o;
     SaveSession session;
-    o.opened = session.Open(path, Scenario);
-    if (!o.opened) return o;
+    o.openFailure = session.Open(path, Scenario);
+    if (o.openFailure) return o;
     try {
-        const bool backedUp = session.MakeBackup();
+        o.backupFailure = session.MakeBackup();
         GameFile::Faults& f = GameFile::testFaults();
-        if (!backedUp && f.failWritesAfter >= 0) f.failWritesAfter = qMin(f.failWritesAfter, f.bytesWritten);
+        if (o.backupFailure && f.failWritesAfter >= 0) f.failWritesAfter = qMin(f.failWritesAfter, f.bytesWritten);
         session.WritePrestige(allied, axis);
         session.WriteUnits(list);
         session.Finish();
@@ -179,13 +181,12 @@ private:
 private slots:
     void initTestCase()
     {
-        scriptDialogs();
         base_ = baseGame();
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("GAME01.SAV"));
         QVERIFY(writeBytes(path, base_));
         SavedGameInfo info;
-        QVERIFY(ReadSavedGame(path, newList_, info, {}));
+        QVERIFY(!ReadSavedGame(path, newList_, info, {}));
         // The edit: every record changes (so a torn table shows), both
         // prestige words change.
         for (qint32 i = 0; i < newList_.Count(); ++i) {
@@ -201,11 +202,7 @@ private slots:
         QVERIFY(newContent_ != base_);
     }
 
-    void init()
-    {
-        GameFile::clearTestFaults();
-        MessageBox::clearShown();
-    }
+    void init() { GameFile::clearTestFaults(); }
     void cleanup() { GameFile::clearTestFaults(); }
 
     // The file layer stops the save after a given number of bytes: writes
@@ -239,9 +236,11 @@ private slots:
             counts = {0, 1, size / 2, size - 1, size, size + 1, size + 3, size + 4, size + 5,
                       size + 4 + 49, size + 4 + 49 * 206 + 20, total - 49, total - 1, total, total + 1};
         }
-        // The copy asks for blocks of 32768 bytes; a limit below what a
-        // block would bring fails it.
-        if (fault == 2) counts = {0, size, 32768 + 1, size + 32768};
+        // Reads happen only in the backup copy. The device hands out the
+        // bytes before the failing one and fails the next read, so every
+        // limit up to the file's size (the read that finds the end
+        // included) fails the copy; one beyond it does not.
+        if (fault == 2) counts = {0, 1, size / 2, size - 1, size, size + 1, size + 32768};
 
         auto dir = drillDir();
         QVERIFY(dir->isValid());
@@ -254,7 +253,6 @@ private slots:
             QVERIFY(writeBytes(path, base_));
             QFile::remove(backupPath);
             if (earlier) QVERIFY(writeBytes(backupPath, earlierBackup));
-            MessageBox::clearShown();
 
             GameFile::clearTestFaults();
             GameFile::Faults& f = GameFile::testFaults();
@@ -262,7 +260,7 @@ private slots:
             const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
             GameFile::clearTestFaults();
 
-            QVERIFY(o.opened);
+            QVERIFY(o.opened());
             const QString why = checkStopped(fileBytes(path), optionalFile(backupPath), base_,
                                              newContent_,
                                              earlier ? std::optional(earlierBackup) : std::nullopt,
@@ -271,9 +269,15 @@ private slots:
 
             // A backup that could not be finished was reported and left
             // nothing behind but the files that were there.
-            const bool backupFailed = !MessageBox::shown().isEmpty();
-            if (backupFailed)
-                QCOMPARE(MessageBox::shown().last().text, QStringLiteral("Error writing Backup-file."));
+            const bool backupFailed = o.backupFailure.has_value();
+            if (backupFailed) {
+                QCOMPARE(o.backupFailure->kind, Failure::Kind::WriteBackup);
+                QCOMPARE(o.backupFailure->text, QStringLiteral("Error writing Backup-file."));
+            }
+            if (fault == 2)
+                QVERIFY2(backupFailed == (n <= size),
+                         qPrintable(QStringLiteral("reads failing after %1 bytes: the backup %2")
+                                        .arg(n).arg(backupFailed ? "failed" : "was made")));
             QStringList expectFiles{QFileInfo(path).fileName()};
             if (earlier || !backupFailed) expectFiles << QFileInfo(backupPath).fileName();
             expectFiles.sort();
@@ -299,7 +303,7 @@ private slots:
             TTroupList list;
             generation(base, g, &list);
             const Outcome o = runSave(path, list, quint16(g), quint16(g * 7));
-            if (!o.opened || o.threw) QFAIL("a save failed in the child");
+            if (!o.opened() || o.backupFailure || o.threw) QFAIL("a save failed in the child");
         }
     }
 
@@ -433,10 +437,11 @@ private slots:
 
         const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
         restoreLimit(); // before QTest writes its report
-        QVERIFY(o.opened);
+        QVERIFY(o.opened());
         QVERIFY2(!o.threw, "writing in place needs no new room and must go through");
-        QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().first().text, QStringLiteral("Error writing Backup-file."));
+        QVERIFY(o.backupFailure);
+        QCOMPARE(o.backupFailure->kind, Failure::Kind::WriteBackup);
+        QCOMPARE(o.backupFailure->text, QStringLiteral("Error writing Backup-file."));
         QCOMPARE(fileBytes(path), newContent_);
         QCOMPARE(optionalFile(backupPath), earlier ? std::optional(earlierBackup) : std::nullopt);
         QStringList expect{QStringLiteral("GAME01.SAV")};
@@ -451,16 +456,19 @@ private slots:
     void savedGameChangedSinceOpened_data()
     {
         QTest::addColumn<qint64>("keep"); // bytes left; -1: deleted
-        QTest::newRow("deleted") << qint64(-1);
-        QTest::newRow("emptied") << qint64(0);
-        QTest::newRow("cut inside the unit table") << qint64(UnitTableOffset(Scenario) + 4000);
+        QTest::addColumn<QString>("text");
+        const QString tooShort = QStringLiteral("Error writing file.\nThe file is too short for a saved game of scenario 1.");
+        QTest::newRow("deleted") << qint64(-1) << QStringLiteral("Error writing file.");
+        QTest::newRow("emptied") << qint64(0) << tooShort;
+        QTest::newRow("cut inside the unit table") << qint64(UnitTableOffset(Scenario) + 4000) << tooShort;
         QTest::newRow("cut one byte short of the prestige")
-            << qint64(UnitTableOffset(Scenario) + savlayout::MinSizeAfterU - 1);
+            << qint64(UnitTableOffset(Scenario) + savlayout::MinSizeAfterU - 1) << tooShort;
     }
 
     void savedGameChangedSinceOpened()
     {
         QFETCH(qint64, keep);
+        QFETCH(QString, text);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("GAME01.SAV"));
         const QString backupPath = BackupName(path);
@@ -469,9 +477,10 @@ private slots:
         if (keep >= 0) QVERIFY(writeBytes(path, base_.left(keep)));
 
         const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
-        QVERIFY(!o.opened);
-        QCOMPARE(MessageBox::shown().size(), 1);
-        QVERIFY(MessageBox::shown().first().text.startsWith(QStringLiteral("Error writing file.")));
+        QVERIFY(!o.opened());
+        QCOMPARE(o.openFailure->kind, Failure::Kind::WriteFile);
+        QCOMPARE(o.openFailure->text, text);
+        QVERIFY(!o.backupFailure);
         QCOMPARE(fileBytes(backupPath), earlierBackup);
         if (keep < 0) QVERIFY(!QFileInfo::exists(path));
         else QCOMPARE(fileBytes(path), base_.left(keep));
@@ -499,16 +508,16 @@ private slots:
         else QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(backupPath).constData()) == 0);
 
         const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
-        QVERIFY(o.opened);
+        QVERIFY(o.opened());
         QVERIFY(!o.threw);
-        QVERIFY(MessageBox::shown().isEmpty());
+        QVERIFY(!o.backupFailure);
         QCOMPARE(fileBytes(path), newContent_);
         QCOMPARE(fileBytes(backupPath), base_);
         QVERIFY(!QFileInfo(backupPath).isSymLink());
     }
 
     // No backup can be made beside the saved game: the folder takes no new
-    // file, or a folder has the backup's name. The box says so, the saved
+    // file, or a folder has the backup's name. The save says so, the saved
     // game is written all the same, and nothing else in the folder changes.
     void backupCannotBeMade_data()
     {
@@ -551,10 +560,11 @@ private slots:
 
         const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
         if (asRoot) QVERIFY(::seteuid(0) == 0);
-        QVERIFY(o.opened);
+        QVERIFY(o.opened());
         QVERIFY(!o.threw);
-        QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().first().text, QStringLiteral("Error writing Backup-file."));
+        QVERIFY(o.backupFailure);
+        QCOMPARE(o.backupFailure->kind, Failure::Kind::WriteBackup);
+        QCOMPARE(o.backupFailure->text, QStringLiteral("Error writing Backup-file."));
         QCOMPARE(fileBytes(path), newContent_);
         QStringList expect{QStringLiteral("GAME01.SAV")};
         if (!readOnlyFolder) expect << QStringLiteral("GAME01.VDB");

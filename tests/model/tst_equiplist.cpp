@@ -4,7 +4,6 @@
 #include "model/EquipList.h"
 #include "core/GameFile.h"
 #include "support/ModelFiles.h"
-#include "support/TestEnv.h"
 #include "tools/SampleData.h"
 
 #include <QFile>
@@ -38,12 +37,8 @@ class TestEquipList : public QObject {
     QString writeFile(const QString& name, const QByteArray& bytes) { return test::writeFixture(dir, name, bytes); }
 
 private slots:
-    void initTestCase() { test::scriptDialogs(); }
-    void init()
-    {
-        MessageBox::clearShown();
-        GameFile::clearTestFaults();
-    }
+    void init() { GameFile::clearTestFaults(); }
+    void cleanup() { GameFile::clearTestFaults(); }
 
     void fieldOffsets_data()
     {
@@ -200,11 +195,20 @@ private slots:
         const QString path = writeFile(QStringLiteral("cat.eqp"), bytes);
 
         TEquipList list;
-        bool failed = false;
-        ReadEquipment(path, list, failed);
-        QVERIFY(!failed);
-        QVERIFY(MessageBox::shown().isEmpty());
+        QVERIFY(!ReadEquipment(path, list));
         QCOMPARE(list.Count(), expected);
+
+        // The same bytes from memory give the same list.
+        TEquipList parsed;
+        ParseEquipment(bytes, parsed);
+        QCOMPARE(parsed.Count(), expected);
+        for (bool ok = parsed.First() && list.First(); ok; ok = parsed.Next() && list.Next()) {
+            EquipRecord a, b;
+            EquipNo na = 0, nb = 0;
+            QVERIFY(parsed.GetCurrent(a, na) && list.GetCurrent(b, nb));
+            QCOMPARE(na, nb);
+            QCOMPARE(a.ToBytes(), b.ToBytes());
+        }
 
         // Entry n holds the 50 bytes from 52 + 50 (n - 1), numbered from 1.
         QVERIFY(list.First() == (expected > 0));
@@ -241,11 +245,11 @@ private slots:
         QFETCH(int, size);
         const QString path = writeFile(QStringLiteral("small.eqp"), QByteArray(size, 'h'));
         TEquipList list;
-        bool failed = false;
-        ReadEquipment(path, list, failed);
-        QVERIFY(!failed);
+        QVERIFY(!ReadEquipment(path, list));
         QCOMPARE(list.Count(), 0);
-        QVERIFY(MessageBox::shown().isEmpty());
+        TEquipList parsed;
+        ParseEquipment(QByteArray(size, 'h'), parsed);
+        QCOMPARE(parsed.Count(), 0);
     }
 
     void missingFileIsReported_data()
@@ -258,27 +262,11 @@ private slots:
     {
         QFETCH(QString, name);
         TEquipList list;
-        bool failed = false;
-        ReadEquipment(dir.filePath(name), list, failed);
-        QVERIFY(failed);
+        const std::optional<Failure> failure = ReadEquipment(dir.filePath(name), list);
+        QVERIFY(failure);
         QCOMPARE(list.Count(), 0);
-        QCOMPARE(MessageBox::shown().size(), 1);
-        const ShownMessage m = MessageBox::shown().first();
-        QCOMPARE(m.text, QString("Error reading File panzequp.eqp."));
-        QCOMPARE(m.caption, QString("Tarvik Editor"));
-        QCOMPARE(m.icon, MsgIcon::Exclamation);
-        QCOMPARE(m.buttons, MsgButtons::Ok);
-    }
-
-    void doesNothingWhenLoadHasFailed()
-    {
-        const QString path = writeFile(QStringLiteral("ok.eqp"), sample::SampleCatalogue().Bytes());
-        TEquipList list;
-        bool failed = true;
-        ReadEquipment(path, list, failed);
-        QVERIFY(failed);
-        QCOMPARE(list.Count(), 0);
-        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(failure->kind, Failure::Kind::ReadEquipment);
+        QCOMPARE(failure->text, QString("Error reading File panzequp.eqp."));
     }
 
     void readOnlyFileIsAccepted()
@@ -286,34 +274,43 @@ private slots:
         const QString path = writeFile(QStringLiteral("ro.eqp"), sample::SampleCatalogue().Bytes());
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TEquipList list;
-        bool failed = false;
-        ReadEquipment(path, list, failed);
+        const std::optional<Failure> failure = ReadEquipment(path, list);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(!failed);
+        QVERIFY(!failure);
         QCOMPARE(list.Count(), sample::SampleCatalogue().Count());
-        QVERIFY(MessageBox::shown().isEmpty());
     }
 
+    // The device hands out the bytes before the failing one, then the next
+    // read fails: the whole entries among them stay, a partial one does not.
+    void ioErrorKeepsWhatWasRead_data()
+    {
+        QTest::addColumn<qint64>("failAfter"); // bytes after the header
+        QTest::addColumn<int>("kept");
+        QTest::newRow("first read") << qint64(0) << 0;
+        QTest::newRow("inside the first entry") << qint64(49) << 0;
+        QTest::newRow("after the first entry") << qint64(50) << 1;
+        QTest::newRow("inside the third entry") << qint64(120) << 2;
+        QTest::newRow("one byte before the last entry ends")
+            << qint64(50 * sample::SampleCatalogue().Count() - 1) << sample::SampleCatalogue().Count() - 1;
+    }
     void ioErrorKeepsWhatWasRead()
     {
+        QFETCH(qint64, failAfter);
+        QFETCH(int, kept);
         const QString path = writeFile(QStringLiteral("bad.eqp"), sample::SampleCatalogue().Bytes());
-        // The third entry's read fails.
-        GameFile::testFaults().failReadsAfter = 120;
+        GameFile::testFaults().failReadsAfter = failAfter;
         TEquipList list;
-        bool failed = false;
-        QVERIFY_THROWS_EXCEPTION(IoError, ReadEquipment(path, list, failed));
-        QVERIFY(!failed);
-        QCOMPARE(list.Count(), 2);
-        QCOMPARE(list.NameOf(2), sample::SampleCatalogue().Entry(2).Name());
-        QVERIFY(MessageBox::shown().isEmpty());
+        QVERIFY_THROWS_EXCEPTION(IoError, ReadEquipment(path, list));
+        GameFile::clearTestFaults();
+        QCOMPARE(list.Count(), kept);
+        for (int n = 1; n <= kept; ++n) QCOMPARE(list.NameOf(EquipNo(n)), sample::SampleCatalogue().Entry(n).Name());
     }
 
     void sampleCatalogueCoversEveryType()
     {
         const QString path = writeFile(QStringLiteral("Panzequp.eqp"), sample::SampleCatalogue().Bytes());
         TEquipList list;
-        bool failed = false;
-        ReadEquipment(path, list, failed);
+        QVERIFY(!ReadEquipment(path, list));
         QSet<int> types;
         QMap<QString, int> names;
         int typeless = 0;

@@ -5,7 +5,7 @@
 #include "model/Scenarios.h"
 #include "core/GameFile.h"
 #include "support/ModelFiles.h"
-#include "support/TestEnv.h"
+#include "ReadOnlyFile.h"
 #include "tools/SampleData.h"
 
 #include <QTemporaryDir>
@@ -52,12 +52,8 @@ class TestSavedGame : public QObject {
     QString writeFile(const QString& name, const QByteArray& bytes) { return test::writeFixture(dir, name, bytes); }
 
 private slots:
-    void initTestCase() { test::scriptDialogs(); }
-    void init()
-    {
-        MessageBox::clearShown();
-        GameFile::clearTestFaults();
-    }
+    void init() { GameFile::clearTestFaults(); }
+    void cleanup() { GameFile::clearTestFaults(); }
 
     // --- the record ---
 
@@ -288,7 +284,7 @@ private slots:
         TTroupList list;
         SavedGameInfo info;
         RecordedUnits rec;
-        QVERIFY(ReadSavedGame(path, list, info, rec.sink()));
+        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
         QCOMPARE(info.Scenario, scenario);
         QCOMPARE(info.AlliedPrestige, quint16(0x1234));
         QCOMPARE(info.AxisPrestige, quint16(65535));
@@ -309,7 +305,6 @@ private slots:
         QCOMPARE(rec.units[1].SlotNo, qint16(413));
         QCOMPARE(rec.units[1].side, Side::Allied);
         QVERIFY(!rec.units[1].Alive);
-        QVERIFY(MessageBox::shown().isEmpty());
     }
 
     // --- reading the sample games ---
@@ -327,8 +322,9 @@ private slots:
         TTroupList list;
         SavedGameInfo info;
         RecordedUnits rec;
-        QVERIFY(ReadSavedGame(path, list, info, rec.sink()));
-        QVERIFY(MessageBox::shown().isEmpty());
+        QByteArray bytesRead;
+        QVERIFY(!ReadSavedGame(path, list, info, rec.sink(), &bytesRead));
+        QCOMPARE(bytesRead, b.Bytes());
         QCOMPARE(info.Scenario, scenario);
         QCOMPARE(info.AlliedPrestige, quint16(400 + 37 * scenario));
 
@@ -380,14 +376,15 @@ private slots:
         TTroupList list;
         SavedGameInfo info;
         RecordedUnits rec;
-        QVERIFY(ReadSavedGame(path, list, info, rec.sink()));
+        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
         QCOMPARE(list.Count(), 413);
         QVERIFY(rec.units.isEmpty());
     }
 
     // --- refused files ---
 
-    void refusedFiles_data()
+    // The same refusals for a file and for its bytes in memory.
+    static void refusalRows()
     {
         QTest::addColumn<int>("scenarioByte");
         QTest::addColumn<qint64>("size");
@@ -400,34 +397,152 @@ private slots:
                                         << "The file is too short for a saved game of scenario 3.";
         QTest::newRow("ends inside the unit table") << 3 << qint64(15000)
                                                     << "The file is too short for a saved game of scenario 3.";
+        QTest::newRow("scenario byte is the last") << 3 << qint64(212)
+                                                   << "The file is too short for a saved game of scenario 3.";
         QTest::newRow("no scenario byte") << -1 << qint64(211) << "The file is too short to be a saved game.";
         QTest::newRow("empty") << -1 << qint64(0) << "The file is too short to be a saved game.";
     }
+    static QByteArray refusedBytes(int scenarioByte, qint64 size)
+    {
+        QByteArray bytes = sample::SampleGame(3).Bytes();
+        bytes.resize(qMax<qint64>(size, 212));
+        if (scenarioByte >= 0) bytes[211] = char(scenarioByte);
+        bytes.resize(size);
+        return bytes;
+    }
+
+    void refusedFiles_data() { refusalRows(); }
     void refusedFiles()
     {
         QFETCH(int, scenarioByte);
         QFETCH(qint64, size);
         QFETCH(QString, why);
-        QByteArray bytes = sample::SampleGame(3).Bytes();
-        bytes.resize(qMax<qint64>(size, 212));
-        if (scenarioByte >= 0) bytes[211] = char(scenarioByte);
-        bytes.resize(size);
-        const QString path = writeFile(QStringLiteral("refused.sav"), bytes);
+        const QString path = writeFile(QStringLiteral("refused.sav"), refusedBytes(scenarioByte, size));
 
         TTroupList list;
-        SavedGameInfo info;
-        info.Scenario = 99;
+        SavedGameInfo info{99, 1234, 4321};
         RecordedUnits rec;
-        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
+        QByteArray bytesRead("untouched");
+        const std::optional<Failure> failure = ReadSavedGame(path, list, info, rec.sink(), &bytesRead);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, Failure::Kind::ReadFile);
+        QCOMPARE(failure->text, "Error reading file.\n" + why);
+        QCOMPARE(failure->message(), QString("Error reading file."));
+        QCOMPARE(failure->reason(), why);
         QVERIFY(list.IsEmpty());
         QVERIFY(rec.units.isEmpty());
         QCOMPARE(info.Scenario, 99);
-        QCOMPARE(MessageBox::shown().size(), 1);
-        const ShownMessage m = MessageBox::shown().first();
-        QCOMPARE(m.text, "Error reading file.\n" + why);
-        QCOMPARE(m.caption, QString("Tarvik Editor"));
-        QCOMPARE(m.icon, MsgIcon::Warning);
-        QCOMPARE(m.buttons, MsgButtons::Ok);
+        QCOMPARE(info.AlliedPrestige, quint16(1234));
+        QCOMPARE(info.AxisPrestige, quint16(4321));
+        QCOMPARE(bytesRead, QByteArray("untouched"));
+    }
+
+    void parseRefusesTheSameBytes_data() { refusalRows(); }
+    void parseRefusesTheSameBytes()
+    {
+        QFETCH(int, scenarioByte);
+        QFETCH(qint64, size);
+        QFETCH(QString, why);
+        // A view on the first bytes of a longer buffer: the parser must not
+        // look past the view's end, where a whole saved game follows.
+        const QByteArray whole = refusedBytes(scenarioByte, qMax<qint64>(size, 10177 + 20261 + 100));
+        const QByteArrayView bytes = QByteArrayView(whole).first(qsizetype(size));
+
+        TTroupList list;
+        SavedGameInfo info{99, 1234, 4321};
+        RecordedUnits rec;
+        const std::optional<Failure> failure = ParseSavedGame(bytes, list, info, rec.sink());
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, Failure::Kind::ReadFile);
+        QCOMPARE(failure->text, "Error reading file.\n" + why);
+        QVERIFY(list.IsEmpty());
+        QVERIFY(rec.units.isEmpty());
+        QCOMPARE(info.Scenario, 99);
+        QCOMPARE(info.AlliedPrestige, quint16(1234));
+        QCOMPARE(info.AxisPrestige, quint16(4321));
+    }
+
+    // The smallest accepted size and one byte less, for each unit table
+    // offset, parsed from a view on the first bytes of a longer buffer.
+    void parseSizeLimitPerScenario_data()
+    {
+        QTest::addColumn<int>("scenario");
+        QTest::addColumn<bool>("oneShort");
+        for (int s : {1, 3, 16, 28, 33, 39}) {
+            QTest::addRow("%d, smallest", s) << s << false;
+            QTest::addRow("%d, one byte short", s) << s << true;
+        }
+    }
+    void parseSizeLimitPerScenario()
+    {
+        QFETCH(int, scenario);
+        QFETCH(bool, oneShort);
+        SavedGameBuilder b(scenario, 500, 3);
+        b.SetUnit(1, sample::UnitValues{"Front Line", 5, 0, 1, 2, 9});
+        b.SetUnit(413, sample::UnitValues{"Back Line", 5, 0, 3, 4, 0});
+        b.SetPrestige(1001, 2002);
+        const QByteArray whole = b.Bytes();
+        const qint64 U = UnitTableOffset(scenario);
+        const qint64 size = U + savlayout::MinSizeAfterU - (oneShort ? 1 : 0);
+
+        TTroupList list;
+        SavedGameInfo info;
+        RecordedUnits rec;
+        const std::optional<Failure> failure =
+            ParseSavedGame(QByteArrayView(whole).first(qsizetype(size)), list, info, rec.sink());
+        if (oneShort) {
+            QVERIFY(failure);
+            QCOMPARE(failure->text,
+                     QStringLiteral("Error reading file.\nThe file is too short for a saved game of scenario %1.")
+                         .arg(scenario));
+            QVERIFY(list.IsEmpty());
+            return;
+        }
+        QVERIFY(!failure);
+        QCOMPARE(info.Scenario, scenario);
+        QCOMPARE(info.AlliedPrestige, quint16(1001));
+        QCOMPARE(info.AxisPrestige, quint16(2002));
+        QCOMPARE(list.Count(), 413);
+        QCOMPARE(list.At(0).rec, b.Unit(1));
+        QCOMPARE(list.At(412).rec, b.Unit(413));
+        QCOMPARE(list.At(412).slot, qint16(413));
+        QCOMPARE(rec.units.size(), 2);
+        QCOMPARE(rec.units[0].Name, QString("Front Line"));
+        QVERIFY(rec.units[0].Alive);
+        QCOMPARE(rec.units[1].Name, QString("Back Line"));
+        QVERIFY(!rec.units[1].Alive);
+    }
+
+    // A file and its bytes in memory give the same list, prestige and units.
+    void parseMatchesRead_data()
+    {
+        QTest::addColumn<int>("scenario");
+        for (int s : sample::SampleScenarios()) QTest::newRow(qPrintable(QString::number(s))) << s;
+    }
+    void parseMatchesRead()
+    {
+        QFETCH(int, scenario);
+        const QByteArray bytes = sample::SampleGame(scenario).Bytes();
+        const QString path = writeFile(QStringLiteral("both.sav"), bytes);
+        TTroupList fromFile, fromBytes;
+        SavedGameInfo fileInfo, bytesInfo;
+        RecordedUnits fileUnits, bytesUnits;
+        QVERIFY(!ReadSavedGame(path, fromFile, fileInfo, fileUnits.sink()));
+        QVERIFY(!ParseSavedGame(bytes, fromBytes, bytesInfo, bytesUnits.sink()));
+        QCOMPARE(bytesInfo.Scenario, fileInfo.Scenario);
+        QCOMPARE(bytesInfo.AlliedPrestige, fileInfo.AlliedPrestige);
+        QCOMPARE(bytesInfo.AxisPrestige, fileInfo.AxisPrestige);
+        QCOMPARE(fromBytes.Count(), fromFile.Count());
+        for (qint32 i = 0; i < fromFile.Count(); ++i) {
+            QCOMPARE(fromBytes.At(i).slot, fromFile.At(i).slot);
+            QCOMPARE(fromBytes.At(i).rec, fromFile.At(i).rec);
+        }
+        QCOMPARE(bytesUnits.units.size(), fileUnits.units.size());
+        for (int i = 0; i < fileUnits.units.size(); ++i) {
+            QCOMPARE(bytesUnits.units[i].Name, fileUnits.units[i].Name);
+            QCOMPARE(bytesUnits.units[i].SlotNo, fileUnits.units[i].SlotNo);
+            QCOMPARE(bytesUnits.units[i].Alive, fileUnits.units[i].Alive);
+        }
     }
 
     void smallestFileIsAccepted()
@@ -439,7 +554,7 @@ private slots:
         const QString path = writeFile(QStringLiteral("tight.sav"), b.Bytes());
         TTroupList list;
         SavedGameInfo info;
-        QVERIFY(ReadSavedGame(path, list, info, nullptr));
+        QVERIFY(!ReadSavedGame(path, list, info, nullptr));
         QCOMPARE(info.AxisPrestige, quint16(65535));
         QCOMPARE(list.Count(), 413);
     }
@@ -449,56 +564,88 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::newRow("missing") << "missing";
         QTest::newRow("directory") << "directory";
-        QTest::newRow("read-only") << "read-only";
+        QTest::newRow("not readable") << "unreadable";
     }
     void fileThatCannotBeOpened()
     {
         QFETCH(QString, kind);
         QString path = dir.filePath(QStringLiteral("nothing.sav"));
         if (kind == "directory") path = dir.path();
-        if (kind == "read-only") {
-            if (geteuid() == 0) QSKIP("root may write any file");
-            path = writeFile(QStringLiteral("ro.sav"), sample::SampleGame(3).Bytes());
-            QFile::setPermissions(path, QFile::ReadOwner);
+        if (kind == "unreadable") {
+            if (geteuid() == 0) QSKIP("root may read any file");
+            path = writeFile(QStringLiteral("unreadable.sav"), sample::SampleGame(3).Bytes());
+            QFile::setPermissions(path, QFile::WriteOwner);
         }
+        TTroupList list;
+        SavedGameInfo info{99, 1234, 4321};
+        RecordedUnits rec;
+        const std::optional<Failure> failure = ReadSavedGame(path, list, info, rec.sink());
+        if (kind == "unreadable") QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, Failure::Kind::ReadFile);
+        QCOMPARE(failure->text, QString("Error reading file."));
+        QVERIFY(failure->reason().isEmpty());
+        QVERIFY(list.IsEmpty());
+        QVERIFY(rec.units.isEmpty());
+        QCOMPARE(info.Scenario, 99);
+    }
+
+    // Reading only looks: a saved game nobody may write (a read-only folder
+    // or medium) is read like any other, and stays as it was.
+    void readsReadOnlyFile()
+    {
+        QTemporaryDir roDir;
+        QVERIFY(roDir.isValid());
+        const QByteArray bytes = sample::SampleGame(16).Bytes();
+        test::ReadOnlyFile file;
+        if (!file.make(roDir.path(), QStringLiteral("locked.sav"), bytes)) QSKIP(qPrintable(file.error()));
+
         TTroupList list;
         SavedGameInfo info;
         RecordedUnits rec;
-        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
-        QVERIFY(list.IsEmpty());
-        QVERIFY(rec.units.isEmpty());
-        QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().first().text, QString("Error reading file."));
-        QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Warning);
+        QByteArray bytesRead;
+        const std::optional<Failure> failure = ReadSavedGame(file.path(), list, info, rec.sink(), &bytesRead);
+        QVERIFY2(!failure, failure ? qPrintable(failure->text) : "");
+        QCOMPARE(info.Scenario, 16);
+        QCOMPARE(info.AxisPrestige, quint16(65535));
+        QCOMPARE(list.Count(), 413);
+        QCOMPARE(rec.units.size(), 23);
+        QCOMPARE(bytesRead, bytes);
+        QCOMPARE(test::fileBytes(file.path()), bytes);
     }
 
+    // The device hands out the bytes before the failing one and fails the
+    // next read; whatever the count, nothing is handed on.
     void ioErrorMidReadLeavesEverythingEmpty_data()
     {
-        QTest::addColumn<qint64>("failAfter");
+        QTest::addColumn<qint64>("failAfter"); // -1: the file's last byte
         QTest::newRow("scenario byte") << qint64(0);
         QTest::newRow("prestige") << qint64(2);
         QTest::newRow("first slot") << qint64(5 + 20);
         QTest::newRow("middle of the table") << qint64(10000);
         QTest::newRow("last slot") << qint64(5 + 20237 - 10);
+        QTest::newRow("last byte of the file") << qint64(-1);
     }
     void ioErrorMidReadLeavesEverythingEmpty()
     {
         QFETCH(qint64, failAfter);
-        const QString path = writeFile(QStringLiteral("io.sav"), sample::SampleGame(16).Bytes());
-        GameFile::testFaults().failReadsAfter = failAfter;
+        const QByteArray bytes = sample::SampleGame(16).Bytes();
+        const QString path = writeFile(QStringLiteral("io.sav"), bytes);
+        GameFile::testFaults().failReadsAfter = failAfter >= 0 ? failAfter : bytes.size() - 1;
         TTroupList list;
-        SavedGameInfo info;
-        info.Scenario = 99;
+        SavedGameInfo info{99, 1234, 4321};
         RecordedUnits rec;
-        QVERIFY_THROWS_EXCEPTION(IoError, ReadSavedGame(path, list, info, rec.sink()));
+        QByteArray bytesRead("untouched");
+        QVERIFY_THROWS_EXCEPTION(IoError, ReadSavedGame(path, list, info, rec.sink(), &bytesRead));
         GameFile::clearTestFaults();
         QVERIFY(list.IsEmpty());
         QVERIFY(rec.units.isEmpty());
         QCOMPARE(info.Scenario, 99);
-        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(info.AlliedPrestige, quint16(1234));
+        QCOMPARE(bytesRead, QByteArray("untouched"));
 
         // The same list reads the file fine afterwards.
-        QVERIFY(ReadSavedGame(path, list, info, rec.sink()));
+        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
         QCOMPARE(list.Count(), 413);
     }
 };

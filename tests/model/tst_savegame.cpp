@@ -7,7 +7,6 @@
 #include "model/UnitOps.h"
 #include "core/GameFile.h"
 #include "support/ModelFiles.h"
-#include "support/TestEnv.h"
 #include "tools/SampleData.h"
 
 #include <QDir>
@@ -29,8 +28,26 @@ struct OpenGame {
 std::unique_ptr<OpenGame> readGame(const QString& path)
 {
     auto g = std::make_unique<OpenGame>();
-    if (!ReadSavedGame(path, g->list, g->info, nullptr)) return nullptr;
+    if (ReadSavedGame(path, g->list, g->info, nullptr)) return nullptr;
     return g;
+}
+
+// Every step of a save in a row, as the programs run them: a failed backup
+// is told and the save goes on. What would be told lands in `told`.
+bool saveAll(const QString& path, int scenario, quint16 allied, quint16 axis, const TTroupList& list,
+             QStringList* told = nullptr)
+{
+    SaveSession session;
+    if (const std::optional<Failure> f = session.Open(path, scenario)) {
+        if (told) *told << f->text;
+        return false;
+    }
+    if (const std::optional<Failure> f = session.MakeBackup())
+        if (told) *told << f->text;
+    session.WritePrestige(allied, axis);
+    session.WriteUnits(list);
+    session.Finish();
+    return true;
 }
 
 QByteArray recordsOf(const TTroupList& list)
@@ -64,10 +81,8 @@ class TestSaveGame : public QObject {
     }
 
 private slots:
-    void initTestCase() { test::scriptDialogs(); }
     void init()
     {
-        MessageBox::clearShown();
         GameFile::clearTestFaults();
         dir = std::make_unique<QTemporaryDir>();
     }
@@ -112,22 +127,24 @@ private slots:
         for (int i = 0; i < size; ++i) bytes[i] = char(sample::PatternByte(i, 9));
         const QString source = writeFile("save01.sav", bytes);
         const QString backup = writeFile("save01.VDB", QByteArray(100000, 'o'));
-        QVERIFY(MakeBackup(source, backup));
+        QVERIFY(!MakeBackup(source, backup));
         QCOMPARE(fileBytes(backup), bytes);
         QCOMPARE(fileBytes(source), bytes);
-        QVERIFY(MessageBox::shown().isEmpty());
         QCOMPARE(files(), QStringList({"save01.VDB", "save01.sav"}));
     }
 
     // A copy left behind by a crash never piles up and is never written
     // through, even when it links to the saved game.
-    void makeBackupReplacesALeftoverCopy_data()
+    // A name beside the backup that is already taken (a copy left by a
+    // crash, a link planted to the saved game) is never opened or written
+    // through: the backup goes through a fresh name of its own.
+    void makeBackupLeavesAPlantedNameAlone_data()
     {
         QTest::addColumn<bool>("link");
         QTest::newRow("leftover file") << false;
         QTest::newRow("leftover link to the saved game") << true;
     }
-    void makeBackupReplacesALeftoverCopy()
+    void makeBackupLeavesAPlantedNameAlone()
     {
         QFETCH(bool, link);
         const QByteArray bytes = sample::SampleGame(3).Bytes();
@@ -137,10 +154,12 @@ private slots:
             QVERIFY(QFile::link(source, backup + ".tmp"));
         else
             writeFile("save03.VDB.tmp", "half a copy");
-        QVERIFY(MakeBackup(source, backup));
+        QVERIFY(!MakeBackup(source, backup));
         QCOMPARE(fileBytes(source), bytes);
         QCOMPARE(fileBytes(backup), bytes);
-        QCOMPARE(files(), QStringList({"save03.VDB", "save03.sav"}));
+        QVERIFY(!QFileInfo(backup).isSymLink());
+        QCOMPARE(files(), QStringList({"save03.VDB", "save03.VDB.tmp", "save03.sav"}));
+        if (!link) QCOMPARE(fileBytes(dir->filePath("save03.VDB.tmp")), QByteArray("half a copy"));
     }
 
     void makeBackupFaults_data()
@@ -170,13 +189,12 @@ private slots:
         if (fault == "short0") f.shortWritesAfter = 0;
         if (fault == "write") f.failWritesAfter = 40000;
         if (fault == "read") f.failReadsAfter = 40000;
-        QVERIFY(!MakeBackup(source, backup));
+        const std::optional<Failure> failure = MakeBackup(source, backup);
         GameFile::clearTestFaults();
 
-        QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().first().text, QString("Error writing Backup-file."));
-        QCOMPARE(MessageBox::shown().first().caption, QString("Tarvik Editor"));
-        QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Warning);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, Failure::Kind::WriteBackup);
+        QCOMPARE(failure->text, QString("Error writing Backup-file."));
         QCOMPARE(fileBytes(source), bytes);
         // No partial copy anywhere: the earlier backup as it was, or none.
         if (earlierBackup) {
@@ -190,14 +208,18 @@ private slots:
     void makeBackupCannotStart_data()
     {
         QTest::addColumn<QString>("kind");
+        QTest::addColumn<Failure::Kind>("failureKind");
         QTest::addColumn<QString>("message");
-        QTest::newRow("source missing") << "source" << "Error reading file.";
-        QTest::newRow("destination directory missing") << "nodir" << "Error writing Backup-file.";
-        QTest::newRow("destination is a directory") << "isdir" << "Error writing Backup-file.";
+        QTest::newRow("source missing") << "source" << Failure::Kind::ReadFile << "Error reading file.";
+        QTest::newRow("destination directory missing")
+            << "nodir" << Failure::Kind::WriteBackup << "Error writing Backup-file.";
+        QTest::newRow("destination is a directory")
+            << "isdir" << Failure::Kind::WriteBackup << "Error writing Backup-file.";
     }
     void makeBackupCannotStart()
     {
         QFETCH(QString, kind);
+        QFETCH(Failure::Kind, failureKind);
         QFETCH(QString, message);
         QString source = writeFile("save.sav", "saved game");
         QString backup = dir->filePath("save.VDB");
@@ -208,9 +230,10 @@ private slots:
         if (kind == "nodir") backup = dir->filePath("no/such/dir/save.VDB");
         if (kind == "isdir") QVERIFY(QDir(dir->path()).mkdir("save.VDB"));
         const QStringList before = files();
-        QVERIFY(!MakeBackup(source, backup));
-        QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().first().text, message);
+        const std::optional<Failure> failure = MakeBackup(source, backup);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, failureKind);
+        QCOMPARE(failure->text, message);
         QCOMPARE(files(), before);
         if (kind == "source") QCOMPARE(fileBytes(backup), QByteArray("earlier"));
         if (kind == "isdir") QVERIFY(QFileInfo(backup).isDir());
@@ -253,12 +276,11 @@ private slots:
         QVERIFY(g->list.FindBySlot(100));
 
         SaveSession s;
-        QVERIFY(s.Open(path, scenario));
-        QVERIFY(s.MakeBackup());
+        QVERIFY(!s.Open(path, scenario));
+        QVERIFY(!s.MakeBackup());
         s.WritePrestige(65535, 1);
         s.WriteUnits(g->list);
         s.Finish();
-        QVERIFY(MessageBox::shown().isEmpty());
 
         const QByteArray saved = fileBytes(path);
         QCOMPARE(saved.size(), original.size());
@@ -287,7 +309,7 @@ private slots:
         auto g = readGame(path);
         QVERIFY(g);
         QCOMPARE(g->info.AxisPrestige, quint16(65535));
-        QVERIFY(SaveSavedGame(path, g->info.Scenario, g->info.AlliedPrestige, g->info.AxisPrestige, g->list));
+        QVERIFY(saveAll(path, g->info.Scenario, g->info.AlliedPrestige, g->info.AxisPrestige, g->list));
         QCOMPARE(fileBytes(path), original);
         QCOMPARE(fileBytes(dir->filePath("save16.VDB")), original);
         QCOMPARE(files(), QStringList({"save16.VDB", "save16.sav"}));
@@ -298,9 +320,9 @@ private slots:
         const QString path = writeFile("save03.sav", sample::SampleGame(3).Bytes());
         auto g = readGame(path);
         QVERIFY(g);
-        QVERIFY(SaveSavedGame(path, 3, 111, 222, g->list));
+        QVERIFY(saveAll(path, 3, 111, 222, g->list));
         const QByteArray first = fileBytes(path);
-        QVERIFY(SaveSavedGame(path, 3, 333, 444, g->list));
+        QVERIFY(saveAll(path, 3, 333, 444, g->list));
         QCOMPARE(fileBytes(dir->filePath("save03.VDB")), first);
     }
 
@@ -310,7 +332,7 @@ private slots:
         const QString path = writeFile("old.VDB", original);
         auto g = readGame(path);
         QVERIFY(g);
-        QVERIFY(SaveSavedGame(path, 3, 5, 6, g->list));
+        QVERIFY(saveAll(path, 3, 5, 6, g->list));
         QCOMPARE(fileBytes(dir->filePath("old.VDB.VDB")), original);
         const QByteArray saved = fileBytes(path);
         QCOMPARE(saved.size(), original.size());
@@ -320,14 +342,17 @@ private slots:
     void failedOpenDoesNothing_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("vanished") << "vanished";
-        QTest::newRow("read-only") << "read-only";
-        QTest::newRow("unknown scenario") << "scenario";
-        QTest::newRow("shortened since read") << "shortened";
+        QTest::addColumn<QString>("text");
+        QTest::newRow("vanished") << "vanished" << "Error writing file.";
+        QTest::newRow("read-only") << "read-only" << "Error writing file.";
+        QTest::newRow("unknown scenario") << "scenario" << "Error writing file.";
+        QTest::newRow("shortened since read")
+            << "shortened" << "Error writing file.\nThe file is too short for a saved game of scenario 3.";
     }
     void failedOpenDoesNothing()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, text);
         const QByteArray original = sample::SampleGame(3).Bytes();
         const QString path = writeFile("save03.sav", original);
         auto g = readGame(path);
@@ -346,11 +371,14 @@ private slots:
         }
         const QStringList before = files();
         SaveSession s;
-        QVERIFY(!s.Open(path, scenario));
-        QCOMPARE(MessageBox::shown().size(), 1);
-        QVERIFY(MessageBox::shown().first().text.startsWith("Error writing file."));
-        QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Warning);
-        QVERIFY(!SaveSavedGame(path, scenario, 1, 2, g->list));
+        const std::optional<Failure> failure = s.Open(path, scenario);
+        QVERIFY(failure);
+        QCOMPARE(failure->kind, Failure::Kind::WriteFile);
+        QCOMPARE(failure->text, text);
+        QVERIFY(!s.IsOpen());
+        QStringList told;
+        QVERIFY(!saveAll(path, scenario, 1, 2, g->list, &told));
+        QCOMPARE(told, QStringList{text});
         QCOMPARE(files(), before); // no backup
         if (kind != "vanished") QCOMPARE(fileBytes(path), expected);
     }
@@ -362,9 +390,9 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir("save16.VDB")); // the backup cannot take its name
         auto g = readGame(path);
         QVERIFY(g);
-        QVERIFY(SaveSavedGame(path, 16, 4321, 8765, g->list));
-        QCOMPARE(MessageBox::shown().size(), 1);
-        QCOMPARE(MessageBox::shown().first().text, QString("Error writing Backup-file."));
+        QStringList told;
+        QVERIFY(saveAll(path, 16, 4321, 8765, g->list, &told));
+        QCOMPARE(told, QStringList{"Error writing Backup-file."});
         QCOMPARE(fileBytes(path).mid(34162 + 20257, 4), QByteArray("\xe1\x10\x3d\x22", 4));
         QCOMPARE(files(), QStringList({"save16.VDB", "save16.sav"}));
     }
@@ -385,8 +413,8 @@ private slots:
         auto g = readGame(path);
         QVERIFY(g);
         SaveSession s;
-        QVERIFY(s.Open(path, 1));
-        QVERIFY(s.MakeBackup());
+        QVERIFY(!s.Open(path, 1));
+        QVERIFY(!s.MakeBackup());
         GameFile::Faults& f = GameFile::testFaults();
         (fault == "fail" ? f.failWritesAfter : f.shortWritesAfter) = f.bytesWritten + after;
         QVERIFY_THROWS_EXCEPTION(IoError, {
@@ -394,7 +422,6 @@ private slots:
             s.WriteUnits(g->list);
             s.Finish();
         });
-        QVERIFY(MessageBox::shown().isEmpty());
     }
 };
 

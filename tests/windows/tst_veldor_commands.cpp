@@ -373,12 +373,12 @@ void TestVeldorCommands::chooserSetsClassAndTransport()
     QCOMPARE(w->TransEd->text(), QStringLiteral("Fighter X"));
     QCOMPARE(w->CurUnit().Transport(), quint16(7));
     QCOMPARE(w->CurUnit().Movement(), quint8(5));
-    // Neither changes FileSaved, Undo or Kill.
+    // A new class is a change to save; Undo and Kill keep their states.
     click(w->SaveBtn);
     QVERIFY(w->FileSaved());
     actOnChooser(-1, 2, How::Ok);
     click(w->ChTypBtn);
-    QVERIFY(w->FileSaved());
+    QVERIFY(!w->FileSaved());
     QVERIFY(w->UndoBtn->isEnabled());
     QVERIFY(w->KillBtn->isEnabled());
     actOnChooser(-1, 4, How::Ok);

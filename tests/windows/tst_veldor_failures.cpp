@@ -25,7 +25,9 @@ private slots:
     void cleanup() { GameFile::clearTestFaults(); }
 
     void fileThatCannotBeWrittenGetsNoBackup();
+    void backupThatCannotBeCreatedStillSaves_data();
     void backupThatCannotBeCreatedStillSaves();
+    void goodOpenAfterARefusedOneEnablesClassEditing();
     void ioErrorWhileWritingKeepsTheChanges();
     void savedGameNamedLikeABackup_data();
     void savedGameNamedLikeABackup();
@@ -60,8 +62,16 @@ void TestVeldorFailures::fileThatCannotBeWrittenGetsNoBackup()
     QVERIFY(w->isEnabled());
 }
 
+void TestVeldorFailures::backupThatCannotBeCreatedStillSaves_data()
+{
+    QTest::addColumn<MsgResult>("answer");
+    QTest::newRow("Yes saves without a backup") << MsgResult::Yes;
+    QTest::newRow("No (Escape) writes nothing") << MsgResult::No;
+}
+
 void TestVeldorFailures::backupThatCannotBeCreatedStillSaves()
 {
+    QFETCH(MsgResult, answer);
     Home home;
     home.writeSettings(Home::firstRunValues(true));
     const QString path = home.writeGame(QStringLiteral("nob.sav"), standardGame());
@@ -70,10 +80,15 @@ void TestVeldorFailures::backupThatCannotBeCreatedStillSaves()
     auto w = showWindow();
     openByButton(*w, path);
     typeInto(w->AllPrestEd, QStringLiteral("808"));
+    MessageBox::queueAnswers({MsgResult::Ok, answer});
     click(w->SaveBtn);
-    QCOMPARE(shownTexts(), QStringList{QStringLiteral("Error writing Backup-file.")});
-    QCOMPARE(wordAt(fileBytes(path), 34162 + 20257), quint16(808));
-    QVERIFY(w->FileSaved());
+    QCOMPARE(shownTexts(), (QStringList{QStringLiteral("Error writing Backup-file."),
+                                        QStringLiteral("Save without a backup?")}));
+    QCOMPARE(MessageBox::shown().last().buttons, MsgButtons::YesNo);
+    const bool saved = answer == MsgResult::Yes;
+    QCOMPARE(wordAt(fileBytes(path), 34162 + 20257), quint16(saved ? 808 : 1200));
+    QCOMPARE(w->FileSaved(), saved);
+    QCOMPARE(w->AllPrestEd->Value(), 808.0L);
 }
 
 void TestVeldorFailures::ioErrorWhileWritingKeepsTheChanges()
@@ -182,7 +197,8 @@ void TestVeldorFailures::failedLoadLeavesNothingToActOn()
     for (QWidget* c : std::initializer_list<QWidget*>{w->SaveBtn, w->MaxBtn, w->MaxAllBtn, w->KillBtn, w->UndoBtn})
         QVERIFY2(!c->isEnabled(), qPrintable(c->objectName()));
     for (QAction* a : {w->Save1, w->MaxUnit1, w->MaxAll1, w->KillUnit1, w->Undo1}) QVERIFY(!a->isEnabled());
-    QCOMPARE(w->ChTypBtn->isEnabled(), kind == "ioerror");
+    // No file, no class to change; a good file brings them back.
+    QVERIFY(!w->ChTypBtn->isEnabled());
     // No key reaches the earlier file.
     MessageBox::clearShown();
     QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
@@ -192,6 +208,28 @@ void TestVeldorFailures::failedLoadLeavesNothingToActOn()
     click(w->CloseBtn);
     QVERIFY(MessageBox::shown().isEmpty());
     QVERIFY(!w->isVisible());
+}
+
+// A refused file leaves class editing off only until a good file is open;
+// only a failed equipment file keeps it off.
+void TestVeldorFailures::goodOpenAfterARefusedOneEnablesClassEditing()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString bad = home.writeGame(QStringLiteral("bad.sav"), standardGame());
+    QByteArray bytes = fileBytes(bad);
+    bytes[211] = char(0); // no such scenario
+    QFile f(bad);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    const QString good = home.writeGame(QStringLiteral("good.sav"), standardGame());
+    auto w = showWindow();
+    openByButton(*w, bad);
+    QVERIFY(!w->ChTypBtn->isEnabled());
+    openByButton(*w, good);
+    QVERIFY(w->ChTypBtn->isEnabled());
+    QVERIFY(w->ChTransBtn->isEnabled());
 }
 
 void TestVeldorFailures::classButtonsAfterACancelledOpen_data()
@@ -277,7 +315,8 @@ void TestVeldorFailures::refusedTypedNumberStopsTheSave()
     QTest::keyClicks(w->StrEd, QStringLiteral("40"));
     click(w->SaveBtn);
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("Value must be between 0 and 30")});
-    QVERIFY(!w->FileSaved());
+    // The refused number changed nothing.
+    QVERIFY(w->FileSaved());
     QCOMPARE(fileBytes(path), before);
     QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/refuse.VDB")));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->StrEd));

@@ -87,7 +87,8 @@ void TestVeldorJourney::openShowsTheFirstAlliedUnit()
                                                       w->ChTypBtn, w->ChTransBtn})
         QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
     for (QAction* a : {w->Save1, w->MaxUnit1, w->MaxAll1, w->KillUnit1, w->Undo1}) QVERIFY(a->isEnabled());
-    QVERIFY(!w->FileSaved());
+    // Opened, nothing changed yet.
+    QVERIFY(w->FileSaved());
     QVERIFY(MessageBox::shown().isEmpty());
 }
 

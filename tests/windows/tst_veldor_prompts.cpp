@@ -26,7 +26,9 @@ private slots:
     void failedSaveKeepsTheEditorAndTheChanges();
     void failedSaveBeforeOpenKeepsTheOpenFile();
     void noPromptWithoutAnOpenFile();
-    void unitEditsAfterASaveAskNothing();
+    void unitEditsAskBeforeLeaving_data();
+    void unitEditsAskBeforeLeaving();
+    void openAloneAsksNothing();
 };
 
 namespace {
@@ -40,6 +42,7 @@ void TestVeldorPrompts::openAnotherWithUnsavedChanges_data()
     QTest::addColumn<bool>("firstSaved");
     QTest::newRow("Yes saves the first file") << MsgResult::Yes << true;
     QTest::newRow("No drops the changes") << MsgResult::No << false;
+    QTest::newRow("Cancel (Escape) opens nothing") << MsgResult::Cancel << false;
 }
 
 void TestVeldorPrompts::openAnotherWithUnsavedChanges()
@@ -61,17 +64,26 @@ void TestVeldorPrompts::openAnotherWithUnsavedChanges()
     const ShownMessage m = MessageBox::shown().first();
     QCOMPARE(m.text, Q1);
     QCOMPARE(m.caption, QStringLiteral("Tarvik Editor"));
-    QCOMPARE(m.buttons, MsgButtons::YesNo);
+    QCOMPARE(m.buttons, MsgButtons::YesNoCancel);
     QCOMPARE(m.icon, MsgIcon::Question);
 
     QCOMPARE(wordAt(fileBytes(first), 34162 + 20257), quint16(firstSaved ? 777 : 1200));
+    if (answer == MsgResult::Cancel) {
+        // Everything as it was: the first file open with its change.
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [FIRST.SAV] *"));
+        QCOMPARE(w->AllPrestEd->Value(), 777.0L);
+        QVERIFY(!w->FileSaved());
+        QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/FIRST.VDB")));
+        return;
+    }
     QCOMPARE(QFile::exists(home.dir.path() + QStringLiteral("/FIRST.VDB")), firstSaved);
     if (firstSaved) QCOMPARE(fileBytes(home.dir.path() + QStringLiteral("/FIRST.VDB")), firstBefore);
     // The second file is open now.
     QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [SECOND.SAV]"));
     QCOMPARE(w->Scenario(), 3);
     QCOMPARE(w->AllPrestEd->Value(), 1200.0L);
-    QVERIFY(!w->FileSaved());
+    // Opened and not changed: nothing to save.
+    QVERIFY(w->FileSaved());
 }
 
 void TestVeldorPrompts::exitWithUnsavedChanges_data()
@@ -116,6 +128,7 @@ void TestVeldorPrompts::closeByTheWindowFrame_data()
     QTest::addColumn<bool>("written");
     QTest::newRow("Yes") << MsgResult::Yes << true;
     QTest::newRow("No") << MsgResult::No << false;
+    QTest::newRow("Cancel (Escape)") << MsgResult::Cancel << false;
 }
 
 void TestVeldorPrompts::closeByTheWindowFrame()
@@ -129,10 +142,14 @@ void TestVeldorPrompts::closeByTheWindowFrame()
     openByButton(*w, path);
     typeInto(w->AllPrestEd, QStringLiteral("31"));
     MessageBox::queueAnswer(answer);
-    QVERIFY(w->close());
+    QCOMPARE(w->close(), answer != MsgResult::Cancel);
     QCOMPARE(shownTexts(), QStringList{Q2});
-    QCOMPARE(MessageBox::shown().first().buttons, MsgButtons::YesNo);
+    QCOMPARE(MessageBox::shown().first().buttons, MsgButtons::YesNoCancel);
     QCOMPARE(wordAt(fileBytes(path), 34162 + 20257), quint16(written ? 31 : 1200));
+    if (answer == MsgResult::Cancel) {
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->AllPrestEd->Value(), 31.0L);
+    }
 }
 
 // "Yes" that leads to a save which cannot be made: nothing is lost, the
@@ -188,7 +205,7 @@ void TestVeldorPrompts::failedSaveBeforeOpenKeepsTheOpenFile()
     openByButton(*w, other);
     QCOMPARE(shownTexts(), (QStringList{Q1, QStringLiteral("Error writing file.")}));
     QCOMPARE(w->FileName(), path);
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [keep.sav]"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [keep.sav] *"));
     QCOMPARE(w->AllPrestEd->Value(), 55.0L);
     QCOMPARE(w->AlliedLB->count(), 5);
     QVERIFY(!w->FileSaved());
@@ -207,30 +224,68 @@ void TestVeldorPrompts::noPromptWithoutAnOpenFile()
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
-void TestVeldorPrompts::unitEditsAfterASaveAskNothing()
+// Any change of a unit makes the file unsaved, so the prompt comes when
+// something would be lost; a file only looked at asks nothing.
+void TestVeldorPrompts::unitEditsAskBeforeLeaving_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("leave");
+    const QStringList edits{"typed strength", "moved box", "Kill", "Max unit", "Max all"};
+    for (const QString& e : edits)
+        for (const QString& l : {QStringLiteral("Exit"), QStringLiteral("frame"), QStringLiteral("Open")})
+            QTest::newRow(qPrintable(e + " then " + l)) << e << l;
+}
+
+void TestVeldorPrompts::unitEditsAskBeforeLeaving()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, leave);
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    const QString path = home.writeGame(QStringLiteral("units.sav"), standardGame());
+    const QString other = home.writeGame(QStringLiteral("other.sav"), standardGame(3));
+    const QByteArray before = fileBytes(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [units.sav]"));
+    if (edit == "typed strength") typeInto(w->StrEd, QStringLiteral("3"));
+    if (edit == "moved box") click(w->MovCB);
+    if (edit == "Kill") click(w->KillBtn);
+    if (edit == "Max unit") click(w->MaxBtn);
+    if (edit == "Max all") click(w->MaxAllBtn);
+    QVERIFY(!w->FileSaved());
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [units.sav] *"));
+
+    // Escape answers Cancel: the window stays, nothing is opened or written.
+    MessageBox::queueAnswer(MsgResult::Cancel);
+    if (leave == "Exit") click(w->CloseBtn);
+    if (leave == "frame") QVERIFY(!w->close());
+    if (leave == "Open") openByButton(*w, other);
+    QCOMPARE(MessageBox::shown().size(), 1);
+    QCOMPARE(MessageBox::shown().first().buttons, MsgButtons::YesNoCancel);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->FileName(), path);
+    QVERIFY(!w->FileSaved());
+    QCOMPARE(fileBytes(path), before);
+}
+
+void TestVeldorPrompts::openAloneAsksNothing()
 {
     Home home;
     home.writeSettings(Home::firstRunValues(true));
-    const QString path = home.writeGame(QStringLiteral("quiet.sav"), standardGame());
+    const QString path = home.writeGame(QStringLiteral("look.sav"), standardGame());
+    const QString other = home.writeGame(QStringLiteral("other.sav"), standardGame(3));
     auto w = showWindow();
     openByButton(*w, path);
-    click(w->SaveBtn);
+    // Looking at units changes nothing.
+    clickEntry(w->AxisLB, 2);
+    clickEntry(w->AlliedLB, 3);
     QVERIFY(w->FileSaved());
-    typeInto(w->StrEd, QStringLiteral("3"));
-    click(w->MaxBtn);
-    QVERIFY(w->FileSaved());
-    // A prestige change brings the question back.
-    typeInto(w->AxPrestEd, QStringLiteral("1"));
-    QVERIFY(!w->FileSaved());
-    MessageBox::queueAnswer(MsgResult::Cancel);
+    openByButton(*w, other);
+    QCOMPARE(w->FileName(), other);
     click(w->CloseBtn);
-    QCOMPARE(shownTexts(), QStringList{Q2});
-    MessageBox::clearShown();
-    typeInto(w->AxPrestEd, QStringLiteral("900"));
-    click(w->SaveBtn);
-    click(w->CloseBtn);
-    QVERIFY(MessageBox::shown().isEmpty());
     QVERIFY(!w->isVisible());
+    QVERIFY(MessageBox::shown().isEmpty());
 }
 
 QTEST_MAIN(TestVeldorPrompts)
