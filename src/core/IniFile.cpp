@@ -1,12 +1,12 @@
 #include "core/IniFile.h"
 
 #include "core/Errors.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace tarvik {
@@ -147,11 +147,27 @@ int hexDigit(QChar c)
 
 IniFile::IniFile(const QString& fileName) : fileName_(fileName) {}
 
+IniFile IniFile::FromBytes(const QByteArray& bytes)
+{
+    IniFile ini{QString()};
+    ini.memory_ = bytes;
+    return ini;
+}
+
+bool IniFile::load(QByteArray& data) const
+{
+    if (memory_) {
+        data = *memory_;
+        return true;
+    }
+    return readFile(fileName_, data);
+}
+
 QString IniFile::ReadString(const QString& section, const QString& key,
                             const QString& defaultValue) const
 {
     QByteArray data;
-    if (!readFile(fileName_, data)) return defaultValue;
+    if (!load(data)) return defaultValue;
     const QList<Line> lines = splitLines(data);
     const qsizetype header = findSection(lines, section);
     if (header < 0) return defaultValue;
@@ -220,8 +236,9 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         if (s->contains(u'\n') || s->contains(u'\r')) failWrite();
 
     QByteArray data;
-    const QFileInfo info(fileName_);
-    if (info.exists() || info.isSymLink()) {
+    if (memory_) {
+        data = *memory_;
+    } else if (const QFileInfo info(fileName_); info.exists() || info.isSymLink()) {
         // A file that is there but cannot be read must not be replaced by
         // one that holds only the key being written.
         if (!readFile(fileName_, data)) failWrite();
@@ -270,17 +287,10 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     QByteArray out;
     for (const Line& l : lines) out += l.text + l.ending;
 
-    if (!QDir().mkpath(info.absolutePath())) failWrite();
-    QSaveFile file(fileName_);
-    // Unbuffered, so that a write the disk refuses fails here: a buffered
-    // QSaveFile flushes in commit() without noticing and puts a short file
-    // in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) failWrite();
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
+    if (memory_)
+        memory_ = out;
+    else if (!WriteWholeFile(fileName_, out))
         failWrite();
-    }
-    if (!file.commit()) failWrite();
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, qint32 value)

@@ -1,4 +1,4 @@
-#include "gui/CommandGuard.h"
+#include "core/Errors.h"
 #include "core/IniFile.h"
 
 #include <QDir>
@@ -246,5 +246,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIniFile)
+QTEST_GUILESS_MAIN(TestIniFile)
 #include "tst_inifile.moc"

@@ -15,8 +15,10 @@
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
+#include "core/FileLayer.h"
 #include "core/GameFile.h"
 #include "gui/MessageBox.h"
+#include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"
@@ -103,8 +105,8 @@ Outcome runSave(const QString& path, const TTroupList& list, quint16 allied, qui
     if (!o.opened) return o;
     try {
         const bool backedUp = session.MakeBackup();
-        GameFile::Faults& f = GameFile::testFaults();
-        if (!backedUp && f.failWritesAfter >= 0) f.failWritesAfter = qMin(f.failWritesAfter, f.bytesWritten);
+        auto* f = dynamic_cast<test::FailingFileLayer*>(&FileLayer::active());
+        if (f && !backedUp && f->failWritesAfter >= 0) f->failWritesAfter = qMin(f->failWritesAfter, f->bytesWritten);
         session.WritePrestige(allied, axis);
         session.WriteUnits(list);
         session.Finish();
@@ -203,10 +205,8 @@ private slots:
 
     void init()
     {
-        GameFile::clearTestFaults();
         MessageBox::clearShown();
     }
-    void cleanup() { GameFile::clearTestFaults(); }
 
     // The file layer stops the save after a given number of bytes: writes
     // fail ("No space left on device"), writes stop short without an error,
@@ -256,11 +256,10 @@ private slots:
             if (earlier) QVERIFY(writeBytes(backupPath, earlierBackup));
             MessageBox::clearShown();
 
-            GameFile::clearTestFaults();
-            GameFile::Faults& f = GameFile::testFaults();
-            (fault == 0 ? f.failWritesAfter : fault == 1 ? f.shortWritesAfter : f.failReadsAfter) = n;
+            auto f = std::make_unique<test::FailingFileLayer>();
+            (fault == 0 ? f->failWritesAfter : fault == 1 ? f->shortWritesAfter : f->failReadsAfter) = n;
             const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
-            GameFile::clearTestFaults();
+            f.reset();
 
             QVERIFY(o.opened);
             const QString why = checkStopped(fileBytes(path), optionalFile(backupPath), base_,
@@ -563,5 +562,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDrillSave)
+QTEST_GUILESS_MAIN(TestDrillSave)
 #include "tst_drill_save.moc"

@@ -3,6 +3,7 @@
 
 #include "model/EquipList.h"
 #include "core/GameFile.h"
+#include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"
@@ -42,7 +43,6 @@ private slots:
     void init()
     {
         MessageBox::clearShown();
-        GameFile::clearTestFaults();
     }
 
     void fieldOffsets_data()
@@ -298,7 +298,8 @@ private slots:
     {
         const QString path = writeFile(QStringLiteral("bad.eqp"), sample::SampleCatalogue().Bytes());
         // The third entry's read fails.
-        GameFile::testFaults().failReadsAfter = 120;
+        test::FailingFileLayer faults;
+        faults.failReadsAfter = 120;
         TEquipList list;
         bool failed = false;
         QVERIFY_THROWS_EXCEPTION(IoError, ReadEquipment(path, list, failed));
@@ -332,5 +333,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEquipList)
+QTEST_GUILESS_MAIN(TestEquipList)
 #include "tst_equiplist.moc"

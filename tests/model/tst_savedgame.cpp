@@ -4,12 +4,15 @@
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
 #include "core/GameFile.h"
+#include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"
 
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 #include <unistd.h>
 
@@ -56,7 +59,6 @@ private slots:
     void init()
     {
         MessageBox::clearShown();
-        GameFile::clearTestFaults();
     }
 
     // --- the record ---
@@ -485,13 +487,14 @@ private slots:
     {
         QFETCH(qint64, failAfter);
         const QString path = writeFile(QStringLiteral("io.sav"), sample::SampleGame(16).Bytes());
-        GameFile::testFaults().failReadsAfter = failAfter;
+        auto faults = std::make_unique<test::FailingFileLayer>();
+        faults->failReadsAfter = failAfter;
         TTroupList list;
         SavedGameInfo info;
         info.Scenario = 99;
         RecordedUnits rec;
         QVERIFY_THROWS_EXCEPTION(IoError, ReadSavedGame(path, list, info, rec.sink()));
-        GameFile::clearTestFaults();
+        faults.reset();
         QVERIFY(list.IsEmpty());
         QVERIFY(rec.units.isEmpty());
         QCOMPARE(info.Scenario, 99);
@@ -503,5 +506,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSavedGame)
+QTEST_GUILESS_MAIN(TestSavedGame)
 #include "tst_savedgame.moc"

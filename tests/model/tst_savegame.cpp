@@ -6,6 +6,7 @@
 #include "model/Scenarios.h"
 #include "model/UnitOps.h"
 #include "core/GameFile.h"
+#include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"
@@ -68,10 +69,8 @@ private slots:
     void init()
     {
         MessageBox::clearShown();
-        GameFile::clearTestFaults();
         dir = std::make_unique<QTemporaryDir>();
     }
-    void cleanup() { GameFile::clearTestFaults(); }
 
     void backupName_data()
     {
@@ -165,13 +164,14 @@ private slots:
         const QByteArray earlier("the backup of an earlier save");
         if (earlierBackup) writeFile("save33.VDB", earlier);
 
-        GameFile::Faults& f = GameFile::testFaults();
-        if (fault == "short") f.shortWritesAfter = 40000;
-        if (fault == "short0") f.shortWritesAfter = 0;
-        if (fault == "write") f.failWritesAfter = 40000;
-        if (fault == "read") f.failReadsAfter = 40000;
-        QVERIFY(!MakeBackup(source, backup));
-        GameFile::clearTestFaults();
+        {
+            test::FailingFileLayer f;
+            if (fault == "short") f.shortWritesAfter = 40000;
+            if (fault == "short0") f.shortWritesAfter = 0;
+            if (fault == "write") f.failWritesAfter = 40000;
+            if (fault == "read") f.failReadsAfter = 40000;
+            QVERIFY(!MakeBackup(source, backup));
+        }
 
         QCOMPARE(MessageBox::shown().size(), 1);
         QCOMPARE(MessageBox::shown().first().text, QString("Error writing Backup-file."));
@@ -384,10 +384,10 @@ private slots:
         const QString path = writeFile("save01.sav", sample::SampleGame(1).Bytes());
         auto g = readGame(path);
         QVERIFY(g);
+        test::FailingFileLayer f;
         SaveSession s;
         QVERIFY(s.Open(path, 1));
         QVERIFY(s.MakeBackup());
-        GameFile::Faults& f = GameFile::testFaults();
         (fault == "fail" ? f.failWritesAfter : f.shortWritesAfter) = f.bytesWritten + after;
         QVERIFY_THROWS_EXCEPTION(IoError, {
             s.WritePrestige(1, 2);
@@ -398,5 +398,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSaveGame)
+QTEST_GUILESS_MAIN(TestSaveGame)
 #include "tst_savegame.moc"

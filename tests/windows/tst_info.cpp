@@ -4,7 +4,7 @@
 
 #include "gui/CommandGuard.h"
 #include "support/TestEnv.h"
-#include "windows/Info.h"
+#include "windows/InfoForm.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

@@ -140,7 +140,6 @@ public:
     {
         tarvik::test::scriptDialogs();
         MessageBox::queueAnswers({});
-        GameFile::clearTestFaults();
         TVeldorForm::ProgressDuration = 20;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
         equipPath = dir.path() + QStringLiteral("/Panzequp.eqp");
