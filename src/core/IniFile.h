@@ -17,6 +17,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
 #include <optional>
 
 namespace tarvik {
@@ -56,9 +57,10 @@ public:
 
 private:
     [[noreturn]] void failWrite() const;
-    bool load(QByteArray& data) const;
+    struct Lines;
     QString fileName_;
     std::optional<QByteArray> memory_;
+    std::shared_ptr<const Lines> lines_;
 };
 
 } // namespace tarvik

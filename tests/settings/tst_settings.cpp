@@ -76,6 +76,16 @@ private slots:
         QTEST(loadFailed, "loadFailed");
         QTEST(s.OpenDialogDir(), "openDir");
         QTEST(s.MaxValues, "values");
+
+        // The same bytes held in memory read alike.
+        TSettings m;
+        m.SaveDir = "before";
+        bool memoryLoadFailed = true;
+        QCOMPARE(m.ReadSettings(IniFile::FromBytes(file), memoryLoadFailed), s.ReadSettings(loadFailed));
+        QCOMPARE(memoryLoadFailed, loadFailed);
+        QCOMPARE(m.PanzEquip, s.PanzEquip);
+        QCOMPARE(m.SaveDir, s.SaveDir);
+        QCOMPARE(m.MaxValues, s.MaxValues);
     }
 
     // Values that are not what they seem; everything else at its default.
