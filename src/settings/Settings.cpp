@@ -2,11 +2,11 @@
 
 #include "core/Errors.h"
 #include "core/IniFile.h"
+#include "core/PathParts.h"
 #include "core/WholeFile.h"
 
 #include <QDir>
 
-#include <algorithm>
 #include <type_traits>
 
 #ifdef Q_OS_WIN
@@ -121,12 +121,7 @@ void TSettings::WriteMaxValues(const tarvik::MaxValues& values)
     });
 }
 
-QString TSettings::DirectoryOf(const QString& path)
-{
-    qsizetype last = -1;
-    for (QChar sep : {u'/', u'\\', u':'}) last = std::max(last, path.lastIndexOf(sep));
-    return path.left(last + 1);
-}
+QString TSettings::DirectoryOf(const QString& path) { return FolderPart(path); }
 
 void TSettings::RememberSaveDir(const QString& path)
 {
