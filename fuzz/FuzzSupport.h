@@ -1,9 +1,7 @@
 #pragma once
-// What every fuzz target shares: a scratch folder in memory (/dev/shm when
-// there is one) for the file under test, and message boxes that answer by
-// themselves, since the readers report refused files in a box.
-
-#include "gui/MessageBox.h"
+// What the fuzz targets share: a scratch folder in memory (/dev/shm when
+// there is one) for the few steps that need a real file, and the way a
+// broken property is reported.
 
 #include <QByteArray>
 #include <QDir>
@@ -50,24 +48,6 @@ inline QByteArray readAll(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray();
     return f.readAll();
-}
-
-// Boxes are answered at once and counted.
-inline int& boxesShown()
-{
-    static int n = 0;
-    return n;
-}
-
-inline void silenceMessageBoxes()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    MessageBox::setHandler([](const ShownMessage& m) {
-        ++boxesShown();
-        return m.answer;
-    });
 }
 
 // A finding that is not a crash: stop with a message so libFuzzer keeps the

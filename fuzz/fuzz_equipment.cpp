@@ -1,11 +1,12 @@
-// Fuzzes the equipment reader: any bytes as Panzequp.eqp. Besides not
-// crashing, the list must follow the file: one entry per started block of 50
-// bytes after the header, numbered from 1, each holding the file's bytes (the
-// last, short one topped up from the entry before it).
+// Fuzzes the equipment reader on bytes in memory: any bytes as Panzequp.eqp.
+// Besides not crashing, the list must follow the file: one entry per started
+// block of 50 bytes after the header, numbered from 1, each holding the
+// file's bytes (the last, short one topped up from the entry before it).
 
-#include "FuzzSupport.h"
 #include "model/EquipList.h"
-#include "core/GameFile.h"
+#include "FuzzSupport.h"
+
+#include <QByteArrayView>
 
 #include <cstring>
 
@@ -13,17 +14,8 @@ using namespace tarvik;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::silenceMessageBoxes();
-    const QString path = fuzz::writeInput(QStringLiteral("Panzequp.eqp"), data, size);
-
     TEquipList list;
-    bool loadFailed = false;
-    try {
-        ReadEquipment(path, list, loadFailed);
-    } catch (const IoError&) {
-        fuzz::fail("I/O error reading a plain file");
-    }
-    if (loadFailed) fuzz::fail("a readable file was refused");
+    ParseEquipment(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), list);
 
     const qint64 body = size > 52 ? qint64(size) - 52 : 0;
     const qint64 expected = (body + EquipRecord::Size - 1) / EquipRecord::Size;

@@ -15,6 +15,7 @@
 // rest is the typed text, then a NUL byte and a mask.
 
 #include "FuzzSupport.h"
+#include "gui/MessageBox.h"
 #include "controls/NumCtrl.h"
 #include "core/NumberFormat.h"
 
@@ -26,6 +27,28 @@
 #include <limits>
 
 using namespace tarvik;
+
+namespace tarvik::fuzz {
+
+// Boxes are answered at once and counted.
+inline int& boxesShown()
+{
+    static int n = 0;
+    return n;
+}
+
+inline void silenceMessageBoxes()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    MessageBox::setHandler([](const ShownMessage& m) {
+        ++boxesShown();
+        return m.answer;
+    });
+}
+
+} // namespace tarvik::fuzz
 
 namespace {
 

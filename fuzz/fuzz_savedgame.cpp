@@ -1,37 +1,67 @@
-// Fuzzes the saved-game reader with any bytes as a *.sav file, and the save
-// with every file the reader accepts: reading a saved game and saving it back
-// unchanged must leave the file byte for byte as it was, and the backup must
-// be an exact copy of it. A refused file shows a box and adds nothing.
+// Fuzzes the saved-game reader on bytes in memory: any bytes as a *.sav file.
+// A refused file gives a failure and adds nothing; an accepted one must be
+// read from the right places, hand on exactly its listed slots, and give
+// back its bytes: the prestige words and every slot written where the save
+// puts them make the file again, byte for byte.
+//
+// The save itself works on files; one accepted input in 256 (chosen by a
+// hash of the input, so that a finding replays) is also saved back through a real file
+// unchanged, which must leave the file as it was and make the backup an
+// exact copy of it.
 
 #include "FuzzSupport.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
-#include "core/GameFile.h"
 
+#include <QByteArrayView>
 #include <QFile>
+
+#include <cstring>
+#include <functional>
+#include <string_view>
 
 using namespace tarvik;
 
+namespace {
+
+// The save's steps on a copy of the file in the scratch folder.
+void saveBackThroughAFile(const QByteArray& original, const SavedGameInfo& info, const TTroupList& list)
+{
+    const QString path = fuzz::writeInput(QStringLiteral("GAME01.SAV"),
+                                          reinterpret_cast<const uint8_t*>(original.constData()),
+                                          size_t(original.size()));
+    SaveSession session;
+    if (session.Open(path, info.Scenario)) fuzz::fail("the save could not open the file");
+    const QString backup = BackupName(path);
+    QFile::remove(backup);
+    try {
+        if (session.MakeBackup()) fuzz::fail("no backup of a readable file");
+        session.WritePrestige(info.AlliedPrestige, info.AxisPrestige);
+        session.WriteUnits(list);
+        session.Finish();
+    } catch (const IoError&) {
+        fuzz::fail("I/O error while saving");
+    }
+    if (fuzz::readAll(path) != original) fuzz::fail("an unchanged save changed the file");
+    if (fuzz::readAll(backup) != original) fuzz::fail("the backup is not a copy of the file");
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::silenceMessageBoxes();
-    const QString path = fuzz::writeInput(QStringLiteral("GAME01.SAV"), data, size);
-    const QByteArray original(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArray original = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
 
     TTroupList list;
     SavedGameInfo info;
     QList<ListedUnit> listed;
-    const int boxesBefore = fuzz::boxesShown();
-    bool ok = false;
-    try {
-        ok = ReadSavedGame(path, list, info, [&](const ListedUnit& u) { listed.append(u); });
-    } catch (const IoError&) {
-        fuzz::fail("I/O error reading a plain file");
-    }
+    listed.reserve(savlayout::SlotCount);
+    const std::optional<Failure> failure =
+        ParseSavedGame(original, list, info, [&](const ListedUnit& u) { listed.append(u); });
 
-    if (!ok) {
-        if (fuzz::boxesShown() == boxesBefore) fuzz::fail("a refused file showed no box");
+    if (failure) {
+        if (failure->text.isEmpty()) fuzz::fail("a refused file gave no text");
         if (!list.IsEmpty() || !listed.isEmpty()) fuzz::fail("a refused file left units behind");
         return 0;
     }
@@ -45,12 +75,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (info.AlliedPrestige != word(U + 20257) || info.AxisPrestige != word(U + 20259))
         fuzz::fail("prestige words read from the wrong place");
 
+    // What the save writes, put together in memory over the file's bytes.
+    QByteArray rebuilt(original.constData(), original.size());
     int next = 0;
     for (qint32 i = 0; i < list.Count(); ++i) {
         const TTroupList::Entry& e = list.At(i);
         if (e.slot != i + 1) fuzz::fail("slots not in order");
-        if (e.rec.ToBytes() != original.mid(savlayout::SlotOffset(U, i + 1), TroupRecord::Size))
-            fuzz::fail("a slot does not hold the file's bytes");
+        std::memcpy(rebuilt.data() + savlayout::SlotOffset(U, i + 1), e.rec.Data(), TroupRecord::Size);
         if (!IsListed(e.rec)) continue;
         if (next >= listed.size()) fuzz::fail("a listed slot was not handed on");
         const ListedUnit& u = listed.at(next++);
@@ -59,21 +90,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::fail("a listed slot was handed on wrongly");
     }
     if (next != listed.size()) fuzz::fail("an unlisted slot was handed on");
+    const auto putWord = [&](qint64 at, quint16 v) {
+        rebuilt[at] = char(v & 0xFF);
+        rebuilt[at + 1] = char(v >> 8);
+    };
+    putWord(U + 20257, info.AlliedPrestige);
+    putWord(U + 20259, info.AxisPrestige);
+    if (rebuilt != original) fuzz::fail("the slots and prestige as read do not make the file again");
 
-    // Save it back unchanged.
-    SaveSession session;
-    if (!session.Open(path, info.Scenario)) fuzz::fail("the save could not open the file");
-    const QString backup = BackupName(path);
-    QFile::remove(backup);
-    try {
-        if (!session.MakeBackup()) fuzz::fail("no backup of a readable file");
-        session.WritePrestige(info.AlliedPrestige, info.AxisPrestige);
-        session.WriteUnits(list);
-        session.Finish();
-    } catch (const IoError&) {
-        fuzz::fail("I/O error while saving");
-    }
-    if (fuzz::readAll(path) != original) fuzz::fail("an unchanged save changed the file");
-    if (fuzz::readAll(backup) != original) fuzz::fail("the backup is not a copy of the file");
+    const size_t hash = std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (hash % 256 == 0) saveBackThroughAFile(rebuilt, info, list);
     return 0;
 }

@@ -1,15 +1,13 @@
-// Fuzzes the settings-file parser with any bytes as VELDOR.INI: the profile
-// file class (reading text, integer and boolean keys, the integer forms, and
-// writing one key into the file as it is) and the editor's reading of its
-// settings. Writing a key must give that key the new value and leave every
-// other key of the section as it was.
+// Fuzzes the settings-file parser with any bytes as VELDOR.INI, held in
+// memory: the profile file class (reading text, integer and boolean keys,
+// the integer forms, and writing one key into the file as it is) and the
+// editor's reading of its settings. Writing a key must give that key the new
+// value and leave every other key of the section as it was.
 
 #include "FuzzSupport.h"
-#include "gui/CommandGuard.h"
+#include "core/Errors.h"
 #include "core/IniFile.h"
 #include "settings/Settings.h"
-
-#include <QDir>
 
 using namespace tarvik;
 
@@ -29,33 +27,16 @@ QStringList readKeys(const IniFile& ini)
     return values;
 }
 
-QString settingsPath()
-{
-    static const QString path = [] {
-        qputenv("XDG_CONFIG_HOME", fuzz::scratchDir().toLocal8Bit());
-        QDir().mkpath(fuzz::scratchDir() + QStringLiteral("/tarvik-editor"));
-        return SettingsFilePath();
-    }();
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::silenceMessageBoxes();
-    const QString path = settingsPath();
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) std::abort();
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
+    IniFile ini = IniFile::FromBytes(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
 
     // The editor's own reading, and the same keys through the profile file.
     TSettings settings;
     bool loadFailed = true;
-    const bool named = settings.ReadSettings(loadFailed);
-    IniFile ini(path);
+    const bool named = settings.ReadSettings(ini, loadFailed);
     const QStringList before = readKeys(ini);
     if (named != (ini.ReadString(Section, Keys[0], QStringLiteral("ERROR")) != QStringLiteral("ERROR")))
         fuzz::fail("ReadSettings disagrees on PanzEquip");

@@ -1,8 +1,8 @@
 // The editor's program: the start sequence, then the event loop until the
 // main window has closed.
 
-#include "windows/VeldorStart.h"
-#include "windows/Info.h"
+#include "app/ProgramStart.h"
+#include "windows/InfoForm.h"
 
 #include <QApplication>
 

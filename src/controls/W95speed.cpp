@@ -64,12 +64,6 @@ int LiveButtonCount()
     return g_liveButtons;
 }
 
-QEvent::Type GroupNotifyEvent::EventType()
-{
-    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
 // ---------------------------------------------------------------- drawing
 
 QRect Frame3D(QPainter& painter, QRect rect, const QColor& topLeft, const QColor& bottomRight,

@@ -1,5 +1,5 @@
 #pragma once
-// The flat toolbar button of the editor (module W95speed, part two).
+// The flat toolbar button of the editor.
 //
 // TWin95SpeedButton draws a glyph and an optional caption on a button face
 // with the two-ring bevel of the Windows 95 look. It never takes the focus
@@ -9,9 +9,9 @@
 // that stays down, and the buttons of one parent with the same positive
 // GroupIndex form a set of which at most one is down.
 
+#include "controls/GroupNotifyEvent.h"
 #include "controls/W95speedGlyph.h"
 
-#include <QEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -20,23 +20,6 @@
 class QShortcut;
 
 namespace tarvik {
-
-class TWin95SpeedButton;
-
-// The group notification a button sends to every widget of its parent when
-// it went down or its group settings changed. A receiver that sets Result
-// to non-zero stops the sending.
-class GroupNotifyEvent : public QEvent {
-public:
-    static QEvent::Type EventType();
-    GroupNotifyEvent(int groupIndex, TWin95SpeedButton* sender)
-        : QEvent(EventType()), GroupIndex(groupIndex), Sender(sender)
-    {
-    }
-    int GroupIndex;
-    TWin95SpeedButton* Sender;
-    long Result = 0;
-};
 
 // The 8 × 8 checkerboard of a latched face (face colour and white), shared by
 // all buttons; null until first needed and again once the last button is gone.

@@ -21,161 +21,17 @@ SystemColors SystemColors::Of(const QPalette& palette)
     return c;
 }
 
-// ---------------------------------------------------------------- TBitPool
-
-TBitPool::~TBitPool()
-{
-    Resize(0);
-}
-
-void TBitPool::Resize(int bitCount)
-{
-    bitCount = std::clamp(bitCount, 0, 32767);
-    if (bitCount == m_bitCount)
-        return;
-    const int newBytes = WordCount(bitCount) * 2;
-    const int oldBytes = WordCount(m_bitCount) * 2;
-    if (newBytes != oldBytes) {
-        quint16* block = nullptr;
-        if (newBytes > 0) {
-            block = new quint16[size_t(newBytes / 2)]();
-            if (m_words)
-                std::memcpy(block, m_words, size_t(std::min(oldBytes, newBytes)));
-        }
-        delete[] m_words;
-        m_words = block;
-    }
-    m_bitCount = qint16(bitCount);
-}
-
-void TBitPool::SetBit(int bit, bool on)
-{
-    if (bit < 0 || bit / 16 >= WordCount(m_bitCount))
-        return;
-    const quint16 mask = quint16(1u << (bit % 16));
-    if (on)
-        m_words[bit / 16] |= mask;
-    else
-        m_words[bit / 16] &= quint16(~mask);
-}
-
-bool TBitPool::TestBit(int bit) const
-{
-    if (bit < 0 || bit / 16 >= WordCount(m_bitCount))
-        return false;
-    return (m_words[bit / 16] >> (bit % 16)) & 1u;
-}
-
-int TBitPool::FirstClear() const
-{
-    const int words = WordCount(m_bitCount);
-    for (int w = 0; w < words; ++w) {
-        if (m_words[w] == 0xFFFF)
-            continue;
-        int j = 0;
-        while ((m_words[w] >> j) & 1u)
-            ++j;
-        const int i = w * 16 + j;
-        return i < m_bitCount ? i : -1;
-    }
-    return -1;
-}
-
-// ---------------------------------------------------------------- TGlyphList
-
-TGlyphList::TGlyphList(int width, int height) : ImageList(width, height) {}
-
-TGlyphList::~TGlyphList() = default;
-
-int TGlyphList::ReserveSlot()
-{
-    int i = m_usedSlots.FirstClear();
-    if (i == -1) {
-        i = AddEmptySlot();
-        m_usedSlots.Resize(i + 1);
-    }
-    m_usedSlots.SetBit(i, true);
-    return i;
-}
-
-int TGlyphList::AddImage(const QImage& image, const QImage& mask)
-{
-    const int i = ReserveSlot();
-    Replace(i, image, mask);
-    ++m_liveCount;
-    return i;
-}
-
-int TGlyphList::AddMaskedImage(const QImage& image, const QColor& transparent)
-{
-    const int i = ReserveSlot();
-    ReplaceMasked(i, image, transparent);
-    ++m_liveCount;
-    return i;
-}
-
-void TGlyphList::ReleaseSlot(int slot)
-{
-    if (m_usedSlots.TestBit(slot)) {
-        --m_liveCount;
-        m_usedSlots.SetBit(slot, false);
-    }
-}
-
-// ---------------------------------------------------------------- TGlyphCache
-
-namespace {
-TGlyphCache* g_sharedCache = nullptr;
-
-TGlyphCache& EnsureSharedCache()
-{
-    if (!g_sharedCache)
-        g_sharedCache = new TGlyphCache;
-    return *g_sharedCache;
-}
-} // namespace
-
-TGlyphCache* SharedGlyphCache()
-{
-    return g_sharedCache;
-}
-
-TGlyphCache::TGlyphCache() = default;
-TGlyphCache::~TGlyphCache() = default;
-
-TGlyphList* TGlyphCache::ListFor(int width, int height)
-{
-    for (auto it = m_lists.rbegin(); it != m_lists.rend(); ++it)
-        if ((*it)->Width() == width && (*it)->Height() == height)
-            return it->get();
-    m_lists.push_back(std::make_unique<TGlyphList>(width, height));
-    return m_lists.back().get();
-}
-
-void TGlyphCache::ReleaseList(TGlyphList* list)
-{
-    if (!list || list->LiveCount() != 0)
-        return;
-    auto it = std::find_if(m_lists.begin(), m_lists.end(),
-                           [list](const auto& l) { return l.get() == list; });
-    if (it != m_lists.end())
-        m_lists.erase(it);
-}
-
 // ---------------------------------------------------------------- TButtonGlyph
 
 TButtonGlyph::TButtonGlyph(QObject* parent) : QObject(parent)
 {
-    EnsureSharedCache();
+    MakeSharedGlyphCache();
 }
 
 TButtonGlyph::~TButtonGlyph()
 {
     DropImages();
-    if (g_sharedCache && g_sharedCache->IsEmpty()) {
-        delete g_sharedCache;
-        g_sharedCache = nullptr;
-    }
+    DropSharedGlyphCacheIfEmpty();
 }
 
 QColor TButtonGlyph::TransparentColorOf(const QImage& bitmap)
@@ -226,8 +82,8 @@ void TButtonGlyph::DropImages()
             m_imageList->ReleaseSlot(slot);
         slot = -1;
     }
-    if (g_sharedCache)
-        g_sharedCache->ReleaseList(m_imageList);
+    if (TGlyphCache* cache = SharedGlyphCache())
+        cache->ReleaseList(m_imageList);
     m_imageList = nullptr;
 }
 
@@ -259,7 +115,7 @@ int TButtonGlyph::ImageForState(TFaceState state, const SystemColors& colors)
     const int w = m_source.width() / m_glyphCount;
     const int h = m_source.height();
     if (!m_imageList)
-        m_imageList = EnsureSharedCache().ListFor(w, h);
+        m_imageList = MakeSharedGlyphCache().ListFor(w, h);
 
     const int k = state < m_glyphCount ? int(state) : 0;
     const QImage source =

@@ -1,5 +1,5 @@
 #pragma once
-// The glyph pictures of the toolbar buttons (module W95speed, part one).
+// The glyph pictures of the toolbar buttons.
 //
 // Each button owns a TButtonGlyph: the button's glyph bitmap (up to four
 // pictures side by side, one per face state) and the slots of the finished
@@ -10,7 +10,7 @@
 //
 // Everything here lives on the GUI thread; the shared cache is not locked.
 
-#include "gui/ImageList.h"
+#include "controls/GlyphCache.h"
 
 #include <QColor>
 #include <QFont>
@@ -59,83 +59,6 @@ inline const QColor clBlack{0, 0, 0};
 inline const QColor clWhite{255, 255, 255};
 inline const QColor clGray{128, 128, 128};
 inline const QColor clOlive{128, 128, 0};
-
-// A growable set of bits kept in 16-bit words; bit i is bit (i mod 16) of
-// word (i div 16). The block changes only when the bit count crosses a
-// multiple of 16; new bits are 0.
-class TBitPool {
-public:
-    TBitPool() = default;
-    ~TBitPool();
-    TBitPool(const TBitPool&) = delete;
-    TBitPool& operator=(const TBitPool&) = delete;
-
-    // A negative count counts as 0.
-    void Resize(int bitCount);
-    // Bit numbers outside the block are ignored (TestBit gives false); bits
-    // inside the block but at or above BitCount() may be set and tested.
-    void SetBit(int bit, bool on);
-    bool TestBit(int bit) const;
-    // The lowest clear bit below BitCount(), or -1.
-    int FirstClear() const;
-
-    int BitCount() const { return m_bitCount; }
-    int BlockBytes() const { return WordCount(m_bitCount) * 2; }
-    // The block itself (null without one); exposed so that one can tell
-    // whether a resize kept it.
-    const quint16* Words() const { return m_words; }
-
-private:
-    static int WordCount(int bits) { return (bits + 15) / 16; }
-    qint16 m_bitCount = 0;
-    quint16* m_words = nullptr;
-};
-
-// A picture list that hands out slots and takes them back: freed slots are
-// reused lowest first before the list grows by a slot.
-class TGlyphList : public ImageList {
-public:
-    TGlyphList(int width, int height);
-    ~TGlyphList() override;
-
-    int ReserveSlot();
-    // A picture and an optional mask (white = transparent); returns its slot.
-    int AddImage(const QImage& image, const QImage& mask = QImage());
-    // A picture whose pixels of colour `transparent` are not drawn.
-    int AddMaskedImage(const QImage& image, const QColor& transparent);
-    // Frees a slot; a slot not in use is left alone.
-    void ReleaseSlot(int slot);
-
-    int LiveCount() const { return m_liveCount; }
-    const TBitPool& UsedSlots() const { return m_usedSlots; }
-
-private:
-    TBitPool m_usedSlots;
-    qint16 m_liveCount = 0;
-};
-
-// The picture lists of all glyphs, one per picture size.
-class TGlyphCache {
-public:
-    TGlyphCache();
-    ~TGlyphCache();
-    TGlyphCache(const TGlyphCache&) = delete;
-    TGlyphCache& operator=(const TGlyphCache&) = delete;
-
-    // The list of pictures of that size, made when there is none yet.
-    TGlyphList* ListFor(int width, int height);
-    // Destroys the list when it holds no live picture; a list still used by
-    // other glyphs stays. Null is ignored.
-    void ReleaseList(TGlyphList* list);
-    bool IsEmpty() const { return m_lists.empty(); }
-    int ListCount() const { return int(m_lists.size()); }
-
-private:
-    std::vector<std::unique_ptr<TGlyphList>> m_lists;
-};
-
-// The one cache shared by all glyphs, or null while there is none.
-TGlyphCache* SharedGlyphCache();
 
 // The whole factor by which glyph pictures are enlarged on a device with
 // this many device pixels per point: 1 up to 1.99, 2 from 2, and so on.

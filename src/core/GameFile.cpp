@@ -1,5 +1,7 @@
 #include "core/GameFile.h"
 
+#include "core/FileLayer.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -13,14 +15,6 @@
 #endif
 
 namespace tarvik {
-
-GameFile::Faults& GameFile::testFaults()
-{
-    static Faults faults;
-    return faults;
-}
-
-void GameFile::clearTestFaults() { testFaults() = Faults{}; }
 
 GameFile::GameFile() = default;
 GameFile::~GameFile() { close(); }
@@ -40,10 +34,7 @@ bool GameFile::openExisting(const QString& path, Access access)
     auto f = std::make_unique<QFile>(path);
     QIODevice::OpenMode mode = QIODevice::ExistingOnly | QIODevice::Unbuffered
         | (access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly);
-    if (!f->open(mode)) {
-        error_ = f->errorString();
-        return false;
-    }
+    if (!FileLayer::active().open(*f, mode, error_)) return false;
     file_ = std::move(f);
     error_.clear();
     return true;
@@ -57,10 +48,9 @@ bool GameFile::create(const QString& path)
         return false;
     }
     auto f = std::make_unique<QFile>(path);
-    if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        error_ = f->errorString();
+    if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
+                                  error_))
         return false;
-    }
     file_ = std::move(f);
     error_.clear();
     return true;
@@ -70,10 +60,8 @@ bool GameFile::createNew(const QString& path)
 {
     close();
     auto f = std::make_unique<QFile>(path);
-    if (!f->open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-        error_ = f->errorString();
+    if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, error_))
         return false;
-    }
     file_ = std::move(f);
     error_.clear();
     return true;
@@ -81,18 +69,17 @@ bool GameFile::createNew(const QString& path)
 
 int GameFile::handle() const { return file_ ? file_->handle() : -1; }
 
-void GameFile::fail(const QString& what) const
+void GameFile::fail(const QString& what, const QString& reason) const
 {
     const QString name = file_ ? file_->fileName() : QString();
-    const QString reason = file_ && !file_->errorString().isEmpty()
-        ? file_->errorString() : QStringLiteral("Unknown error");
-    throw IoError(QStringLiteral("I/O error %1 %2: %3").arg(what, name, reason));
+    throw IoError(QStringLiteral("I/O error %1 %2: %3")
+                      .arg(what, name, reason.isEmpty() ? QStringLiteral("Unknown error") : reason));
 }
 
 void GameFile::seek(qint64 pos)
 {
     if (!file_) throw IoError(QStringLiteral("I/O error: file not open"));
-    if (!file_->seek(pos)) fail(QStringLiteral("seeking in"));
+    if (!file_->seek(pos)) fail(QStringLiteral("seeking in"), file_->errorString());
 }
 
 qint64 GameFile::pos() const { return file_ ? file_->pos() : 0; }
@@ -102,36 +89,24 @@ qint64 GameFile::size() const { return file_ ? file_->size() : 0; }
 qint64 GameFile::read(void* buffer, qint64 n)
 {
     if (!file_) throw IoError(QStringLiteral("I/O error: file not open"));
-    Faults& faults = testFaults();
-    // A failing device hands out what it has before the failing byte, and
-    // the next read fails.
-    if (faults.failReadsAfter >= 0 && faults.bytesRead >= faults.failReadsAfter)
-        throw IoError(QStringLiteral("I/O error reading %1: Input/output error").arg(file_->fileName()));
-    if (faults.failReadsAfter >= 0) n = qMin(n, faults.failReadsAfter - faults.bytesRead);
-    const qint64 got = file_->read(static_cast<char*>(buffer), n);
-    if (got < 0) fail(QStringLiteral("reading"));
-    faults.bytesRead += got;
+    QString error;
+    const qint64 got = FileLayer::active().read(*file_, static_cast<char*>(buffer), n, error);
+    if (got < 0) fail(QStringLiteral("reading"), error);
     return got;
 }
 
 qint64 GameFile::write(const void* buffer, qint64 n)
 {
     if (!file_) throw IoError(QStringLiteral("I/O error: file not open"));
-    Faults& faults = testFaults();
-    if (faults.failWritesAfter >= 0 && faults.bytesWritten + n > faults.failWritesAfter)
-        throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(file_->fileName()));
-    qint64 allowed = n;
-    if (faults.shortWritesAfter >= 0)
-        allowed = qBound<qint64>(0, faults.shortWritesAfter - faults.bytesWritten, n);
     qint64 done = 0;
     const char* p = static_cast<const char*>(buffer);
-    while (done < allowed) {
-        const qint64 put = file_->write(p + done, allowed - done);
-        if (put < 0) fail(QStringLiteral("writing"));
+    while (done < n) {
+        QString error;
+        const qint64 put = FileLayer::active().write(*file_, p + done, n - done, error);
+        if (put < 0) fail(QStringLiteral("writing"), error);
         if (put == 0) break;
         done += put;
     }
-    faults.bytesWritten += done;
     return done;
 }
 
@@ -140,7 +115,7 @@ bool GameFile::atEnd() const { return !file_ || file_->pos() >= file_->size(); }
 void GameFile::flush()
 {
     if (!file_) return;
-    if (!file_->flush()) fail(QStringLiteral("writing"));
+    if (!file_->flush()) fail(QStringLiteral("writing"), file_->errorString());
 #ifdef Q_OS_WIN
     if (_commit(file_->handle()) != 0)
 #else

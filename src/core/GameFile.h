@@ -1,7 +1,8 @@
 #pragma once
 // Block file access with result codes, in the shape the editor's readers and
 // writers need: opening reports failure by its result, everything after a
-// successful open throws IoError carrying the system's message.
+// successful open throws IoError carrying the system's message. The bytes
+// move through the active FileLayer.
 
 #include "core/Errors.h"
 
@@ -50,21 +51,8 @@ public:
     // The system's text for the last failure of openExisting/create.
     QString errorString() const;
 
-    // Test-only faults, in the style of a failing device. A negative value
-    // switches a fault off. Counts are bytes over all GameFile objects since
-    // the fault was set.
-    struct Faults {
-        qint64 failReadsAfter = -1;   // reads fail once this many bytes were read
-        qint64 failWritesAfter = -1;  // writes fail ("No space left on device")
-        qint64 shortWritesAfter = -1; // writes stop short without an error
-        qint64 bytesRead = 0;
-        qint64 bytesWritten = 0;
-    };
-    static Faults& testFaults();
-    static void clearTestFaults();
-
 private:
-    [[noreturn]] void fail(const QString& what) const;
+    [[noreturn]] void fail(const QString& what, const QString& reason) const;
     std::unique_ptr<QFile> file_;
     QString error_;
 };

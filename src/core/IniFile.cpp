@@ -1,24 +1,17 @@
 #include "core/IniFile.h"
 
 #include "core/Errors.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace tarvik {
 
 namespace {
-
-// One line of the file as it was read: its text and the bytes that ended it
-// ("\r\n", "\n", "\r", or nothing for a last line without an ending).
-struct Line {
-    QByteArray text;
-    QByteArray ending;
-};
 
 enum class Kind { Blank, Comment, Section, Key, Other };
 
@@ -46,6 +39,15 @@ struct Parsed {
     Kind kind = Kind::Blank;
     QString name;      // section or key name
     QByteArray value;  // a key's value, blanks removed
+};
+
+// One line of the file as it was read: its text, the bytes that ended it
+// ("\r\n", "\n", "\r", or nothing for a last line without an ending) and
+// what the text is, worked out once when the file is read.
+struct Line {
+    QByteArray text;
+    QByteArray ending;
+    Parsed parsed;
 };
 
 Parsed classify(const QByteArray& text)
@@ -81,10 +83,12 @@ QList<Line> splitLines(const QByteArray& data)
     QList<Line> lines;
     qsizetype start = 0;
     const qsizetype n = data.size();
+    lines.reserve(data.count('\n') + 1);
     while (start < n) {
         qsizetype i = start;
         while (i < n && data[i] != '\n' && data[i] != '\r') ++i;
-        Line line{data.mid(start, i - start), {}};
+        Line line{data.mid(start, i - start), {}, {}};
+        line.parsed = classify(line.text);
         if (i < n) {
             const qsizetype endLen = (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') ? 2 : 1;
             line.ending = data.mid(i, endLen);
@@ -100,7 +104,7 @@ QList<Line> splitLines(const QByteArray& data)
 qsizetype findSection(const QList<Line>& lines, const QString& section)
 {
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Parsed p = classify(lines[i].text);
+        const Parsed& p = lines[i].parsed;
         if (p.kind == Kind::Section && sameName(p.name, section)) return i;
     }
     return -1;
@@ -110,7 +114,7 @@ qsizetype findSection(const QList<Line>& lines, const QString& section)
 qsizetype sectionEnd(const QList<Line>& lines, qsizetype header)
 {
     qsizetype i = header + 1;
-    while (i < lines.size() && classify(lines[i].text).kind != Kind::Section) ++i;
+    while (i < lines.size() && lines[i].parsed.kind != Kind::Section) ++i;
     return i;
 }
 
@@ -118,7 +122,7 @@ qsizetype findKey(const QList<Line>& lines, qsizetype header, const QString& key
 {
     const qsizetype end = sectionEnd(lines, header);
     for (qsizetype i = header + 1; i < end; ++i) {
-        const Parsed p = classify(lines[i].text);
+        const Parsed& p = lines[i].parsed;
         if (p.kind == Kind::Key && sameName(p.name, key)) return i;
     }
     return -1;
@@ -147,17 +151,34 @@ int hexDigit(QChar c)
 
 IniFile::IniFile(const QString& fileName) : fileName_(fileName) {}
 
+// The lines of a profile held in memory, split once for all its reads.
+struct IniFile::Lines {
+    QList<Line> list;
+};
+
+IniFile IniFile::FromBytes(const QByteArray& bytes)
+{
+    IniFile ini{QString()};
+    ini.memory_ = bytes;
+    ini.lines_ = std::make_shared<const Lines>(Lines{splitLines(bytes)});
+    return ini;
+}
+
 QString IniFile::ReadString(const QString& section, const QString& key,
                             const QString& defaultValue) const
 {
-    QByteArray data;
-    if (!readFile(fileName_, data)) return defaultValue;
-    const QList<Line> lines = splitLines(data);
+    QList<Line> read;
+    if (!lines_) {
+        QByteArray data;
+        if (!readFile(fileName_, data)) return defaultValue;
+        read = splitLines(data);
+    }
+    const QList<Line>& lines = lines_ ? lines_->list : read;
     const qsizetype header = findSection(lines, section);
     if (header < 0) return defaultValue;
     const qsizetype at = findKey(lines, header, key);
     if (at < 0) return defaultValue;
-    return decode(classify(lines[at].text).value).left(kMaxText);
+    return decode(lines[at].parsed.value).left(kMaxText);
 }
 
 bool IniFile::parseInteger(const QString& text, qint32& result)
@@ -219,15 +240,17 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     for (const QString* s : {&section, &key, &value})
         if (s->contains(u'\n') || s->contains(u'\r')) failWrite();
 
-    QByteArray data;
-    const QFileInfo info(fileName_);
-    if (info.exists() || info.isSymLink()) {
+    QList<Line> lines;
+    if (lines_) {
+        lines = lines_->list;
+    } else if (const QFileInfo info(fileName_); info.exists() || info.isSymLink()) {
         // A file that is there but cannot be read must not be replaced by
         // one that holds only the key being written.
+        QByteArray data;
         if (!readFile(fileName_, data)) failWrite();
+        lines = splitLines(data);
     }
 
-    QList<Line> lines = splitLines(data);
     QByteArray eol = "\r\n";
     for (const Line& l : lines) {
         if (!l.ending.isEmpty()) {
@@ -242,7 +265,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     // when that one was the file's unended last line.
     auto insertLine = [&](qsizetype at, const QByteArray& text) {
         if (at > 0 && lines[at - 1].ending.isEmpty()) lines[at - 1].ending = eol;
-        lines.insert(at, Line{text, eol});
+        lines.insert(at, Line{text, eol, classify(text)});
     };
 
     const qsizetype header = findSection(lines, section);
@@ -255,13 +278,14 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
         qsizetype cut = text.indexOf('=') + 1;
         while (cut < text.size() && isBlank(text[cut])) ++cut;
         lines[at].text = text.left(cut) + valueBytes;
+        lines[at].parsed = classify(lines[at].text);
     } else {
         // After the section's last line that is not blank or a comment, so
         // that comments heading the next section stay with it.
         const qsizetype end = sectionEnd(lines, header);
         qsizetype after = header;
         for (qsizetype i = header + 1; i < end; ++i) {
-            const Kind k = classify(lines[i].text).kind;
+            const Kind k = lines[i].parsed.kind;
             if (k != Kind::Blank && k != Kind::Comment) after = i;
         }
         insertLine(after + 1, keyBytes + "=" + valueBytes);
@@ -270,17 +294,12 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     QByteArray out;
     for (const Line& l : lines) out += l.text + l.ending;
 
-    if (!QDir().mkpath(info.absolutePath())) failWrite();
-    QSaveFile file(fileName_);
-    // Unbuffered, so that a write the disk refuses fails here: a buffered
-    // QSaveFile flushes in commit() without noticing and puts a short file
-    // in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) failWrite();
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
+    if (memory_) {
+        memory_ = out;
+        lines_ = std::make_shared<const Lines>(Lines{lines});
+    } else if (!WriteWholeFile(fileName_, out)) {
         failWrite();
     }
-    if (!file.commit()) failWrite();
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, qint32 value)

@@ -13,8 +13,12 @@
 // written and renamed over it, so a crash leaves the old file or the new one.
 // A write the system refuses throws AppError "Unable to write to <file>".
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
+#include <optional>
 
 namespace tarvik {
 
@@ -24,6 +28,12 @@ public:
     static constexpr int kMaxText = 255;
 
     explicit IniFile(const QString& fileName);
+    // A profile held in memory, made of the given bytes: reads see them,
+    // writes change them (bytes() gives the result) and never touch a file.
+    static IniFile FromBytes(const QByteArray& bytes);
+
+    // The bytes of a profile held in memory; empty for one on disk.
+    QByteArray bytes() const { return memory_.value_or(QByteArray()); }
 
     QString fileName() const { return fileName_; }
 
@@ -47,7 +57,10 @@ public:
 
 private:
     [[noreturn]] void failWrite() const;
+    struct Lines;
     QString fileName_;
+    std::optional<QByteArray> memory_;
+    std::shared_ptr<const Lines> lines_;
 };
 
 } // namespace tarvik

@@ -1,16 +1,13 @@
 #include "settings/Settings.h"
 
-#include "gui/CommandGuard.h"
+#include "core/Errors.h"
 #include "core/IniFile.h"
-#include "settings/Brequi.h"
-#include "settings/Pref.h"
+#include "core/PathParts.h"
+#include "core/WholeFile.h"
 
 #include <QDir>
-#include <QDialog>
-#include <QFileInfo>
-#include <QSaveFile>
 
-#include <algorithm>
+#include <type_traits>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -26,6 +23,24 @@ const QString kFileName = QStringLiteral("VELDOR.INI");
 // The settings keep 16-bit values; a larger number in the file counts by its
 // low 16 bits, as 65536 gives 0.
 qint16 low16(qint32 v) { return static_cast<qint16>(static_cast<quint16>(v & 0xFFFF)); }
+
+// The seven keys of the Max values, in the order of the file: calls
+// visit(key, field of values, same field of other) for each, so that reading
+// and writing walk one table.
+template <class Values, class Other, class Visit>
+void forEachMaxKey(Values& values, Other& other, Visit visit)
+{
+    visit("Exp", values.Exp, other.Exp);
+    visit("Str", values.Str, other.Str);
+    visit("Fuel", values.Fuel, other.Fuel);
+    visit("Ammo", values.Ammo, other.Ammo);
+    visit("Ent", values.Ent, other.Ent);
+    visit("Moved", values.Moved, other.Moved);
+    visit("Relative", values.Relative, other.Relative);
+}
+
+QByteArray keyText(qint16 value) { return QByteArray::number(value); }
+QByteArray keyText(bool value) { return value ? "1" : "0"; }
 
 } // namespace
 
@@ -47,7 +62,11 @@ QString SettingsFilePath()
 
 bool TSettings::ReadSettings(bool& LoadFailed)
 {
-    const IniFile ini(SettingsFilePath());
+    return ReadSettings(IniFile(SettingsFilePath()), LoadFailed);
+}
+
+bool TSettings::ReadSettings(const IniFile& ini, bool& LoadFailed)
+{
     PanzEquip = ini.ReadString(kSection, QStringLiteral("PanzEquip"), QLatin1String(kNoEquipment));
     const bool named = PanzEquip != QLatin1String(kNoEquipment);
     if (named) {
@@ -55,13 +74,14 @@ bool TSettings::ReadSettings(bool& LoadFailed)
         SaveDir = ini.ReadString(kSection, QStringLiteral("SaveDir"), QLatin1String(kSaveDirNotUsed));
         if (SaveDir != QLatin1String(kSaveDirNotUsed)) openDialogDir_ = SaveDir;
     }
-    MaxValues.Exp = low16(ini.ReadInteger(kSection, QStringLiteral("Exp"), 0));
-    MaxValues.Str = low16(ini.ReadInteger(kSection, QStringLiteral("Str"), 10));
-    MaxValues.Fuel = low16(ini.ReadInteger(kSection, QStringLiteral("Fuel"), 40));
-    MaxValues.Ammo = low16(ini.ReadInteger(kSection, QStringLiteral("Ammo"), 6));
-    MaxValues.Ent = low16(ini.ReadInteger(kSection, QStringLiteral("Ent"), 0));
-    MaxValues.Moved = ini.ReadBool(kSection, QStringLiteral("Moved"), false);
-    MaxValues.Relative = ini.ReadBool(kSection, QStringLiteral("Relative"), true);
+    const tarvik::MaxValues defaults{};
+    forEachMaxKey(MaxValues, defaults, [&ini](const char* key, auto& value, const auto& fallback) {
+        const QString name = QLatin1String(key);
+        if constexpr (std::is_same_v<std::decay_t<decltype(value)>, bool>)
+            value = ini.ReadBool(kSection, name, fallback);
+        else
+            value = low16(ini.ReadInteger(kSection, name, fallback));
+    });
     return named;
 }
 
@@ -74,68 +94,34 @@ void TSettings::WriteFreshSettings()
     // A line break in the path would make lines of its own in the file.
     if (PanzEquip.contains(u'\n') || PanzEquip.contains(u'\r')) fail();
 
-    const QByteArray text = "[Main]\r\n"
-                            "PanzEquip=" + PanzEquip.toUtf8() + "\r\n"
-                            "SaveDir=NotUsed\r\n"
-                            "Exp=599\r\n"
-                            "Str=15\r\n"
-                            "Fuel=255\r\n"
-                            "Ammo=255\r\n"
-                            "Ent=8\r\n"
-                            "Moved=1\r\n"
-                            "Relative=1\r\n";
-
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail();
-    QSaveFile file(path);
-    // Unbuffered, so that a write the disk refuses fails here: a buffered
-    // QSaveFile flushes in commit() without noticing and puts a short file
-    // in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        fail();
-    }
-    if (!file.commit()) fail();
+    QByteArray text = "[Main]\r\n"
+                      "PanzEquip=" + PanzEquip.toUtf8() + "\r\n"
+                      "SaveDir=" + QByteArray(kSaveDirNotUsed) + "\r\n";
+    const tarvik::MaxValues firstRun = kFirstRunMaxValues;
+    forEachMaxKey(firstRun, firstRun, [&text](const char* key, const auto& value, const auto&) {
+        text += key + QByteArray("=") + keyText(value) + "\r\n";
+    });
+    if (!WriteWholeFile(path, text)) fail();
 }
 
-void TSettings::StartUp(QWidget* parent, bool& LoadFailed)
+void TSettings::CompleteSetup(const QString& equipPath, bool& LoadFailed)
 {
-    if (ReadSettings(LoadFailed)) return;
-    TBrowseForm dialog(parent);
-    if (dialog.exec() == QDialog::Accepted) {
-        PanzEquip = dialog.EquipPath;
-        WriteFreshSettings();
-        ReadSettings(LoadFailed);
-        LoadFailed = false;
-    } else {
-        // Cancel, Esc or the close box: no file is written, and the Max
-        // values stay as read.
-        LoadFailed = true;
-    }
+    PanzEquip = equipPath;
+    WriteFreshSettings();
+    ReadSettings(LoadFailed);
+    LoadFailed = false;
 }
 
-bool TSettings::RunPreferences(QWidget* parent)
+void TSettings::WriteMaxValues(const tarvik::MaxValues& values)
 {
-    TPrefForm dialog(parent);
-    if (dialog.EditValues(MaxValues) != TPrefForm::mrOk) return false;
-    MaxValues = dialog.Values;
+    MaxValues = values;
     IniFile ini(SettingsFilePath());
-    ini.WriteInteger(kSection, QStringLiteral("Exp"), MaxValues.Exp);
-    ini.WriteInteger(kSection, QStringLiteral("Str"), MaxValues.Str);
-    ini.WriteInteger(kSection, QStringLiteral("Fuel"), MaxValues.Fuel);
-    ini.WriteInteger(kSection, QStringLiteral("Ammo"), MaxValues.Ammo);
-    ini.WriteInteger(kSection, QStringLiteral("Ent"), MaxValues.Ent);
-    ini.WriteBool(kSection, QStringLiteral("Moved"), MaxValues.Moved);
-    ini.WriteBool(kSection, QStringLiteral("Relative"), MaxValues.Relative);
-    return true;
+    forEachMaxKey(MaxValues, MaxValues, [&ini](const char* key, const auto& value, const auto&) {
+        ini.WriteString(kSection, QLatin1String(key), QString::fromLatin1(keyText(value)));
+    });
 }
 
-QString TSettings::DirectoryOf(const QString& path)
-{
-    qsizetype last = -1;
-    for (QChar sep : {u'/', u'\\', u':'}) last = std::max(last, path.lastIndexOf(sep));
-    return path.left(last + 1);
-}
+QString TSettings::DirectoryOf(const QString& path) { return FolderPart(path); }
 
 void TSettings::RememberSaveDir(const QString& path)
 {

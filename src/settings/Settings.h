@@ -3,6 +3,9 @@
 // game and the values of the Max commands, kept in the settings file
 // VELDOR.INI (one section "Main").
 //
+// Storage only: the dialogs that fill the settings are in
+// windows/SettingsDialogs.h.
+//
 // The main window holds one TSettings. Every operation that writes the file
 // throws AppError when the system refuses ("Unable to write to %s",
 // "Cannot create file %s"); run it inside the command it belongs to, so that
@@ -12,8 +15,6 @@
 
 #include <QString>
 
-class QWidget;
-
 namespace tarvik {
 
 // Where VELDOR.INI lies. On Windows: in the Windows directory. Elsewhere: in
@@ -22,9 +23,15 @@ namespace tarvik {
 // first written, not here.
 QString SettingsFilePath();
 
+class IniFile;
+
 // The key values of the settings file.
 inline constexpr const char* kNoEquipment = "ERROR";
 inline constexpr const char* kSaveDirNotUsed = "NotUsed";
+
+// The Max values a fresh settings file is written with at the first run.
+// (A key missing from the file reads as its value in MaxValues{}.)
+inline constexpr MaxValues kFirstRunMaxValues{599, 15, 255, 255, 8, true, true};
 
 class TSettings {
 public:
@@ -41,21 +48,22 @@ public:
     // either case.
     bool ReadSettings(bool& LoadFailed);
 
+    // Reads the keys from a settings file already open (in memory or on
+    // disk); the form above reads VELDOR.INI.
+    bool ReadSettings(const IniFile& ini, bool& LoadFailed);
+
     // Writes a complete new settings file with the first-run values and the
     // current PanzEquip, replacing any file of that name.
     void WriteFreshSettings();
 
-    // The settings part of the main window's start: reads the settings and,
-    // when they name no equipment file, asks for it in the setup dialog and
-    // writes a fresh settings file (OK), or sets LoadFailed (Cancel). When
-    // it throws, the rest of the start (reading the equipment file) is to be
-    // skipped.
-    void StartUp(QWidget* parent, bool& LoadFailed);
+    // The end of the first-run setup, once the user has named the equipment
+    // file: PanzEquip becomes that path, a fresh settings file is written
+    // and read back, and LoadFailed is cleared.
+    void CompleteSetup(const QString& equipPath, bool& LoadFailed);
 
-    // The menu item "&Preferences...": the preferences dialog with the
-    // current Max values; on OK they are taken and their seven keys written
-    // one after the other. True when the dialog was confirmed.
-    bool RunPreferences(QWidget* parent);
+    // Takes the given Max values and writes their seven keys one after the
+    // other.
+    void WriteMaxValues(const tarvik::MaxValues& values);
 
     // Given the full path of the saved game just chosen in the open dialog:
     // when its directory differs from SaveDir, it becomes SaveDir, is

@@ -1,6 +1,7 @@
 #include "windows/Edunit.h"
 
 #include "controls/ClassicLook.h"
+#include "gui/DialogLook.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -190,14 +191,7 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
     setModal(true);
     ApplyClassicLook(this);
 
-    // "MS Sans Serif" is rarely installed; a font substituted for it by
-    // fontconfig is much wider, so the narrow sans of the metric twins comes
-    // next.
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("Arial")});
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(form::dialogFont());
 
     TypesBox = new RadioGroup(QStringLiteral("Unit types"), UnitTypeNames(), 2, this);
     TypesBox->setObjectName(QStringLiteral("TypesBox"));
@@ -298,19 +292,10 @@ int TUnitForm::Execute(TEquipList& List)
     ChosenNo = -1;
     EquipList = &List;
     FillList();
-    centreOnScreen();
+    form::centreOnScreen(this, QGuiApplication::primaryScreen());
     ListBox->setFocus();
     const int result = exec();
     return result == ModalOk ? ModalOk : ModalCancel;
-}
-
-void TUnitForm::centreOnScreen()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QSize frame = frameGeometry().size();
-    move(screen->geometry().center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
 void TUnitForm::FillList()

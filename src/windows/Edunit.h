@@ -108,7 +108,6 @@ private:
     void FormCreate();
     void ClearDetails();
     void fitGridRows();
-    void centreOnScreen();
 
     bool filling_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include "controls/NumCtrl.h"
 #include "windows/Edunit.h"
+#include "windows/SettingsDialogs.h"
 #include "windows/SideList.h"
 #include "windows/UnitPanel.h"
 
@@ -137,7 +138,7 @@ void TVeldorForm::ChTransBtnClick()
 void TVeldorForm::Options1Click()
 {
     if (!finishFieldEdit()) return;
-    settings_.RunPreferences(this);
+    RunPreferences(settings_, this);
 }
 
 } // namespace tarvik

@@ -7,6 +7,7 @@
 #include "gui/CommandGuard.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
+#include "windows/SettingsDialogs.h"
 #include "windows/SideList.h"
 #include "windows/UnitPanel.h"
 
@@ -266,7 +267,7 @@ void TVeldorForm::FormCreate()
     doc_.SetSaved(true);
     // The settings, with the setup dialog when they name no equipment file.
     // When this fails, the equipment file is not read.
-    settings_.StartUp(this, loadFailed_);
+    StartUpSettings(settings_, this, loadFailed_);
     if (loadFailed_) return;
     if (const std::optional<Failure> failure = doc_.LoadEquipment(settings_.PanzEquip)) {
         loadFailed_ = true;

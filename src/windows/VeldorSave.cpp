@@ -7,7 +7,7 @@
 #include "controls/NumCtrl.h"
 #include "gui/CommandGuard.h"
 #include "gui/MessageBox.h"
-#include "windows/Info.h"
+#include "windows/InfoForm.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -4,10 +4,10 @@
 
 #include "../windows/tst_veldor_fixture.h"
 
-#include "settings/Brequi.h"
+#include "windows/BrowseForm.h"
 #include "windows/Edunit.h"
-#include "windows/Info.h"
-#include "windows/VeldorStart.h"
+#include "windows/InfoForm.h"
+#include "app/ProgramStart.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -2,6 +2,7 @@
 // the formatted text, and how the field paints itself without the focus.
 
 #include "tst_numctrl_fixture.h"
+#include "support/Screenshots.h"
 
 #include <QImage>
 
@@ -392,9 +393,9 @@ void TestNumCtrlValues::paintsItselfWithoutFocus()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     focused->setFocus();
     QVERIFY(focused->hasFocus());
-    if (qEnvironmentVariableIsSet("TARVIK_SHOTS")) {
+    if (!test::screenshotDir().isEmpty()) {
         const QImage shot = window.grab().toImage();
-        shot.scaled(shot.size() * 4).save(QStringLiteral("/tmp/numctrl-fields.png"));
+        QVERIFY(test::keepScreenshot(shot.scaled(shot.size() * 4), "numctrl-fields"));
     }
 
     const QImage shownEnabled = enabled->grab().toImage();

@@ -2,6 +2,7 @@
 // and the icon, and how the toolbar buttons look with them.
 
 #include "controls/W95speed.h"
+#include "support/Screenshots.h"
 #include "support/TestEnv.h"
 #include "windows/Resources.h"
 
@@ -98,7 +99,8 @@ private slots:
     }
 
     // A row of the seven buttons, enabled, disabled and pressed, at the
-    // toolbar's size. The screenshot is left in /tmp/w95speed-toolbar.png.
+    // toolbar's size. With TARVIK_SCREENSHOT_DIR set, the picture is kept
+    // there as w95speed-toolbar.png (and four times as large).
     void toolbarRowLooksRight()
     {
         QWidget window;
@@ -128,8 +130,8 @@ private slots:
         for (auto* b : rows[2])
             QTest::mousePress(b, Qt::LeftButton, {}, QPoint(12, 12));
         const QImage shot = window.grab().toImage();
-        shot.save("/tmp/w95speed-toolbar.png");
-        shot.scaled(shot.size() * 4).save("/tmp/w95speed-toolbar-x4.png");
+        QVERIFY(test::keepScreenshot(shot, "w95speed-toolbar"));
+        QVERIFY(test::keepScreenshot(shot.scaled(shot.size() * 4), "w95speed-toolbar-x4"));
         for (auto* b : rows[2])
             QTest::mouseRelease(b, Qt::LeftButton, {}, QPoint(40, 40));
 

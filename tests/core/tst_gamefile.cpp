@@ -1,4 +1,5 @@
 #include "core/GameFile.h"
+#include "support/FailingFileLayer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -29,8 +30,6 @@ class TestGameFile : public QObject {
     }
 
 private slots:
-    void init() { GameFile::clearTestFaults(); }
-
     void openExistingNeverCreates()
     {
         GameFile f;
@@ -91,25 +90,82 @@ private slots:
     void faultsThrowWithTheSystemText()
     {
         const QString path = write("d.sav", QByteArray(100, 'x'));
+        tarvik::test::FailingFileLayer faults;
         GameFile f;
         QVERIFY(f.openExisting(path));
-        GameFile::testFaults().failReadsAfter = 10;
+        faults.failReadsAfter = 10;
         char buf[64];
         QCOMPARE(f.read(buf, 10), 10);
-        QVERIFY_THROWS_EXCEPTION(IoError, f.read(buf, 1));
-        GameFile::clearTestFaults();
-        GameFile::testFaults().failWritesAfter = 5;
+        try {
+            f.read(buf, 1);
+            QFAIL("read did not fail");
+        } catch (const IoError& e) {
+            QCOMPARE(e.message(), "I/O error reading " + path + ": Input/output error");
+        }
+        faults.failReadsAfter = -1;
+        faults.failWritesAfter = 5;
         try {
             f.write(buf, 6);
             QFAIL("write did not fail");
         } catch (const IoError& e) {
-            QVERIFY(e.message().contains("No space left on device"));
+            QCOMPARE(e.message(), "I/O error writing " + path + ": No space left on device");
         }
-        GameFile::clearTestFaults();
-        GameFile::testFaults().shortWritesAfter = 3;
+        faults.failWritesAfter = -1;
+        faults.shortWritesAfter = 3;
         QCOMPARE(f.write(buf, 6), 3);
+        QCOMPARE(faults.bytesWritten, 3);
+    }
+
+    // Opening refused by the system reports it by the result and its text,
+    // and leaves the file alone.
+    void refusedOpens_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("read-only, opened for writing") << "readonly" << "readwrite" << false << "Permission denied";
+        QTest::newRow("read-only, opened for reading") << "readonly" << "readonly" << true << "";
+        QTest::newRow("read-only, created") << "readonly" << "create" << false << "Permission denied";
+        QTest::newRow("vanished before the open") << "vanished" << "readonly" << false
+                                                   << "No such file or directory";
+    }
+    void refusedOpens()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QString, how);
+        QFETCH(bool, opens);
+        QFETCH(QString, error);
+        const QString path = write("e.sav", "kept");
+        tarvik::test::FailingFileLayer faults;
+        faults.readOnly = fault == "readonly";
+        faults.vanished = fault == "vanished";
+        GameFile f;
+        const bool opened = how == "create" ? f.create(path)
+            : f.openExisting(path, how == "readonly" ? GameFile::Access::ReadOnly : GameFile::Access::ReadWrite);
+        QCOMPARE(opened, opens);
+        QCOMPARE(f.isOpen(), opens);
+        if (!opens) QCOMPARE(f.errorString(), error);
+        f.close();
+        QCOMPARE(contents(path), QByteArray("kept"));
+    }
+
+    // The layer is in use only while it lives.
+    void layerEndsWithItsScope()
+    {
+        const QString path = write("f.sav", QByteArray(10, 'y'));
+        {
+            tarvik::test::FailingFileLayer faults;
+            faults.vanished = true;
+            GameFile f;
+            QVERIFY(!f.openExisting(path));
+        }
+        GameFile f;
+        QVERIFY(f.openExisting(path));
+        char buf[10];
+        QCOMPARE(f.read(buf, 10), 10);
     }
 };
 
-QTEST_MAIN(TestGameFile)
+QTEST_GUILESS_MAIN(TestGameFile)
 #include "tst_gamefile.moc"

@@ -1,4 +1,4 @@
-#include "gui/CommandGuard.h"
+#include "core/Errors.h"
 #include "core/IniFile.h"
 
 #include <QDir>
@@ -205,6 +205,35 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"test.ini"});
     }
 
+    // A profile held in memory reads and writes as the same bytes in a file
+    // would, touches no file, and reads what it wrote, also when written to
+    // again.
+    void writeInMemory_data() { writeKeepsOtherLines_data(); }
+    void writeInMemory()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QByteArray, after);
+        IniFile ini = IniFile::FromBytes(before);
+        QCOMPARE(ini.ReadString(section, key, "<default>"), IniFile(write(before)).ReadString(section, key, "<default>"));
+        ini.WriteString(section, key, value);
+        QCOMPARE(ini.bytes(), after);
+        QCOMPARE(ini.ReadString(section, key, "<default>"), value);
+        const IniFile onDisk(write(after, "after.ini"));
+        for (const char* other : {"Exp", "Str", "Fuel", "Name", "Ent"})
+            QCOMPARE(ini.ReadString(section, other, "<default>"), onDisk.ReadString(section, other, "<default>"));
+
+        IniFile again = IniFile::FromBytes(after);
+        ini.WriteString(section, key, value + "x");
+        again.WriteString(section, key, value + "x");
+        QCOMPARE(ini.bytes(), again.bytes());
+        QCOMPARE(ini.ReadString(section, key, "<default>"), value + "x");
+        QCOMPARE(IniFile::FromBytes(QByteArray()).ReadString("Main", "Exp", "<none>"), QString("<none>"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"after.ini", "test.ini"}));
+    }
+
     void writeCreatesFileAndFolder()
     {
         IniFile ini(dir.filePath("new/folder/VELDOR.INI"));
@@ -246,5 +275,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIniFile)
+QTEST_GUILESS_MAIN(TestIniFile)
 #include "tst_inifile.moc"

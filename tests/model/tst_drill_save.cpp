@@ -16,6 +16,7 @@
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
 #include "core/GameFile.h"
+#include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "tools/SampleData.h"
 
@@ -105,7 +106,7 @@ Outcome runSave(const QString& path, const TTroupList& list, quint16 allied, qui
     if (o.openFailure) return o;
     try {
         o.backupFailure = session.MakeBackup();
-        GameFile::Faults& f = GameFile::testFaults();
+        test::FailingFileLayer& f = test::faults();
         if (o.backupFailure && f.failWritesAfter >= 0) f.failWritesAfter = qMin(f.failWritesAfter, f.bytesWritten);
         session.WritePrestige(allied, axis);
         session.WriteUnits(list);
@@ -202,8 +203,8 @@ private slots:
         QVERIFY(newContent_ != base_);
     }
 
-    void init() { GameFile::clearTestFaults(); }
-    void cleanup() { GameFile::clearTestFaults(); }
+    void init() { test::clearFaults(); }
+    void cleanup() { test::clearFaults(); }
 
     // The file layer stops the save after a given number of bytes: writes
     // fail ("No space left on device"), writes stop short without an error,
@@ -254,11 +255,11 @@ private slots:
             QFile::remove(backupPath);
             if (earlier) QVERIFY(writeBytes(backupPath, earlierBackup));
 
-            GameFile::clearTestFaults();
-            GameFile::Faults& f = GameFile::testFaults();
+            test::clearFaults();
+            test::FailingFileLayer& f = test::faults();
             (fault == 0 ? f.failWritesAfter : fault == 1 ? f.shortWritesAfter : f.failReadsAfter) = n;
             const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
-            GameFile::clearTestFaults();
+            test::clearFaults();
 
             QVERIFY(o.opened());
             const QString why = checkStopped(fileBytes(path), optionalFile(backupPath), base_,
@@ -573,5 +574,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDrillSave)
+QTEST_GUILESS_MAIN(TestDrillSave)
 #include "tst_drill_save.moc"

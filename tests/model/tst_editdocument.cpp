@@ -6,6 +6,7 @@
 #include "model/SaveGame.h"
 #include "model/UnitOps.h"
 #include "core/GameFile.h"
+#include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "tools/SampleData.h"
 #include "ReadOnlyFile.h"
@@ -77,7 +78,7 @@ class TestEditDocument : public QObject {
 private slots:
     void init()
     {
-        GameFile::clearTestFaults();
+        test::clearFaults();
         dir = std::make_unique<QTemporaryDir>();
         QVERIFY(dir->isValid());
         original = sample::SampleGame(Scenario).Bytes();
@@ -86,7 +87,7 @@ private slots:
     void cleanup()
     {
         doc.reset();
-        GameFile::clearTestFaults();
+        test::clearFaults();
     }
 
     // --- opening ---
@@ -559,5 +560,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEditDocument)
+QTEST_GUILESS_MAIN(TestEditDocument)
 #include "tst_editdocument.moc"

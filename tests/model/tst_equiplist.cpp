@@ -3,6 +3,7 @@
 
 #include "model/EquipList.h"
 #include "core/GameFile.h"
+#include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "tools/SampleData.h"
 
@@ -37,8 +38,8 @@ class TestEquipList : public QObject {
     QString writeFile(const QString& name, const QByteArray& bytes) { return test::writeFixture(dir, name, bytes); }
 
 private slots:
-    void init() { GameFile::clearTestFaults(); }
-    void cleanup() { GameFile::clearTestFaults(); }
+    void init() { test::clearFaults(); }
+    void cleanup() { test::clearFaults(); }
 
     void fieldOffsets_data()
     {
@@ -298,10 +299,10 @@ private slots:
         QFETCH(qint64, failAfter);
         QFETCH(int, kept);
         const QString path = writeFile(QStringLiteral("bad.eqp"), sample::SampleCatalogue().Bytes());
-        GameFile::testFaults().failReadsAfter = failAfter;
+        test::faults().failReadsAfter = failAfter;
         TEquipList list;
         QVERIFY_THROWS_EXCEPTION(IoError, ReadEquipment(path, list));
-        GameFile::clearTestFaults();
+        test::clearFaults();
         QCOMPARE(list.Count(), kept);
         for (int n = 1; n <= kept; ++n) QCOMPARE(list.NameOf(EquipNo(n)), sample::SampleCatalogue().Entry(n).Name());
     }
@@ -329,5 +330,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestEquipList)
+QTEST_GUILESS_MAIN(TestEquipList)
 #include "tst_equiplist.moc"

@@ -4,6 +4,7 @@
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
 #include "core/GameFile.h"
+#include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "ReadOnlyFile.h"
 #include "tools/SampleData.h"
@@ -52,8 +53,8 @@ class TestSavedGame : public QObject {
     QString writeFile(const QString& name, const QByteArray& bytes) { return test::writeFixture(dir, name, bytes); }
 
 private slots:
-    void init() { GameFile::clearTestFaults(); }
-    void cleanup() { GameFile::clearTestFaults(); }
+    void init() { test::clearFaults(); }
+    void cleanup() { test::clearFaults(); }
 
     // --- the record ---
 
@@ -631,13 +632,13 @@ private slots:
         QFETCH(qint64, failAfter);
         const QByteArray bytes = sample::SampleGame(16).Bytes();
         const QString path = writeFile(QStringLiteral("io.sav"), bytes);
-        GameFile::testFaults().failReadsAfter = failAfter >= 0 ? failAfter : bytes.size() - 1;
+        test::faults().failReadsAfter = failAfter >= 0 ? failAfter : bytes.size() - 1;
         TTroupList list;
         SavedGameInfo info{99, 1234, 4321};
         RecordedUnits rec;
         QByteArray bytesRead("untouched");
         QVERIFY_THROWS_EXCEPTION(IoError, ReadSavedGame(path, list, info, rec.sink(), &bytesRead));
-        GameFile::clearTestFaults();
+        test::clearFaults();
         QVERIFY(list.IsEmpty());
         QVERIFY(rec.units.isEmpty());
         QCOMPARE(info.Scenario, 99);
@@ -650,5 +651,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSavedGame)
+QTEST_GUILESS_MAIN(TestSavedGame)
 #include "tst_savedgame.moc"

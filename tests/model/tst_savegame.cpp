@@ -6,6 +6,7 @@
 #include "model/Scenarios.h"
 #include "model/UnitOps.h"
 #include "core/GameFile.h"
+#include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "tools/SampleData.h"
 
@@ -83,10 +84,10 @@ class TestSaveGame : public QObject {
 private slots:
     void init()
     {
-        GameFile::clearTestFaults();
+        test::clearFaults();
         dir = std::make_unique<QTemporaryDir>();
     }
-    void cleanup() { GameFile::clearTestFaults(); }
+    void cleanup() { test::clearFaults(); }
 
     void backupName_data()
     {
@@ -184,13 +185,13 @@ private slots:
         const QByteArray earlier("the backup of an earlier save");
         if (earlierBackup) writeFile("save33.VDB", earlier);
 
-        GameFile::Faults& f = GameFile::testFaults();
+        test::FailingFileLayer& f = test::faults();
         if (fault == "short") f.shortWritesAfter = 40000;
         if (fault == "short0") f.shortWritesAfter = 0;
         if (fault == "write") f.failWritesAfter = 40000;
         if (fault == "read") f.failReadsAfter = 40000;
         const std::optional<Failure> failure = MakeBackup(source, backup);
-        GameFile::clearTestFaults();
+        test::clearFaults();
 
         QVERIFY(failure);
         QCOMPARE(failure->kind, Failure::Kind::WriteBackup);
@@ -415,7 +416,7 @@ private slots:
         SaveSession s;
         QVERIFY(!s.Open(path, 1));
         QVERIFY(!s.MakeBackup());
-        GameFile::Faults& f = GameFile::testFaults();
+        test::FailingFileLayer& f = test::faults();
         (fault == "fail" ? f.failWritesAfter : f.shortWritesAfter) = f.bytesWritten + after;
         QVERIFY_THROWS_EXCEPTION(IoError, {
             s.WritePrestige(1, 2);
@@ -425,5 +426,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSaveGame)
+QTEST_GUILESS_MAIN(TestSaveGame)
 #include "tst_savegame.moc"

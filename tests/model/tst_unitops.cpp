@@ -93,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUnitOps)
+QTEST_GUILESS_MAIN(TestUnitOps)
 #include "tst_unitops.moc"

@@ -8,11 +8,10 @@
 // The quick forms run in make test; TARVIK_DRILLS=long (make drills) kills
 // many more times.
 
-#include "gui/CommandGuard.h"
+#include "core/Errors.h"
 #include "core/IniFile.h"
 #include "settings/Settings.h"
 #include "support/Files.h"
-#include "support/TestEnv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -81,8 +80,6 @@ class TestDrillSettings : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { test::scriptDialogs(); }
-
     // Not part of the drill itself: the program that the kill drill starts
     // and kills, writing into the settings of $XDG_CONFIG_HOME until killed.
     void childWriteLoop()
@@ -246,5 +243,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDrillSettings)
+QTEST_GUILESS_MAIN(TestDrillSettings)
 #include "tst_drill_settings.moc"

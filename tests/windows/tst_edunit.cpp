@@ -3,6 +3,7 @@
 // entry a choice yields, and how it closes.
 
 #include "model/EquipList.h"
+#include "support/Screenshots.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"
 #include "windows/Edunit.h"
@@ -445,7 +446,7 @@ private slots:
         fillCatalogue(list);
         TUnitForm form;
         runChooser(form, list, [&] {
-            form.grab().save(QStringLiteral("/tmp/tarvik-chooser.png"));
+            QVERIFY(test::keepScreenshot(form.grab().toImage(), "tarvik-chooser"));
             QCOMPARE(form.windowTitle(), QStringLiteral("Tarvik Units"));
             QCOMPARE(form.size(), QSize(481, 318));
             QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));

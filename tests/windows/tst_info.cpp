@@ -3,8 +3,9 @@
 // meanwhile without keeping the processor busy, and what the window shows.
 
 #include "gui/CommandGuard.h"
+#include "support/Screenshots.h"
 #include "support/TestEnv.h"
-#include "windows/Info.h"
+#include "windows/InfoForm.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -297,7 +298,7 @@ private slots:
         QVERIFY(form.FileLabel->font().bold());
         QVERIFY(form.FileLabel->geometry().bottom() < form.height() - 1);
         QVERIFY(form.Label1->geometry().bottom() < form.FileLabel->geometry().top());
-        form.grab().save(QStringLiteral("/tmp/tarvik-info-splash.png"));
+        QVERIFY(test::keepScreenshot(form.grab().toImage(), "tarvik-info-splash"));
     }
 
     void noticeOfADisabledWindowLooksTheSame()

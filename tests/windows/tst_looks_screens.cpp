@@ -9,9 +9,9 @@
 #include "tst_veldor_fixture.h"
 
 #include "controls/ClassicLook.h"
-#include "settings/Brequi.h"
-#include "settings/DialogDriver.h"
-#include "settings/Pref.h"
+#include "windows/BrowseForm.h"
+#include "support/DialogDriver.h"
+#include "windows/PrefForm.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 

@@ -4,7 +4,7 @@
 
 #include "tst_veldor_fixture.h"
 
-#include "settings/Pref.h"
+#include "windows/PrefForm.h"
 #include "windows/Edunit.h"
 
 #include <QTimer>

@@ -5,7 +5,8 @@
 
 #include "tst_veldor_fixture.h"
 
-#include "windows/Info.h"
+#include "support/FailingFileLayer.h"
+#include "windows/InfoForm.h"
 
 #include <QMimeData>
 #include <QTimer>
@@ -20,9 +21,7 @@ private slots:
     void init()
     {
         tarvik::test::scriptDialogs();
-        GameFile::clearTestFaults();
     }
-    void cleanup() { GameFile::clearTestFaults(); }
 
     void fileThatCannotBeWrittenGetsNoBackup();
     void backupThatCannotBeCreatedStillSaves_data();
@@ -101,9 +100,10 @@ void TestVeldorFailures::ioErrorWhileWritingKeepsTheChanges()
     openByButton(*w, path);
     typeInto(w->AllPrestEd, QStringLiteral("1"));
     // The copy and the prestige words go through; the unit table fails.
-    GameFile::testFaults().failWritesAfter = size + 4 + 490;
+    auto faults = std::make_unique<tarvik::test::FailingFileLayer>();
+    faults->failWritesAfter = size + 4 + 490;
     click(w->SaveBtn);
-    GameFile::clearTestFaults();
+    faults.reset();
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Error);
     QVERIFY(!w->FileSaved());
@@ -180,9 +180,10 @@ void TestVeldorFailures::failedLoadLeavesNothingToActOn()
     QVERIFY(w->ChTypBtn->isEnabled());
 
     MessageBox::clearShown();
-    if (kind == "ioerror") GameFile::testFaults().failReadsAfter = 300;
+    auto faults = std::make_unique<tarvik::test::FailingFileLayer>();
+    if (kind == "ioerror") faults->failReadsAfter = 300;
     openByButton(*w, bad);
-    GameFile::clearTestFaults();
+    faults.reset();
     QCOMPARE(MessageBox::shown().size(), 1);
     if (kind != "ioerror") QVERIFY(MessageBox::shown().first().text.startsWith(QStringLiteral("Error reading file.")));
     QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor"));

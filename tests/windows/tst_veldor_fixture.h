@@ -140,7 +140,6 @@ public:
     {
         tarvik::test::scriptDialogs();
         MessageBox::queueAnswers({});
-        GameFile::clearTestFaults();
         TVeldorForm::ProgressDuration = 20;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
         equipPath = dir.path() + QStringLiteral("/Panzequp.eqp");
@@ -191,13 +190,15 @@ public:
     QString equipPath;
 };
 
-// The real window, shown and active.
+// The real window, shown and active; the test fails when it never becomes
+// active.
 inline std::unique_ptr<TVeldorForm> showWindow()
 {
     auto w = std::make_unique<TVeldorForm>();
     w->show();
     w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get())) qWarning("main window did not become active");
+    if (!QTest::qWaitForWindowActive(w.get()))
+        QTest::qFail("the main window did not become active", __FILE__, __LINE__);
     return w;
 }
 

@@ -19,7 +19,6 @@ private slots:
     void init()
     {
         tarvik::test::scriptDialogs();
-        GameFile::clearTestFaults();
     }
 
     void openShowsTheFirstAlliedUnit_data();

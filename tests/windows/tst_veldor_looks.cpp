@@ -1,8 +1,9 @@
 // The main window as the user sees it: size, places, texts, hints, tab order,
-// menu, the drawing of the side-list entries. Screenshots go to
-// $TARVIK_SHOTS (when set) for a person to look at.
+// menu, the drawing of the side-list entries. With TARVIK_SCREENSHOT_DIR set,
+// screenshots of a short journey go there for a person to look at.
 
 #include "tst_veldor_fixture.h"
+#include "support/Screenshots.h"
 
 #include <QGroupBox>
 #include <QMenu>
@@ -29,10 +30,8 @@ private:
 
 void TestVeldorLooks::shoot(QWidget* w, const char* name)
 {
-    const QString dir = qEnvironmentVariable("TARVIK_SHOTS");
-    if (dir.isEmpty()) return;
     QApplication::processEvents();
-    w->grab().save(dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    QVERIFY2(tarvik::test::keepScreenshot(w->grab().toImage(), QLatin1String(name)), name);
 }
 
 void TestVeldorLooks::windowFrame()
@@ -234,6 +233,8 @@ void TestVeldorLooks::sideListEntriesAreDrawnWithTheirMarker()
 
 void TestVeldorLooks::screenshots()
 {
+    if (qEnvironmentVariableIsEmpty("TARVIK_SCREENSHOT_DIR"))
+        QSKIP("pictures for a person to look at: set TARVIK_SCREENSHOT_DIR to keep them");
     Home home;
     home.writeSettings(Home::firstRunValues(false));
     const QString path = home.writeGame(QStringLiteral("SAVE01.SAV"), standardGame());

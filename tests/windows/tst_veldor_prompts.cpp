@@ -14,7 +14,6 @@ private slots:
     void init()
     {
         tarvik::test::scriptDialogs();
-        GameFile::clearTestFaults();
     }
     void openAnotherWithUnsavedChanges_data();
     void openAnotherWithUnsavedChanges();

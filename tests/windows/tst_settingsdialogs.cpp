@@ -3,13 +3,13 @@
 // the default and cancel keys. Set TARVIK_SCREENSHOT_DIR to keep pictures of
 // both dialogs.
 
-#include "DialogDriver.h"
+#include "support/DialogDriver.h"
 
 #include "controls/NumCtrl.h"
 #include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
-#include "settings/Brequi.h"
-#include "settings/Pref.h"
+#include "windows/BrowseForm.h"
+#include "windows/PrefForm.h"
 #include "support/TestEnv.h"
 
 #include <QAbstractButton>

@@ -1,9 +1,9 @@
-#include "settings/Brequi.h"
+#include "windows/BrowseForm.h"
 
 #include "controls/ClassicLook.h"
 #include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
-#include "settings/FormLayout.h"
+#include "gui/DialogLook.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
-#include "windows/VeldorStart.h"
+#include "app/ProgramStart.h"
 
 #include "controls/ClassicLook.h"
 
 #include "windows/Edunit.h"
-#include "windows/Info.h"
+#include "windows/InfoForm.h"
 #include "windows/Veldor.h"
 #include "windows/Resources.h"
 

@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers shared by the settings dialogs: controls placed at fixed
-// positions of the client area, the dialogs' font, centring on the screen.
+// The look shared by the editor's dialogs and small windows: controls placed
+// at fixed positions of the client area, the dialogs' font, the fixed dialog
+// frame and centring on the screen.
 
 #include <QFont>
 #include <QGuiApplication>
@@ -21,10 +22,10 @@ W* place(QWidget* parent, const char* name, int x, int y, int w, int h)
     return widget;
 }
 
-// The dialogs' font: MS Sans Serif at 12 pixels. Where it is missing, Arial
-// (or its metric twin) comes next: its widths are close to those the
-// dialogs were laid out for, unlike the wide default sans font that would
-// otherwise stand in.
+// The dialogs' font: MS Sans Serif at 12 pixels. It is rarely installed, and
+// a font that fontconfig substitutes for it is much wider than the one the
+// dialogs were laid out for; Arial and its metric twin Liberation Sans come
+// next, with widths close to the original.
 inline QFont dialogFont()
 {
     QFont font(QStringLiteral("MS Sans Serif"));
@@ -34,7 +35,7 @@ inline QFont dialogFont()
     return font;
 }
 
-// A fixed-size dialog frame with the given client area, centred on the screen.
+// A fixed-size dialog frame with the given client area and the dialogs' font.
 inline void setupDialogFrame(QWidget* window, int clientWidth, int clientHeight)
 {
     window->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
@@ -43,11 +44,14 @@ inline void setupDialogFrame(QWidget* window, int clientWidth, int clientHeight)
     window->setFixedSize(clientWidth, clientHeight);
 }
 
-inline void centreOnScreen(QWidget* window)
+// Moves a top-level window so that its frame is centred in the free area of
+// the given screen, or of the window's own screen (the primary one when it
+// has none yet).
+inline void centreOnScreen(QWidget* window, const QScreen* screen = nullptr)
 {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
-    QRect area(QPoint(0, 0), window->size());
+    QRect area(QPoint(0, 0), window->frameGeometry().size());
     area.moveCenter(screen->availableGeometry().center());
     window->move(area.topLeft());
 }

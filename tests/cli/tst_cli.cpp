@@ -13,6 +13,7 @@
 #include "model/Scenarios.h"
 #include "core/GameFile.h"
 #include "gui/MessageBox.h"
+#include "support/FailingFileLayer.h"
 #include "support/TestEnv.h"
 #include "tst_cli_fixture.h"
 
@@ -406,12 +407,12 @@ private slots:
     {
         // In-process, with the file layer failing like a full disk once the
         // backup is made and a few units are written.
-        GameFile::clearTestFaults();
-        GameFile::testFaults().failWritesAfter = original_.size() + 4 + 10 * TroupRecord::Size;
+        auto faults = std::make_unique<test::FailingFileLayer>();
+        faults->failWritesAfter = original_.size() + 4 + 10 * TroupRecord::Size;
         QString out, err;
         QTextStream outStream(&out), errStream(&err);
         const int code = cli::RunCli({"set", save_, "413", "str=1"}, outStream, errStream);
-        GameFile::clearTestFaults();
+        faults.reset();
         QCOMPARE(code, 1);
         QCOMPARE(err, QStringLiteral("tarvik-cli: I/O error writing %1: No space left on device; %2 holds the file as "
                                      "it was before\n").arg(save_, BackupName(save_)));

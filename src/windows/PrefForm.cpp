@@ -1,8 +1,8 @@
-#include "settings/Pref.h"
+#include "windows/PrefForm.h"
 
 #include "controls/ClassicLook.h"
 #include "controls/NumCtrl.h"
-#include "settings/FormLayout.h"
+#include "gui/DialogLook.h"
 
 #include <QCheckBox>
 #include <QFrame>

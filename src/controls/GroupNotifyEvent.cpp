@@ -1,0 +1,11 @@
+#include "controls/GroupNotifyEvent.h"
+
+namespace tarvik {
+
+QEvent::Type GroupNotifyEvent::EventType()
+{
+    static const QEvent::Type type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
+} // namespace tarvik

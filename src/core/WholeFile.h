@@ -1,0 +1,15 @@
+#pragma once
+// Writing a small file as a whole, so that a crash or a refused write leaves
+// either the old file or the new one, never a mix or a short file.
+
+#include <QByteArray>
+#include <QString>
+
+namespace tarvik {
+
+// Makes the file's folder when it is missing, writes bytes to a temporary
+// file beside path and renames it over path. False when the system refuses
+// any step; the old file, if any, is then untouched.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace tarvik

@@ -1,0 +1,57 @@
+#pragma once
+// A wait of a given length while the application goes on handling its
+// events, so every window stays painted.
+
+#include <QElapsedTimer>
+#include <QObject>
+
+class QTimer;
+
+namespace tarvik {
+
+// Waits DozeLength milliseconds while the event loop runs. During a doze the
+// timer ticks every Interval milliseconds (every DozeLength when Interval is
+// 0); OnTimer is emitted at each tick and OnWakeUp once when the doze ends.
+// Whenever DozeLength is above 0, Interval is not above it.
+class TDozer : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(quint16 DozeLength READ DozeLength WRITE SetDozeLength)
+    Q_PROPERTY(quint16 Interval READ Interval WRITE SetInterval)
+
+public:
+    explicit TDozer(QObject* owner = nullptr);
+    ~TDozer() override;
+
+    quint16 DozeLength() const { return FDozeLength; }
+    quint16 Interval() const { return FInterval; }
+    void SetDozeLength(quint16 Value);
+    void SetInterval(quint16 Value);
+
+    // Returns once the doze has ended, never sooner than DozeLength
+    // milliseconds after it began. A doze with DozeLength and Interval 0
+    // returns at once. The thread sleeps between events; it never spins.
+    // Throws AppError("Not enough timers available") when no timer can run.
+    void Doze();
+
+    // True while Doze is waiting.
+    bool IsDozing() const { return Dozing; }
+
+signals:
+    void OnTimer(QObject* Sender);
+    void OnWakeUp(QObject* Sender);
+
+private slots:
+    void TimerTick();
+
+private:
+    void ClampInterval();
+
+    QTimer* Timer = nullptr;
+    QElapsedTimer StartTick;  // monotonic: immune to the tick count wrapping
+    bool WokenUp = true;
+    bool Dozing = false;
+    quint16 FInterval = 0;
+    quint16 FDozeLength = 0;
+};
+
+} // namespace tarvik

@@ -1,0 +1,42 @@
+#pragma once
+// The small borderless window that shows two texts for a minimum time: the
+// splash while the editor starts and the notice while a saved game is
+// written. The minimum time comes from TDozer.
+
+#include "windows/Dozer.h"
+#include "windows/InfoLabel.h"
+#include "windows/InfoPanel.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace tarvik {
+
+class TInfoForm : public QWidget {
+    Q_OBJECT
+public:
+    // Without a parent the window belongs to the application, as at start-up;
+    // with one it stays in front of that window.
+    explicit TInfoForm(QWidget* parent = nullptr);
+    ~TInfoForm() override;
+
+    // Shows Title above Text (a carriage return in either starts a new line)
+    // and returns after Duration milliseconds; the window is then still shown.
+    // The caller hides or deletes the window when its work is done.
+    void ShowInfo(const QString& Title, const QString& Text, quint16 Duration);
+
+    InfoPanel* Panel1 = nullptr;
+    InfoLabel* Label1 = nullptr;
+    InfoLabel* FileLabel = nullptr;
+    TDozer* Dozer1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+// The texts of the start-up splash.
+inline constexpr const char* kSplashTitle = "Loading\rTarvik Editor 1.02";
+inline constexpr const char* kSplashCredit = "Made by the Tarvik Editor team";
+inline constexpr quint16 kSplashDuration = 1000;
+
+} // namespace tarvik
