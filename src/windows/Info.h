@@ -4,6 +4,8 @@
 // written. The minimum time comes from TDozer, which waits while the
 // application goes on handling its events, so every window stays painted.
 
+#include "tarvik/Version.h"
+
 #include <QElapsedTimer>
 #include <QFrame>
 #include <QLabel>
@@ -105,7 +107,7 @@ protected:
 };
 
 // The texts of the start-up splash.
-inline constexpr const char* kSplashTitle = "Loading\rTarvik Editor 1.02";
+inline constexpr const char* kSplashTitle = "Loading\rTarvik Editor " TARVIK_VERSION;
 inline constexpr const char* kSplashCredit = "Made by the Tarvik Editor team";
 inline constexpr quint16 kSplashDuration = 1000;
 
