@@ -43,7 +43,8 @@ sample: build
 
 # Every build folder that the targets here make.
 clean:
-	rm -rf build build-asan build-fuzz build-bench $(BUILD_DIR) $(FUZZ_DIR) $(BENCH_DIR)
+	rm -rf build build-asan build-fuzz build-bench build-package \
+	       $(BUILD_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(PACKAGE_DIR)
 
 # Reliability and speed (each in a build of its own):
 #   make fuzz     libFuzzer targets (clang, ASan+UBSan), FUZZ_SECONDS each (default 60)
