@@ -2,7 +2,9 @@
 #   make run    installs what is missing, builds (Release) and starts the editor
 #   make test   installs what is missing, builds and runs the whole test suite
 # SANITIZE=1 builds into build-asan with AddressSanitizer and UBSan.
+# WERROR=1 makes every compiler warning an error (CI builds with it).
 SANITIZE ?= 0
+WERROR ?= 0
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-asan
@@ -11,6 +13,12 @@ else
 BUILD_DIR ?= build
 CMAKE_ARGS += -DCMAKE_BUILD_TYPE=Release
 endif
+ifeq ($(WERROR),1)
+WERROR_ARG = -DTARVIK_WERROR=ON
+else
+WERROR_ARG = -DTARVIK_WERROR=OFF
+endif
+CMAKE_ARGS += $(WERROR_ARG)
 CTEST_ARGS ?=
 
 .PHONY: all deps build run test clean sample
@@ -33,8 +41,10 @@ test: build
 sample: build
 	$(BUILD_DIR)/tarvik-sample sample
 
+# Every build folder that the targets here make.
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz build-bench build-package \
+	       $(BUILD_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(PACKAGE_DIR)
 
 # Reliability and speed (each in a build of its own):
 #   make fuzz     libFuzzer targets (clang, ASan+UBSan), FUZZ_SECONDS each (default 60)
@@ -50,16 +60,16 @@ BENCH_DIR ?= build-bench
 fuzz:
 	@scripts/install-deps --extra clang libclang-rt-14-dev
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	      -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF
+	      -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF $(WERROR_ARG)
 	cmake --build $(FUZZ_DIR) --target tarvik-fuzzers -j $(JOBS)
 	fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 drills: build
-	TARVIK_DRILLS=long scripts/run-tests $(BUILD_DIR) -R "tst_drill_|tst_regress_" $(CTEST_ARGS)
+	TARVIK_DRILLS=long scripts/run-tests $(BUILD_DIR) -L drill $(CTEST_ARGS)
 
 bench:
 	@scripts/install-deps --extra libbenchmark-dev libxcb1-dev pkg-config
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCH=ON -DTARVIK_BUILD_TESTS=OFF
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCH=ON -DTARVIK_BUILD_TESTS=OFF $(WERROR_ARG)
 	cmake --build $(BENCH_DIR) --target tarvik-bench tarvik-bare-window tarvik-editor -j $(JOBS)
 	scripts/xserver-run $(BENCH_DIR)/tarvik-bench
 

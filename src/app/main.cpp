@@ -2,6 +2,7 @@
 // main window has closed.
 
 #include "app/ProgramStart.h"
+#include "tarvik/Version.h"
 #include "windows/InfoForm.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tarvik Editor"));
-    QApplication::setApplicationVersion(QStringLiteral("1.02"));
+    QApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     // Lets the desktop match the window to tarvik-editor.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvik-editor"));
     auto program = tarvik::StartProgram(tarvik::kSplashDuration);

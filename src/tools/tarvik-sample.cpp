@@ -2,15 +2,12 @@
 // few made-up saved games into DIR, for trying the editor without the game.
 
 #include "tools/SampleData.h"
+#include "tarvik/Version.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-
-#ifndef TARVIK_VERSION
-#error "TARVIK_VERSION must be defined by the build"
-#endif
 
 namespace {
 

@@ -3,6 +3,8 @@
 // splash while the editor starts and the notice while a saved game is
 // written. The minimum time comes from TDozer.
 
+#include "tarvik/Version.h"
+
 #include "windows/Dozer.h"
 #include "windows/InfoLabel.h"
 #include "windows/InfoPanel.h"
@@ -35,7 +37,7 @@ protected:
 };
 
 // The texts of the start-up splash.
-inline constexpr const char* kSplashTitle = "Loading\rTarvik Editor 1.02";
+inline constexpr const char* kSplashTitle = "Loading\rTarvik Editor " TARVIK_VERSION;
 inline constexpr const char* kSplashCredit = "Made by the Tarvik Editor team";
 inline constexpr quint16 kSplashDuration = 1000;
 

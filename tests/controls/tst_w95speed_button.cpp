@@ -435,6 +435,11 @@ private slots:
         QFETCH(bool, enabled);
         TWin95SpeedButton* b = addButton();
         b->resize(90, 25);
+        // Without smoothing the glyphs of any font are drawn in the text
+        // colours alone, so this holds for whichever font draws "Open".
+        QFont unsmoothed = b->font();
+        unsmoothed.setStyleStrategy(QFont::NoAntialias);
+        b->setFont(unsmoothed);
         b->setCaption("Open");
         b->setEnabled(enabled);
         const QImage img = seen(b);
