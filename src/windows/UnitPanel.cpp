@@ -1,5 +1,6 @@
 #include "windows/UnitPanel.h"
 
+#include "controls/FieldLabel.h"
 #include "controls/NumCtrl.h"
 
 #include <QCheckBox>
@@ -99,6 +100,8 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
         r.field->setObjectName(QString::fromLatin1(r.fieldName));
         r.field->setGeometry(262, r.fieldY, 50, 20);
         SetupNumberField(r.field, FieldOf(r.id).max, r.digits, QString::fromLatin1(r.hint));
+        // The label's text stands on the field's text baseline.
+        AlignLabelWithField(r.label, r.field);
         TNumEdit* f = r.field;
         connect(f, &TNumEdit::OnEnter, this, [this, f] { valueOnEntry_ = f->Value(); });
         connect(f, &TNumEdit::OnExit, this, [this, f] {

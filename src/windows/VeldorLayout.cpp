@@ -2,6 +2,7 @@
 
 #include "windows/Veldor.h"
 
+#include "controls/FieldLabel.h"
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
@@ -241,6 +242,8 @@ void TVeldorForm::createControls()
     AxPrestEd->setObjectName(QStringLiteral("AxPrestEd"));
     AxPrestEd->setGeometry(69, 48, 85, 20);
     SetupNumberField(AxPrestEd, 65535, 5, QStringLiteral("valid values: 0 (!) - 65535"));
+    AlignLabelWithField(Label10, AllPrestEd);
+    AlignLabelWithField(Label11, AxPrestEd);
     for (TNumEdit* f : {AllPrestEd, AxPrestEd}) {
         // The numbers in red; the frame keeps the window-frame colour.
         QPalette p = f->palette();

@@ -3,6 +3,8 @@
 // screenshots of a short journey go there for a person to look at.
 
 #include "tst_veldor_fixture.h"
+
+#include "controls/FieldLabel.h"
 #include "support/Screenshots.h"
 
 #include <QGroupBox>
@@ -118,7 +120,21 @@ void TestVeldorLooks::controlPlaces()
     auto w = showWindow();
     auto* c = w->findChild<QWidget*>(name);
     QVERIFY2(c, qPrintable(name));
-    if (place.width() < 0)
+    // A label beside a numeric field keeps its left edge; its text stands on
+    // the field's text baseline, at whatever height that puts the label.
+    static const QMap<QString, QString> beside = {
+        {"Label1", "StrEd"}, {"Label2", "ExpEd"}, {"Label3", "EntrEd"},   {"Label4", "FuelEd"},
+        {"Label9", "AmmoEd"}, {"Label5", "XKoEd"}, {"Label6", "YKoEd"},    {"Label10", "AllPrestEd"},
+        {"Label11", "AxPrestEd"}};
+    if (beside.contains(name)) {
+        auto* label = qobject_cast<QLabel*>(c);
+        auto* field = w->findChild<QLineEdit*>(beside.value(name));
+        QVERIFY(label && field);
+        QCOMPARE(c->x(), place.x());
+        QCOMPARE(c->y(), LabelTopForField(*label, *field));
+        // Within a few pixels of the place the layout gives it.
+        QVERIFY2(qAbs(c->y() - place.y()) <= 4, qPrintable(QString::number(c->y())));
+    } else if (place.width() < 0)
         QCOMPARE(c->pos(), place.topLeft());
     else
         QCOMPARE(c->geometry(), place);
