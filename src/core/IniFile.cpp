@@ -178,7 +178,8 @@ QString IniFile::ReadString(const QString& section, const QString& key,
     if (header < 0) return defaultValue;
     const qsizetype at = findKey(lines, header, key);
     if (at < 0) return defaultValue;
-    return decode(lines[at].parsed.value).left(kMaxText);
+    // Kept whole: a path longer than 255 characters is a path all the same.
+    return decode(lines[at].parsed.value);
 }
 
 bool IniFile::parseInteger(const QString& text, qint32& result)

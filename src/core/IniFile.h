@@ -24,9 +24,6 @@ namespace tarvik {
 
 class IniFile {
 public:
-    // Longest text that ReadString gives.
-    static constexpr int kMaxText = 255;
-
     explicit IniFile(const QString& fileName);
     // A profile held in memory, made of the given bytes: reads see them,
     // writes change them (bytes() gives the result) and never touch a file.

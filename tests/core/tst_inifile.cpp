@@ -80,11 +80,13 @@ private slots:
         QCOMPARE(ini.ReadInteger("Main", "Fuel", 0), 0);
     }
 
-    void textIsCutTo255Characters()
+    // A path of more than 255 characters (Linux allows 4096) comes back
+    // whole, so a long equipment path is still found.
+    void longTextIsKeptWhole()
     {
         const QByteArray longText(300, 'x');
         const IniFile ini(write("[Main]\r\nSaveDir=" + longText + "\r\n"));
-        QCOMPARE(ini.ReadString("Main", "SaveDir", ""), QString(255, u'x'));
+        QCOMPARE(ini.ReadString("Main", "SaveDir", ""), QString(300, u'x'));
     }
 
     void readInteger_data()

@@ -58,6 +58,12 @@ private slots:
         QTest::newRow("SaveDir named")
             << QByteArray("[Main]\r\nPanzEquip=/g/P.eqp\r\nSaveDir=/home/ann/games/\r\n") << true
             << "/g/P.eqp" << "/home/ann/games/" << false << "/home/ann/games/" << kDefaults;
+        // Paths longer than 255 characters are kept whole.
+        const QString longFolder = "/g/" + QString(300, u'd') + "/";
+        QTest::newRow("long paths")
+            << QByteArray("[Main]\r\nPanzEquip=" + longFolder.toLatin1() + "P.eqp\r\nSaveDir=" + longFolder.toLatin1() +
+                          "\r\n")
+            << true << longFolder + "P.eqp" << longFolder << false << longFolder << kDefaults;
         // The comparison with ERROR counts case: "error" names a file.
         QTest::newRow("error in small letters")
             << QByteArray("[Main]\r\nPanzEquip=error\r\n") << true << "error" << "NotUsed" << false << ""
