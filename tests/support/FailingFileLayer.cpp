@@ -16,6 +16,10 @@ bool FailingFileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& erro
         error = QStringLiteral("No such file or directory");
         return false;
     }
+    if (noNewFiles && (mode & QIODevice::NewOnly)) {
+        error = QStringLiteral("Permission denied");
+        return false;
+    }
     if (readOnly && (mode & QIODevice::WriteOnly)) {
         error = QStringLiteral("Permission denied");
         return false;

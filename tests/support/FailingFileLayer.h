@@ -24,6 +24,7 @@ public:
     qint64 shortWritesAfter = -1; // writes stop short, without an error, at this many
     bool readOnly = false;        // opening for writing fails ("Permission denied")
     bool vanished = false;        // every open fails ("No such file or directory")
+    bool noNewFiles = false;      // a folder that takes no new file: creating one fails ("Permission denied")
 
     qint64 bytesRead = 0;
     qint64 bytesWritten = 0;

@@ -5,6 +5,8 @@
 
 #include "tst_veldor_fixture.h"
 
+#include "support/FailingFileLayer.h"
+
 using namespace veldortest;
 
 class TestVeldorSafeSave : public QObject {
@@ -14,6 +16,10 @@ private slots:
     void changedByAnotherProgram();
     void clickOnTheEntryMaxAllHighlighted();
     void storedValueAboveTheRangeIsKeptButNotTyped();
+    void fullDisk_data();
+    void fullDisk();
+    void folderThatTakesNoNewFile_data();
+    void folderThatTakesNoNewFile();
     void plantedLinksAreNeverWrittenThrough();
     void savedGameBehindALinkIsReplacedInPlace();
 };
@@ -145,11 +151,93 @@ void TestVeldorSafeSave::storedValueAboveTheRangeIsKeptButNotTyped()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("40"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(MessageBox::shown().isEmpty());
-    MessageBox::queueAnswer(MsgResult::Yes);
     click(w->SaveBtn);
     const TroupRecord saved = slotIn(fileBytes(path), U16, 8);
     QCOMPARE(saved.Strength(), quint8(40));
     QCOMPARE(saved.Entrenchment(), quint8(12));
+}
+
+// A disk that is full: the backup cannot be made, and a save without it
+// cannot write its new file either; the saved game stays as it was and
+// every edit stays in the editor.
+void TestVeldorSafeSave::fullDisk_data()
+{
+    QTest::addColumn<MsgResult>("answer");
+    QTest::newRow("Yes") << MsgResult::Yes;
+    QTest::newRow("No (Escape)") << MsgResult::No;
+}
+
+void TestVeldorSafeSave::fullDisk()
+{
+    QFETCH(MsgResult, answer);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(QStringLiteral("full.sav"), standardGame());
+    const QByteArray before = fileBytes(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    typeInto(w->StrEd, QStringLiteral("19"));
+    {
+        tarvik::test::FailingFileLayer disk;
+        disk.failWritesAfter = 1000;
+        MessageBox::queueAnswers({MsgResult::Ok, answer});
+        click(w->SaveBtn);
+    }
+    QStringList expected{QStringLiteral("Error writing Backup-file."), QStringLiteral("Save without a backup?")};
+    QCOMPARE(shownTexts().mid(0, 2), expected);
+    if (answer == MsgResult::Yes) {
+        QCOMPARE(MessageBox::shown().size(), 3);
+        QCOMPARE(MessageBox::shown().last().icon, MsgIcon::Error);
+        QVERIFY(MessageBox::shown().last().text.contains(QStringLiteral("No space left on device")));
+    } else {
+        QCOMPARE(MessageBox::shown().size(), 2);
+    }
+    QCOMPARE(fileBytes(path), before);
+    QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/full.VDB")));
+    QVERIFY(!w->FileSaved());
+    QCOMPARE(w->StrEd->Value(), 19.0L);
+    QVERIFY(w->isEnabled());
+}
+
+// A folder that takes no new file while the saved game itself may be
+// written (read-only folder, writable file): no backup can be made; saved
+// without one, the file is written in place as the game's own files always
+// were.
+void TestVeldorSafeSave::folderThatTakesNoNewFile_data()
+{
+    QTest::addColumn<MsgResult>("answer");
+    QTest::newRow("Yes writes in place") << MsgResult::Yes;
+    QTest::newRow("No (Escape) writes nothing") << MsgResult::No;
+}
+
+void TestVeldorSafeSave::folderThatTakesNoNewFile()
+{
+    QFETCH(MsgResult, answer);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString path = home.writeGame(QStringLiteral("rofolder.sav"), standardGame());
+    const QByteArray before = fileBytes(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    typeInto(w->StrEd, QStringLiteral("23"));
+    {
+        tarvik::test::FailingFileLayer folder;
+        folder.noNewFiles = true;
+        MessageBox::queueAnswers({MsgResult::Ok, answer});
+        click(w->SaveBtn);
+    }
+    QCOMPARE(shownTexts(), (QStringList{QStringLiteral("Error writing Backup-file."),
+                                        QStringLiteral("Save without a backup?")}));
+    QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/rofolder.VDB")));
+    const QByteArray now = fileBytes(path);
+    if (answer == MsgResult::No) {
+        QCOMPARE(now, before);
+        QVERIFY(!w->FileSaved());
+        return;
+    }
+    QCOMPARE(now.size(), before.size());
+    QCOMPARE(slotIn(now, U16, 1).Strength(), quint8(23));
+    QVERIFY(w->FileSaved());
 }
 
 // Names planted beside the saved game, links to a file outside its folder
