@@ -13,18 +13,16 @@
 #include "model/SaveGame.h"
 #include "model/Scenarios.h"
 #include "support/FailingFileLayer.h"
+#include "support/KillDrill.h"
 #include "support/ModelFiles.h"
 #include "tools/SampleData.h"
 
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 
-#include <csignal>
 #include <optional>
 
 using namespace tarvik;
@@ -180,24 +178,8 @@ private slots:
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("GAME16.SAV"));
             QVERIFY(writeBytes(path, base_));
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("TARVIK_DRILL_CHILD"), dir.path());
-            child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childSaveLoop")});
-            QVERIFY(child.waitForStarted(10000));
-            QElapsedTimer ready;
-            ready.start();
-            QByteArray out;
-            while (!out.contains("ready\n") && ready.elapsed() < 10000) {
-                child.waitForReadyRead(100);
-                out += child.readAllStandardOutput();
-            }
-            QVERIFY2(out.contains("ready\n"), "the child did not start saving");
-            QThread::usleep(rng.bounded(1, 30000));
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(10000));
-            QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+            const QString trouble = test::RunAndKill(QStringLiteral("childSaveLoop"), dir.path(), rng.bounded(1, 30000));
+            QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
 
             const QByteArray saved = fileBytes(path);
             const int g = saved == base_ ? 0 : generationOf(saved);

@@ -17,6 +17,7 @@
 #include "model/Scenarios.h"
 #include "core/GameFile.h"
 #include "support/FailingFileLayer.h"
+#include "support/KillDrill.h"
 #include "support/ModelFiles.h"
 #include "tools/SampleData.h"
 
@@ -322,28 +323,9 @@ private slots:
             QVERIFY(writeBytes(path, base_));
             QVERIFY(writeBytes(dir.filePath(QStringLiteral("base.bin")), base_));
 
-            QProcess child;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("TARVIK_DRILL_CHILD"), dir.path());
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            child.setProcessEnvironment(env);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("childSaveLoop")});
-            QVERIFY(child.waitForStarted(10000));
-            QElapsedTimer ready;
-            ready.start();
-            QByteArray out;
-            while (!out.contains("ready\n") && ready.elapsed() < 10000) {
-                child.waitForReadyRead(100);
-                out += child.readAllStandardOutput();
-            }
-            QVERIFY2(out.contains("ready\n"), "the child did not start saving");
             // Somewhere within the first few saves.
-            QThread::usleep(rng.bounded(1, 25000));
-            ::kill(pid_t(child.processId()), SIGKILL);
-            QVERIFY(child.waitForFinished(10000));
-            QVERIFY2(child.exitStatus() == QProcess::CrashExit,
-                     qPrintable(QStringLiteral("the child ended by itself: %1")
-                                    .arg(QString::fromLocal8Bit(child.readAllStandardError()))));
+            const QString trouble = test::RunAndKill(QStringLiteral("childSaveLoop"), dir.path(), rng.bounded(1, 25000));
+            QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
 
             const QByteArray saved = fileBytes(path);
             const std::optional<QByteArray> backup = optionalFile(BackupName(path));
