@@ -146,8 +146,7 @@ private:
     // Closing prompts (VeldorClose.cpp).
     bool askSaveBeforeLeaving(bool& leave);
 
-public:
-    // --- controls ---
+    // --- controls, each also named by its objectName ---
     QWidget* Central = nullptr;
     QFrame* Panel1 = nullptr;
     TWin95SpeedButton* OpenBtn = nullptr;
@@ -197,7 +196,6 @@ public:
     static const char* const OpenDlgFilter;
     static const char* const OpenDlgDefaultExt;
 
-private:
     EditDocument doc_;
     TSettings settings_;
     SideList* activeLB_ = nullptr;

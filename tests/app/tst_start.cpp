@@ -106,9 +106,10 @@ void TestStart::firstStartAsksForTheEquipmentFile()
     QCOMPARE(QFile::exists(SettingsFilePath()), accept);
     QCOMPARE(w->Document().Equipment().Count(), accept ? 7 : 0);
     // A cancelled Open: the class buttons follow LoadFailed.
+    const tarvik::test::MainWindowControls controls(w);
     FileDialog::queuePath(QString());
-    click(w->OpenBtn);
-    QCOMPARE(w->ChTypBtn->isEnabled(), accept);
+    click(controls.OpenBtn);
+    QCOMPARE(controls.ChTypBtn->isEnabled(), accept);
     // The first-run Max values are in use after OK.
     if (accept) QCOMPARE(w->Settings().MaxValues, Home::firstRunValues(true));
 }

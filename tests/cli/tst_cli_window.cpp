@@ -11,6 +11,7 @@
 #include "model/SaveGame.h"
 #include "gui/MessageBox.h"
 #include "settings/Settings.h"
+#include "support/MainWindowControls.h"
 #include "support/TestEnv.h"
 #include "tst_cli_fixture.h"
 #include "windows/SideList.h"
@@ -111,7 +112,7 @@ private slots:
         MessageBox::clearShown();
 
         {
-            auto w = std::make_unique<TVeldorForm>();
+            auto w = std::make_unique<tarvik::test::WindowUnderTest>();
             w->show();
             w->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(w.get()));

@@ -36,11 +36,11 @@ private slots:
     void preferencesTakeEffectForTheNextMax();
 
 private:
-    std::unique_ptr<TVeldorForm> openStandard(Home& home, const MaxValues& mv, QString* path = nullptr,
+    std::unique_ptr<WindowUnderTest> openStandard(Home& home, const MaxValues& mv, QString* path = nullptr,
                                               const SavedGameBuilder& game = standardGame());
 };
 
-std::unique_ptr<TVeldorForm> TestVeldorCommands::openStandard(Home& home, const MaxValues& mv, QString* pathOut,
+std::unique_ptr<WindowUnderTest> TestVeldorCommands::openStandard(Home& home, const MaxValues& mv, QString* pathOut,
                                                               const SavedGameBuilder& game)
 {
     home.writeSettings(mv);

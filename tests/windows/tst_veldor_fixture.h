@@ -11,6 +11,7 @@
 #include "gui/MessageBox.h"
 #include "settings/Settings.h"
 #include "support/Files.h"
+#include "support/MainWindowControls.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"
 #include "windows/SideList.h"
@@ -192,9 +193,11 @@ public:
 
 // The real window, shown and active; the test fails when it never becomes
 // active.
-inline std::unique_ptr<TVeldorForm> showWindow()
+using tarvik::test::WindowUnderTest;
+
+inline std::unique_ptr<WindowUnderTest> showWindow()
 {
-    auto w = std::make_unique<TVeldorForm>();
+    auto w = std::make_unique<WindowUnderTest>();
     w->show();
     w->activateWindow();
     if (!QTest::qWaitForWindowActive(w.get()))
@@ -208,7 +211,7 @@ inline void click(QWidget* w)
 }
 
 // Opens a saved game as the user does: the Open button, the dialog's answer.
-inline void openByButton(TVeldorForm& w, const QString& path)
+inline void openByButton(WindowUnderTest& w, const QString& path)
 {
     FileDialog::queuePath(path);
     click(w.OpenBtn);
