@@ -71,7 +71,7 @@ public:
     QString CurName() const { return doc_.CurName(); }
     QListWidget* ActiveLB() const;
     const TTroupList& Troups() const { return doc_.Units(); }
-    TSettings& Settings() { return settings_; }
+    const TSettings& Settings() const { return settings_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
