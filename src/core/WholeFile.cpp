@@ -1,24 +1,21 @@
 #include "core/WholeFile.h"
 
+#include "core/Errors.h"
+#include "core/ReplaceFile.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tarvik {
 
 bool WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    QSaveFile file(path);
-    // Unbuffered, so that a write the disk refuses fails here: a buffered
-    // QSaveFile flushes in commit() without noticing and puts a short file
-    // in place of the old one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
+    try {
+        return ReplaceFileContent(path, bytes) == ReplaceResult::Replaced;
+    } catch (const IoError&) {
         return false;
     }
-    return file.commit();
 }
 
 } // namespace tarvik

@@ -7,9 +7,10 @@
 
 namespace tarvik {
 
-// Makes the file's folder when it is missing, writes bytes to a temporary
-// file beside path and renames it over path. False when the system refuses
-// any step; the old file, if any, is then untouched.
+// Makes the file's folder when it is missing, then replaces the file's
+// content as ReplaceFileContent does (a fresh new file beside it, pushed to
+// the disk, renamed over it). False when the system refuses any step or the
+// folder takes no new file; the old file, if any, is then untouched.
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace tarvik
