@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace tarvik {
 
 namespace {
@@ -17,18 +19,20 @@ enum class Kind { Blank, Comment, Section, Key, Other };
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-QByteArray trimBlanks(const QByteArray& s)
+QByteArrayView trimBlanks(QByteArrayView s)
 {
     qsizetype b = 0, e = s.size();
     while (b < e && isBlank(s[b])) ++b;
     while (e > b && isBlank(s[e - 1])) --e;
-    return s.mid(b, e - b);
+    return s.sliced(b, e - b);
 }
 
 // Texts in the file are UTF-8; a file written by other tools in an 8-bit
 // code page is read as Latin-1 rather than turned into replacement marks.
-QString decode(const QByteArray& bytes)
+QString decode(QByteArrayView bytes)
 {
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(bytes);
     if (utf8.hasError()) return QString::fromLatin1(bytes);
@@ -50,11 +54,11 @@ struct Line {
     Parsed parsed;
 };
 
-Parsed classify(const QByteArray& text)
+Parsed classify(QByteArrayView text)
 {
     Parsed p;
     // A text editor may have put the UTF-8 mark before the first line.
-    const QByteArray t = trimBlanks(text.startsWith("\xEF\xBB\xBF") ? text.mid(3) : text);
+    const QByteArrayView t = trimBlanks(text.startsWith("\xEF\xBB\xBF") ? text.sliced(3) : text);
     if (t.isEmpty()) return p;
     if (t.startsWith(';') || t.startsWith('#')) {
         p.kind = Kind::Comment;
@@ -62,11 +66,11 @@ Parsed classify(const QByteArray& text)
         p.kind = Kind::Section;
         qsizetype close = t.indexOf(']');
         if (close < 0) close = t.size();
-        p.name = decode(trimBlanks(t.mid(1, close - 1)));
+        p.name = decode(trimBlanks(t.sliced(1, close - 1)));
     } else if (const qsizetype eq = t.indexOf('='); eq > 0) {
         p.kind = Kind::Key;
-        p.name = decode(trimBlanks(t.left(eq)));
-        p.value = trimBlanks(t.mid(eq + 1));
+        p.name = decode(trimBlanks(t.first(eq)));
+        p.value = trimBlanks(t.sliced(eq + 1)).toByteArray();
     } else {
         p.kind = Kind::Other;
     }
@@ -83,7 +87,7 @@ QList<Line> splitLines(const QByteArray& data)
     QList<Line> lines;
     qsizetype start = 0;
     const qsizetype n = data.size();
-    lines.reserve(data.count('\n') + 1);
+    lines.reserve(data.count('\n') + data.count('\r') + 1);
     while (start < n) {
         qsizetype i = start;
         while (i < n && data[i] != '\n' && data[i] != '\r') ++i;
