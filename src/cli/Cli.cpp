@@ -5,15 +5,12 @@
 #include "model/UnitFields.h"
 #include "core/GameFile.h"
 #include "settings/Settings.h"
+#include "tarvik/Version.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <new>
-
-#ifndef TARVIK_VERSION
-#error "TARVIK_VERSION must be defined by the build"
-#endif
 
 namespace tarvik::cli {
 
