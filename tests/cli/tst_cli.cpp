@@ -214,6 +214,7 @@ private slots:
         QJsonParseError error;
         const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(root.value("format"), QJsonValue(1));
         QCOMPARE(root.value("file").toString(), save_);
         QCOMPARE(root.value("equipment").toString(), equip_);
         QCOMPARE(root.value("scenario").toObject(), (QJsonObject{{"number", 16}, {"name", "Overlord"}}));
@@ -475,6 +476,38 @@ private slots:
         QVERIFY(!out.contains(QStringLiteral("Saved")));
         QCOMPARE(readFile(save_), theirs);
         QVERIFY(!QFile::exists(BackupName(save_)));
+    }
+
+    void concurrentSetsNeverLoseAnEdit()
+    {
+        // Two tarvik-cli set on one file at once: both edits end up in it, or
+        // one run is refused with exit 1 and the other's edit is there;
+        // never both "Saved" with one edit gone.
+        const int rounds = qEnvironmentVariable("TARVIK_DRILLS") == QLatin1String("long") ? 200 : 20;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
+        const ByteChanges first{{1, 31, 20}, {1, 32, 1}};
+        const ByteChanges second{{2, 31, 21}, {2, 32, 1}};
+        for (int round = 0; round < rounds; ++round) {
+            QVERIFY(writeFile(save_, original_));
+            QProcess a, b;
+            a.setProcessEnvironment(env);
+            b.setProcessEnvironment(env);
+            a.start(cli_, {"set", save_, "1", "str=20"});
+            b.start(cli_, {"set", save_, "2", "str=21"});
+            QVERIFY(a.waitForFinished(30000) && b.waitForFinished(30000));
+            const QByteArray now = readFile(save_);
+            const QString refusal = QStringLiteral("another program changed the file since it was read");
+            if (a.exitCode() == 0 && b.exitCode() == 0) {
+                QCOMPARE(now, applied(applied(original_, first), second));
+            } else {
+                const bool aRefused = a.exitCode() == 1;
+                QProcess& refused = aRefused ? a : b;
+                QCOMPARE((aRefused ? b : a).exitCode(), 0);
+                QVERIFY(QString::fromUtf8(refused.readAllStandardError()).contains(refusal));
+                QCOMPARE(now, applied(original_, aRefused ? second : first));
+            }
+        }
     }
 
     void ioErrorInTheMiddleOfASave()
