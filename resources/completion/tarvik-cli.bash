@@ -14,7 +14,7 @@ _tarvik_cli_options()
     set) echo "--dry-run --json --no-backup --equipment --help" ;;
     prestige) echo "--allied --axis --dry-run --json --no-backup --help" ;;
     max) echo "--slot --side --relative --absolute --exp --str --fuel --ammo --ent --moved --dry-run --json --no-backup --help" ;;
-    apply) echo "--dry-run --json --no-backup --help" ;;
+    apply) echo "--dry-run --json --no-backup --equipment --help" ;;
     restore) echo "--undo --list --generation --json --help" ;;
     help) echo "--help" ;;
     esac
@@ -57,8 +57,7 @@ _tarvik_cli_value()
     case $name in
     --equipment) _tarvik_cli_files "$cur" "" ;;
     --side) COMPREPLY=($(compgen -W "allied axis" -- "$cur")) ;;
-    --moved) COMPREPLY=($(compgen -W "0 1" -- "$cur")) ;;
-    moved) COMPREPLY=($(compgen -W "0 1 yes no true false" -- "$cur")) ;;
+    --moved | moved) COMPREPLY=($(compgen -W "0 1 yes no true false" -- "$cur")) ;;
     *) COMPREPLY=() ;;
     esac
 }

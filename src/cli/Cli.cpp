@@ -5,8 +5,10 @@
 #include "model/UnitFields.h"
 #include "core/GameFile.h"
 #include "settings/Settings.h"
+#include "tarvik/Version.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <new>
 
@@ -22,22 +24,33 @@ QString settingsNote()
 
 const char* const kExitCodes =
     "Exit codes: 0 done; 1 the file could not be used (missing, not a saved game,\n"
-    "unknown scenario, too short, read-only, an I/O error); 2 a wrong command line\n"
-    "(unknown command, option or field, a value out of range, an unknown or\n"
-    "unlisted slot). On an error one line goes to stderr and nothing is written;\n"
-    "only an I/O error in the middle of a save can leave a file half written, and\n"
-    "then its backup holds the file as it was.\n";
+    "unknown scenario, too short, read-only, an I/O error), the backup could not\n"
+    "be made, or another program changed the file since it was read; 2 a wrong\n"
+    "command line or edits file (unknown command, option or field, a value out of\n"
+    "range, an unknown or unlisted slot). On an error one line naming the command\n"
+    "goes to stderr and nothing is written.\n";
 
 const char* const kSaving =
     "Saving is the editor's own: the saved game is first copied to its backup\n"
-    "(SAVE01.SAV -> SAVE01.VDB), then the changed values are written in place;\n"
-    "no other byte changes. --dry-run shows what would change and writes nothing.\n"
-    "When no byte would change, nothing is written (the backup stays as it was).\n";
+    "(SAVE01.SAV -> SAVE01.VDB), then the whole new file is written beside it and\n"
+    "takes its name, so that the saved game is always whole, old or new; only the\n"
+    "prestige and the unit slots differ. A backup that cannot be made stops the\n"
+    "save (--no-backup saves without it), and so does a file that another program\n"
+    "changed since it was read. --dry-run shows what would change and writes\n"
+    "nothing; --json tells what changed as JSON. When no byte would change, nothing\n"
+    "is written (the backup stays as it was).\n";
+
+const char* const kWriteOptions =
+    "  --dry-run             shows what would change and writes nothing\n"
+    "  --json                what changed (or would change) as JSON: slot, field,\n"
+    "                        old and new value of each\n"
+    "  --no-backup           saves even when the backup cannot be made\n";
 
 QString mainHelp()
 {
     return QStringLiteral(
                "Usage: tarvik-cli COMMAND ARGUMENTS [OPTIONS]\n"
+               "       tarvik-cli --help | --version\n"
                "\n"
                "Looks at and changes saved games of Tarvik (*.sav) without a window, with\n"
                "the reading and saving code of Tarvik Editor.\n"
@@ -47,13 +60,15 @@ QString mainHelp()
                "  set SAVE SLOT FIELD=VALUE...               change values of one unit\n"
                "  prestige SAVE [--allied N] [--axis N]      change the prestige of a side\n"
                "  max SAVE (--slot N | --side allied|axis)   Max unit / Max all\n"
+               "  apply SAVE EDITS.json|-                    apply edits in the JSON of show --json\n"
                "  restore SAVE [--undo]                      put the backup back\n"
                "  help [COMMAND]                             this text, or a command's\n"
                "\n"
-               "Every command takes --help.\n"
+               "Every command takes --help. The writing commands (set, prestige, max, apply)\n"
+               "take --dry-run, --json and --no-backup.\n"
                "\n") +
            QLatin1String(kSaving) + QLatin1Char('\n') + settingsNote() +
-           QStringLiteral("--equipment PATH (show, set) names another equipment file.\n\n") +
+           QStringLiteral("--equipment PATH (show, set, apply) names another equipment file.\n\n") +
            QLatin1String(kExitCodes);
 }
 
@@ -68,13 +83,14 @@ QString commandHelp(const QString& command)
                    "and name when an equipment file is known), strength, experience,\n"
                    "entrenchment, fuel, ammunition, X and Y, moved, movement.\n"
                    "\n"
-                   "  --json              JSON for scripts instead of the table\n"
+                   "  --json              JSON for scripts instead of the table (\"format\": 1);\n"
+                   "                      tarvik-cli apply takes it back\n"
                    "  --equipment PATH    the equipment file for class and transport names\n"
                    "\n") +
-               settingsNote() + QLatin1Char('\n') + QLatin1String(kExitCodes);
+               settingsNote();
     if (command == QLatin1String("set"))
         return QStringLiteral(
-                   "Usage: tarvik-cli set SAVE SLOT FIELD=VALUE... [--dry-run] [--equipment PATH]\n"
+                   "Usage: tarvik-cli set SAVE SLOT FIELD=VALUE... [OPTIONS]\n"
                    "\n"
                    "Changes values of the unit in SLOT (1 to 413; it must be a listed unit),\n"
                    "with the limits of the editor's fields:\n"
@@ -84,26 +100,28 @@ QString commandHelp(const QString& command)
                    "  fuel                  0 to 255\n"
                    "  ammunition (ammo)     0 to 255\n"
                    "  x, y                  0 to 255\n"
-                   "  moved                 0 or 1\n"
+                   "  moved                 0/1, no/yes, false/true\n"
                    "  class                 an equipment number; the unit's movement becomes the\n"
                    "                        class's movement (MVT), as the editor's chooser does\n"
                    "  transport             an equipment number\n"
                    "class and transport need the equipment file (settings or --equipment).\n"
-                   "\n"
-                   "Example: tarvik-cli set SAVE01.SAV 5 strength=15 exp=250 moved=0\n"
                    "\n") +
-               QLatin1String(kSaving) + QLatin1Char('\n') + settingsNote() + QLatin1Char('\n') +
-               QLatin1String(kExitCodes);
+               QLatin1String(kWriteOptions) +
+               QStringLiteral("  --equipment PATH      the equipment file for class and transport\n"
+                              "\n"
+                              "Example: tarvik-cli set SAVE01.SAV 5 strength=15 exp=250 moved=no\n"
+                              "\n") +
+               QLatin1String(kSaving) + QLatin1Char('\n') + settingsNote();
     if (command == QLatin1String("prestige"))
         return QStringLiteral(
-                   "Usage: tarvik-cli prestige SAVE [--allied N] [--axis N] [--dry-run]\n"
+                   "Usage: tarvik-cli prestige SAVE [--allied N] [--axis N] [OPTIONS]\n"
                    "\n"
                    "Sets the prestige of the Allied side, the Axis side or both (0 to 65535).\n"
                    "\n") +
-               QLatin1String(kSaving) + QLatin1Char('\n') + QLatin1String(kExitCodes);
+               QLatin1String(kWriteOptions) + QLatin1Char('\n') + QLatin1String(kSaving);
     if (command == QLatin1String("max"))
         return QStringLiteral(
-                   "Usage: tarvik-cli max SAVE (--slot N | --side allied|axis) [OPTIONS] [--dry-run]\n"
+                   "Usage: tarvik-cli max SAVE (--slot N | --side allied|axis) [OPTIONS]\n"
                    "\n"
                    "  --slot N              Max unit: the unit in slot N gets the Max values; a\n"
                    "                        value outside a field's limits (from a settings file\n"
@@ -119,26 +137,50 @@ QString commandHelp(const QString& command)
                    "  --fuel N              fuel, 0 to 255\n"
                    "  --ammo N              ammunition, 0 to 255\n"
                    "  --ent N               entrenchment, 0 to 8\n"
-                   "  --moved 0|1           1 marks the units as moved, 0 leaves them free to move\n"
+                   "  --moved 0|1           1 (yes, true) marks the units as moved, 0 (no, false)\n"
+                   "                        leaves them free to move\n"
                    "\n") +
-               QLatin1String(kSaving) + QLatin1Char('\n') + settingsNote() + QLatin1Char('\n') +
-               QLatin1String(kExitCodes);
+               QLatin1String(kWriteOptions) + QLatin1Char('\n') + QLatin1String(kSaving) + QLatin1Char('\n') +
+               settingsNote();
+    if (command == QLatin1String("apply"))
+        return QStringLiteral(
+                   "Usage: tarvik-cli apply SAVE EDITS.json|- [OPTIONS]\n"
+                   "\n"
+                   "Applies the edits in a JSON file (or standard input for -) by the rules of\n"
+                   "set and prestige, all or nothing. The file is the JSON that show --json\n"
+                   "prints, whole or a part of it:\n"
+                   "  {\"units\": [{\"slot\": 5, \"str\": 15, \"moved\": false}, ...],\n"
+                   "   \"prestige\": {\"allied\": 900}}\n"
+                   "Unit objects name their slot and the fields to change (the names of set,\n"
+                   "long or short; class and transport as a number or as {\"number\": N}).\n"
+                   "The values that follow from others (side, name, alive, movement, the names\n"
+                   "of class and transport, the scenario) may stay in as show printed them, but\n"
+                   "cannot be changed. The first bad slot, field or value refuses the whole file\n"
+                   "with its JSON path, e.g. \"units[3].str: 45 is above 30\" (exit code 2).\n"
+                   "\n") +
+               QLatin1String(kWriteOptions) +
+               QStringLiteral("  --equipment PATH      the equipment file for class and transport\n"
+                              "\n"
+                              "Example: every Axis unit gets full fuel:\n"
+                              "  tarvik-cli show SAVE01.SAV --json |\n"
+                              "    jq '{units: [.units[] | select(.side == \"axis\") | {slot, fuel: 255}]}' |\n"
+                              "    tarvik-cli apply SAVE01.SAV -\n"
+                              "\n") +
+               QLatin1String(kSaving) + QLatin1Char('\n') + settingsNote();
     if (command == QLatin1String("restore"))
         return QStringLiteral(
-                   "Usage: tarvik-cli restore SAVE [--undo] [--dry-run]\n"
-                   "\n"
-                   "Puts the backup back: SAVE gets the bytes of its backup (SAVE01.SAV gets\n"
-                   "those of SAVE01.VDB). Before that, the present file is kept as SAVE.undo\n"
-                   "(SAVE01.SAV.undo), replacing an earlier one.\n"
-                   "\n"
-                   "  --undo       undoes a restore: puts SAVE.undo back, and keeps the present\n"
-                   "               file as SAVE.undo in turn (so a second --undo swaps back)\n"
-                   "  --dry-run    shows what would change and writes nothing\n"
-                   "\n"
-                   "The backup stays as it is. Only a file the editor can read as a saved game\n"
-                   "is put back; when SAVE already equals it, nothing is written.\n"
-                   "\n") +
-               QLatin1String(kExitCodes);
+            "Usage: tarvik-cli restore SAVE [--undo] [--dry-run]\n"
+            "\n"
+            "Puts the backup back: SAVE gets the bytes of its backup (SAVE01.SAV gets\n"
+            "those of SAVE01.VDB). Before that, the present file is kept as SAVE.undo\n"
+            "(SAVE01.SAV.undo), replacing an earlier one.\n"
+            "\n"
+            "  --undo       undoes a restore: puts SAVE.undo back, and keeps the present\n"
+            "               file as SAVE.undo in turn (so a second --undo swaps back)\n"
+            "  --dry-run    shows what would change and writes nothing\n"
+            "\n"
+            "The backup stays as it is. Only a file the editor can read as a saved game\n"
+            "is put back; when SAVE already equals it, nothing is written.\n");
     return QString();
 }
 
@@ -153,10 +195,25 @@ const Command kCommands[] = {
     {"set", SetOptions, SetCommand},
     {"prestige", PrestigeOptions, PrestigeCommand},
     {"max", MaxOptions, MaxCommand},
+    {"apply", ApplyOptions, ApplyCommand},
     {"restore", RestoreOptions, RestoreCommand},
 };
 
-int runCommand(const Console& console, const QStringList& args)
+QStringList commandNames()
+{
+    QStringList names;
+    for (const Command& c : kCommands) names << QLatin1String(c.name);
+    return names << QStringLiteral("help");
+}
+
+[[noreturn]] void unknownCommand(const QString& name)
+{
+    fail(ExitUsageError, QStringLiteral("unknown command \"%1\"").arg(name) +
+                             DidYouMean(name, commandNames(),
+                                        QStringLiteral(" (commands: %1)").arg(commandNames().join(QStringLiteral(", ")))));
+}
+
+int runCommand(Console& console, const QStringList& args, const CliInput& input)
 {
     if (args.isEmpty()) {
         console.err << mainHelp();
@@ -167,18 +224,31 @@ int runCommand(const Console& console, const QStringList& args)
         console.out << mainHelp();
         return ExitOk;
     }
+    if (name == QLatin1String("--version")) {
+        console.out << "tarvik-cli " << TARVIK_VERSION << '\n';
+        return ExitOk;
+    }
     if (name == QLatin1String("help")) {
         if (args.size() == 1) {
             console.out << mainHelp();
             return ExitOk;
         }
+        console.command = name;
         const QString help = commandHelp(args[1]);
-        if (help.isEmpty()) fail(ExitUsageError, QStringLiteral("help: unknown command \"%1\"").arg(args[1]));
+        if (help.isEmpty()) unknownCommand(args[1]);
         console.out << help;
         return ExitOk;
     }
     for (const Command& c : kCommands) {
         if (name != QLatin1String(c.name)) continue;
+        console.command = name;
+        // A name that is not UTF-8 would reach the file system changed:
+        // refused before it can name another file or none.
+        for (const qsizetype i : input.notUtf8)
+            if (i > 0 && i < args.size())
+                fail(ExitFileError, QStringLiteral("%1: the name is not valid UTF-8 (the bytes shown as \uFFFD are "
+                                                   "not); tarvik-cli opens files by UTF-8 names only, so rename it")
+                                        .arg(PrintableName(args[i])));
         const ParsedArgs parsed = ParseArgs(name, args.mid(1), c.options());
         if (parsed.help) {
             console.out << commandHelp(name);
@@ -187,32 +257,62 @@ int runCommand(const Console& console, const QStringList& args)
         c.run(console, parsed);
         return ExitOk;
     }
-    fail(ExitUsageError, QStringLiteral("unknown command \"%1\" (commands: show, set, prestige, max, restore, help)").arg(name));
+    if (name.startsWith(u'-'))
+        fail(ExitUsageError, QStringLiteral("unknown option \"%1\"").arg(name) +
+                                 DidYouMean(name, {QStringLiteral("--help"), QStringLiteral("--version")},
+                                            QStringLiteral(" (give a command first; see tarvik-cli --help)")));
+    unknownCommand(name);
 }
 
 } // namespace
 
-int RunCli(const QStringList& args, QTextStream& out, QTextStream& err)
+QStringList ArgumentsOf(int argc, char* argv[], QList<qsizetype>* notUtf8)
 {
-    const Console console{out, err};
+    QStringList args;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray raw(argv[i]);
+        const QString name = QFile::decodeName(raw);
+        if (notUtf8 && QFile::encodeName(name) != raw) notUtf8->append(i - 1);
+        args << name;
+    }
+    return args;
+}
+
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, const CliInput& input)
+{
+    QFile standardInput;
+    Console console{out, err, input.in, QString()};
+    if (!console.in) {
+        standardInput.open(stdin, QIODevice::ReadOnly);
+        console.in = &standardInput;
+    }
     int code = ExitOk;
+    auto report = [&](const QString& message) {
+        // Every error names its command; a message that already begins with
+        // it keeps one.
+        QString line = message;
+        const QString prefix = console.command + QStringLiteral(": ");
+        if (!console.command.isEmpty() && line.startsWith(prefix)) line = line.mid(prefix.size());
+        err << "tarvik-cli" << (console.command.isEmpty() ? QString() : QLatin1Char(' ') + console.command) << ": "
+            << line << Qt::endl;
+    };
     try {
-        code = runCommand(console, args);
+        code = runCommand(console, args, input);
     } catch (const CliError& e) {
         code = e.code;
         QString line = e.message;
-        if (e.code == ExitUsageError && !args.isEmpty() && commandHelp(args.first()).size())
-            line += QStringLiteral(" (see tarvik-cli %1 --help)").arg(args.first());
-        err << "tarvik-cli: " << line << Qt::endl;
+        if (e.code == ExitUsageError && e.helpHint && !console.command.isEmpty() && console.command != QLatin1String("help"))
+            line += QStringLiteral(" (see tarvik-cli %1 --help)").arg(console.command);
+        report(line);
     } catch (const IoError& e) {
         code = ExitFileError;
-        err << "tarvik-cli: " << e.message() << Qt::endl;
+        report(e.message());
     } catch (const std::bad_alloc&) {
         code = ExitFileError;
-        err << "tarvik-cli: out of memory" << Qt::endl;
+        report(QStringLiteral("out of memory"));
     } catch (const std::exception& e) {
         code = ExitFileError;
-        err << "tarvik-cli: " << QString::fromUtf8(e.what()) << Qt::endl;
+        report(QString::fromUtf8(e.what()));
     }
     out.flush();
     err.flush();

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace tarvik::cli {
 
 struct OptionRule {
@@ -28,5 +30,15 @@ struct ParsedArgs {
 // Fails with a usage error for an unknown option, a missing value or an
 // option given twice. "--help" and "-h" are known to every command.
 ParsedArgs ParseArgs(const QString& command, const QStringList& args, const QList<OptionRule>& rules);
+
+// The candidate nearest to a mistyped word (letters swapped, one missing,
+// one too many or one wrong count as one edit), or an empty text when none
+// is near enough to be what was meant. Case is ignored.
+QString NearestWord(const QString& word, const QStringList& candidates);
+// " (did you mean X?)" for the nearest candidate, else `otherwise`.
+QString DidYouMean(const QString& word, const QStringList& candidates, const QString& otherwise = QString());
+
+// The moved flag as people write it: 0/1, no/yes, false/true (case ignored).
+std::optional<bool> ParseMoved(const QString& text);
 
 } // namespace tarvik::cli

@@ -10,16 +10,20 @@ namespace tarvik::cli {
 enum ExitCode : int {
     ExitOk = 0,
     // The file could not be used: missing, not a saved game, unknown
-    // scenario, too short, read-only, an I/O error, no backup to restore.
+    // scenario, too short, read-only, an I/O error, no backup to restore, a
+    // backup that could not be made, a file changed by another program.
     ExitFileError = 1,
     // The command line is wrong: unknown command, option or field, a value
-    // out of range, an unknown or unlisted slot.
+    // out of range, an unknown or unlisted slot, a bad edits file.
     ExitUsageError = 2,
 };
 
 struct CliError {
     ExitCode code;
     QString message;
+    // A usage error about the command line points at the command's help;
+    // one about the content of an edits file does not.
+    bool helpHint = true;
 };
 
 [[noreturn]] inline void fail(ExitCode code, const QString& message) { throw CliError{code, message}; }

@@ -1,5 +1,6 @@
 #include "cli/CliGame.h"
 
+#include "cli/Cli.h"
 #include "cli/CliError.h"
 #include "model/UnitFields.h"
 #include "model/SaveGame.h"
@@ -8,14 +9,20 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
-#include <memory>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace tarvik::cli {
 
 void Console::warn(const QString& text) const
 {
-    err << "tarvik-cli: warning: " << text << Qt::endl;
+    err << "tarvik-cli" << (command.isEmpty() ? QString() : QLatin1Char(' ') + command) << ": warning: " << text
+        << Qt::endl;
 }
 
 // --- equipment ---------------------------------------------------------------
@@ -32,6 +39,12 @@ QString Equipment::describe(int equipNo)
     return QString::number(equipNo) + QLatin1Char(' ') + list.NameOf(EquipNo(equipNo));
 }
 
+QString NoEquipmentText()
+{
+    return QStringLiteral("class and transport are equipment numbers: give the equipment file with --equipment "
+                          "PATH (the editor's settings name none)");
+}
+
 void LoadEquipment(const Console& console, const QString& explicitPath, bool required, Equipment& equipment)
 {
     QString path = explicitPath;
@@ -41,10 +54,7 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
         if (settings.ReadSettings(loadFailed)) path = settings.PanzEquip;
     }
     if (path.isEmpty()) {
-        if (required)
-            fail(ExitUsageError, QStringLiteral("class and transport are equipment numbers: give the "
-                                                "equipment file with --equipment PATH (the editor's "
-                                                "settings name none)"));
+        if (required) fail(ExitUsageError, NoEquipmentText());
         return;
     }
     if (const std::optional<Failure> failure = ReadEquipment(path, equipment.list)) {
@@ -58,10 +68,23 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
 
 // --- saved games -------------------------------------------------------------
 
+QString MissingFileReason(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return QString();
+    const int error = errno;
+    if (error == ENOENT) return QStringLiteral("no such file");
+    // The system's own words, as in "too many levels of symbolic links".
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    if (!text.isEmpty()) text[0] = text[0].toLower();
+    return text;
+}
+
 void LoadGame(const QString& path, Purpose purpose, Game& game)
 {
+    if (const QString reason = MissingFileReason(path); !reason.isEmpty())
+        fail(ExitFileError, path + QStringLiteral(": ") + reason);
     const QFileInfo info(path);
-    if (!info.exists()) fail(ExitFileError, path + QStringLiteral(": no such file"));
     if (!info.isFile()) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
     {
         GameFile readable;
@@ -78,18 +101,22 @@ void LoadGame(const QString& path, Purpose purpose, Game& game)
         fail(ExitFileError, path + QStringLiteral(": ") + failure->text.simplified());
 }
 
+QString ListedSlotProblem(const Game& game, qint64 slot)
+{
+    if (slot < 1 || slot > savlayout::SlotCount)
+        return QStringLiteral("there is no slot %1: slots are numbered 1 to %2").arg(slot).arg(savlayout::SlotCount);
+    if (!IsListed(game.unit(int(slot))))
+        return QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(slot);
+    return QString();
+}
+
 int ListedSlot(const Game& game, const QString& text)
 {
-    const std::optional<int> slot = ParseNumber(text, 1, savlayout::SlotCount);
-    if (!slot) {
-        if (ParseNumber(text, 0, 999999999))
-            fail(ExitUsageError, QStringLiteral("there is no slot %1: slots are numbered 1 to %2")
-                                     .arg(text).arg(savlayout::SlotCount));
+    const std::optional<int> slot = ParseNumber(text, 0, 999999999);
+    if (!slot)
         fail(ExitUsageError, QStringLiteral("a slot is a number from 1 to %1, not \"%2\"")
                                  .arg(savlayout::SlotCount).arg(text));
-    }
-    if (!IsListed(game.unit(*slot)))
-        fail(ExitUsageError, QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(*slot));
+    if (const QString problem = ListedSlotProblem(game, *slot); !problem.isEmpty()) fail(ExitUsageError, problem);
     return *slot;
 }
 
@@ -109,6 +136,12 @@ QString PrintableName(const QString& name)
 }
 
 namespace {
+std::function<void(const QString&)>& beforeSaveHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
 int bytesDiffer(const QByteArray& a, const QByteArray& b)
 {
     int n = 0;
@@ -119,13 +152,78 @@ int bytesDiffer(const QByteArray& a, const QByteArray& b)
 
 int prestigeBytes(quint16 a, quint16 b) { return ((a & 0xFF) != (b & 0xFF)) + ((a >> 8) != (b >> 8)); }
 
+// The bytes of the file that the document's edits change.
+int changedBytes(const Game& game)
+{
+    int bytes = 0;
+    for (int slot = 1; slot <= game.slotCount(); ++slot)
+        bytes += bytesDiffer(game.doc.OriginalUnit(qint16(slot)).ToBytes(), game.unit(slot).ToBytes());
+    for (const Side side : {Side::Allied, Side::Axis})
+        bytes += prestigeBytes(game.doc.Prestige(side), game.doc.OriginalPrestige(side));
+    return bytes;
+}
+
 QString valueText(FieldId id, int value, Equipment* equipment)
 {
-    if ((id == FieldId::Class || id == FieldId::Transport) && equipment) return equipment->describe(value);
+    if ((id == FieldId::Class || id == FieldId::Transport) && equipment) return PrintableName(equipment->describe(value));
     if (id == FieldId::Moved) return value ? QStringLiteral("yes") : QStringLiteral("no");
     return QString::number(value);
 }
+
+// What changed, one entry per value, in the document's order: prestige,
+// then units by slot, fields in table order.
+QJsonArray changesJson(const Game& game, Equipment* equipment)
+{
+    QJsonArray changes;
+    for (const Change& c : game.doc.Changes()) {
+        QJsonObject entry{{QStringLiteral("side"), c.side == Side::Allied ? QStringLiteral("allied") : QStringLiteral("axis")}};
+        if (!c.field) {
+            entry.insert(QStringLiteral("slot"), QJsonValue());
+            entry.insert(QStringLiteral("field"), QStringLiteral("prestige"));
+            entry.insert(QStringLiteral("old"), c.before);
+            entry.insert(QStringLiteral("new"), c.after);
+        } else {
+            entry.insert(QStringLiteral("slot"), c.slot);
+            entry.insert(QStringLiteral("name"), game.unit(c.slot).Name());
+            entry.insert(QStringLiteral("field"), QLatin1String(FieldOf(*c.field).name));
+            if (*c.field == FieldId::Moved) {
+                entry.insert(QStringLiteral("old"), c.before != 0);
+                entry.insert(QStringLiteral("new"), c.after != 0);
+            } else {
+                entry.insert(QStringLiteral("old"), c.before);
+                entry.insert(QStringLiteral("new"), c.after);
+            }
+            if ((*c.field == FieldId::Class || *c.field == FieldId::Transport) && equipment && equipment->known()) {
+                auto name = [equipment](int no) {
+                    const QString n = equipment->nameOf(no);
+                    return n.isEmpty() ? QJsonValue() : QJsonValue(n);
+                };
+                entry.insert(QStringLiteral("old_name"), name(c.before));
+                entry.insert(QStringLiteral("new_name"), name(c.after));
+            }
+        }
+        changes.append(entry);
+    }
+    return changes;
+}
+
+void printJson(const Console& console, const Game& game, const FinishOptions& options, const QJsonArray& changes,
+               int bytes, bool saved, const QString& backup)
+{
+    const QJsonObject root{
+        {QStringLiteral("format"), 1},
+        {QStringLiteral("file"), game.path()},
+        {QStringLiteral("dry_run"), options.dryRun},
+        {QStringLiteral("saved"), saved},
+        {QStringLiteral("backup"), backup.isEmpty() ? QJsonValue() : QJsonValue(backup)},
+        {QStringLiteral("bytes"), bytes},
+        {QStringLiteral("changes"), changes},
+    };
+    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
 } // namespace
+
+void SetBeforeSaveHookForTests(std::function<void(const QString&)> hook) { beforeSaveHook() = std::move(hook); }
 
 int ReportChanges(const Console& console, const Game& game, quint16 allied, quint16 axis, Equipment* equipment)
 {
@@ -161,51 +259,77 @@ int ReportChanges(const Console& console, const Game& game, quint16 allied, quin
     return bytes;
 }
 
-void FinishEdit(const Console& console, Game& game, quint16 allied, quint16 axis, bool dryRun, Equipment* equipment)
+void FinishEdit(const Console& console, Game& game, const FinishOptions& options)
 {
-    const int bytes = ReportChanges(console, game, allied, axis, equipment);
-    if (bytes == 0) {
-        // Saving would only replace the backup with a copy of the same file.
-        console.out << "Nothing to change: " << game.path() << " already holds these values; not written.\n";
-        return;
-    }
-    if (dryRun) {
-        console.out << "Dry run: " << bytes << (bytes == 1 ? " byte" : " bytes") << " would change in "
-                    << game.path() << "; nothing written.\n";
+    Equipment* equipment = options.equipment && options.equipment->known() ? options.equipment : nullptr;
+    const int bytes = options.json ? changedBytes(game)
+                                   : ReportChanges(console, game, game.doc.Prestige(Side::Allied),
+                                                   game.doc.Prestige(Side::Axis), equipment);
+    // Told before the save, after which the document has nothing unsaved.
+    const QJsonArray changes = options.json ? changesJson(game, equipment) : QJsonArray();
+    if (bytes == 0 || options.dryRun) {
+        if (options.json) {
+            printJson(console, game, options, changes, bytes, false, QString());
+        } else if (bytes == 0) {
+            // Saving would only replace the backup with a copy of the same file.
+            console.out << "Nothing to change: " << game.path() << " already holds these values; not written.\n";
+        } else {
+            console.out << "Dry run: " << bytes << (bytes == 1 ? " byte" : " bytes") << " would change in "
+                        << game.path() << "; nothing written.\n";
+        }
         return;
     }
 
-    // The save of the editor: a failed backup is told and the save goes on,
-    // as in the editor.
+    // The save of the editor. Without its backup it goes on only when the
+    // user asked for that; a file that another program wrote since it was
+    // read is never overwritten.
     struct CliSave : SaveObserver {
-        const Console* console = nullptr;
-        QString backup;
+        bool noBackup = false;
         bool backedUp = true;
+        QString backupFailure;
         bool OverwriteChangedFile() override { return false; }
         bool ContinueWithoutBackup(const Failure& failure) override
         {
             backedUp = false;
-            console->warn(backup + QStringLiteral(": ") + failure.text.simplified() +
-                          QStringLiteral(" The file is saved without a backup, as the editor does."));
-            return true;
+            backupFailure = failure.text.simplified();
+            return noBackup;
         }
     } save;
-    save.console = &console;
-    save.backup = BackupName(game.path());
-    game.doc.SetPrestige(Side::Allied, allied);
-    game.doc.SetPrestige(Side::Axis, axis);
+    save.noBackup = options.noBackup;
+    const QString backup = BackupName(game.path());
+    const QByteArray asRead = game.doc.BytesRead();
+    if (beforeSaveHook()) beforeSaveHook()(game.path());
     try {
-        if (const std::optional<Failure> failure = game.doc.Save(save))
-            fail(ExitFileError, game.path() + QStringLiteral(": ") + failure->text.simplified() +
-                                    QStringLiteral(" Nothing written."));
+        if (const std::optional<Failure> failure = game.doc.Save(save)) {
+            switch (failure->kind) {
+            case Failure::Kind::ChangedOnDisk:
+                fail(ExitFileError, game.path() + QStringLiteral(": another program changed the file since it "
+                                                                 "was read; nothing written (run the command again)"));
+            case Failure::Kind::WriteBackup:
+                fail(ExitFileError, backup + QStringLiteral(": ") + failure->text.simplified() +
+                                        QStringLiteral(" Nothing written (--no-backup saves without a backup)."));
+            default:
+                fail(ExitFileError, game.path() + QStringLiteral(": ") + failure->text.simplified() +
+                                        QStringLiteral(" Nothing written."));
+            }
+        }
     } catch (const IoError& e) {
-        fail(ExitFileError, e.message() + (save.backedUp ? QStringLiteral("; %1 holds the file as it was before").arg(save.backup)
+        // The new file is written beside the saved game and only then takes
+        // its name, so mostly the saved game is as it was; tell which.
+        const std::optional<QByteArray> now = ReadWholeFile(game.path());
+        if (now && *now == asRead) fail(ExitFileError, e.message() + QStringLiteral("; %1 is unchanged").arg(game.path()));
+        fail(ExitFileError, e.message() + (save.backedUp ? QStringLiteral("; %1 holds the file as it was before").arg(backup)
                                                          : QString()));
     }
-    const bool backedUp = save.backedUp;
-    const QString backup = save.backup;
+    if (!save.backedUp)
+        console.warn(backup + QStringLiteral(": ") + save.backupFailure +
+                     QStringLiteral(" Saved without a backup (--no-backup)."));
+    if (options.json) {
+        printJson(console, game, options, changes, bytes, true, save.backedUp ? backup : QString());
+        return;
+    }
     console.out << "Saved " << game.path() << ": " << bytes << (bytes == 1 ? " byte" : " bytes") << " changed";
-    if (backedUp) console.out << "; backup " << backup;
+    if (save.backedUp) console.out << "; backup " << backup;
     console.out << ".\n";
 }
 

@@ -15,12 +15,17 @@
 
 #include <vector>
 
+class QIODevice;
+
 namespace tarvik::cli {
 
-// The streams a command writes to.
+// The streams a command reads and writes, and the command's name for its
+// warnings.
 struct Console {
     QTextStream& out;
     QTextStream& err;
+    QIODevice* in = nullptr; // standard input
+    QString command;
     void warn(const QString& text) const;
 };
 
@@ -41,6 +46,10 @@ struct Equipment {
 // printed and the names are left out.
 void LoadEquipment(const Console& console, const QString& explicitPath, bool required, Equipment& equipment);
 
+// The line for a class or transport change that has no catalogue to check
+// it against.
+QString NoEquipmentText();
+
 // An open saved game: the editor's edit document, which also remembers the
 // file as it was read, to tell what an edit changes.
 struct Game {
@@ -56,6 +65,10 @@ struct Game {
 
 enum class Purpose { Read, Write };
 
+// Why a path that cannot be opened cannot be: "no such file", "too many
+// levels of symbolic links", "permission denied", ...
+QString MissingFileReason(const QString& path);
+
 // Reads the saved game with the editor's reader. For Write the file must be
 // one the save can open for writing, checked before anything else. Fails the
 // command with a clear line otherwise.
@@ -64,16 +77,27 @@ void LoadGame(const QString& path, Purpose purpose, Game& game);
 // The slot named on the command line: a number 1..413 that holds a listed
 // unit. Fails with a usage error otherwise.
 int ListedSlot(const Game& game, const QString& text);
+// The same for a slot number from anywhere (an edits file).
+QString ListedSlotProblem(const Game& game, qint64 slot);
 
 // Prints one line per changed unit and one per changed prestige value;
 // returns the number of bytes of the file that change.
 int ReportChanges(const Console& console, const Game& game, quint16 allied, quint16 axis,
                   Equipment* equipment);
 
-// Ends a writing command: nothing changed, a dry run, or a save through the
-// editor's saving code (backup first).
-void FinishEdit(const Console& console, Game& game, quint16 allied, quint16 axis, bool dryRun,
-                Equipment* equipment = nullptr);
+// How a writing command ends.
+struct FinishOptions {
+    bool dryRun = false;
+    bool json = false;     // what changed as JSON instead of lines of text
+    bool noBackup = false; // a backup that cannot be made does not stop the save
+    Equipment* equipment = nullptr;
+};
+
+// Ends a writing command on the document's prestige and units: nothing
+// changed, a dry run, or a save through the editor's saving code (backup
+// first). A backup that cannot be made and a file changed by another
+// program since it was read fail the command with nothing written.
+void FinishEdit(const Console& console, Game& game, const FinishOptions& options);
 
 QString SideName(int slot);
 // A unit name for a terminal: control characters shown as "?".

@@ -7,16 +7,23 @@
 namespace tarvik::cli {
 
 // The options each command accepts (besides --help).
+// --dry-run, --json and --no-backup, which every writing command takes.
+QList<OptionRule> WriteOptions();
 QList<OptionRule> ShowOptions();
 QList<OptionRule> SetOptions();
 QList<OptionRule> PrestigeOptions();
 QList<OptionRule> MaxOptions();
+QList<OptionRule> ApplyOptions();
 QList<OptionRule> RestoreOptions();
+
+// After "unknown field": the nearest field name, or the list of them.
+QString FieldHint(const QString& name);
 
 void ShowCommand(const Console& console, const ParsedArgs& args);
 void SetCommand(const Console& console, const ParsedArgs& args);
 void PrestigeCommand(const Console& console, const ParsedArgs& args);
 void MaxCommand(const Console& console, const ParsedArgs& args);
+void ApplyCommand(const Console& console, const ParsedArgs& args);
 void RestoreCommand(const Console& console, const ParsedArgs& args);
 
 } // namespace tarvik::cli

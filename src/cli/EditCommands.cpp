@@ -12,6 +12,8 @@ namespace tarvik::cli {
 
 namespace {
 const QString kDryRun = QStringLiteral("dry-run");
+const QString kJson = QStringLiteral("json");
+const QString kNoBackup = QStringLiteral("no-backup");
 const QString kEquipment = QStringLiteral("equipment");
 
 QString rangeError(const QString& what, int min, int max, const QString& text)
@@ -23,19 +25,48 @@ int numberOption(const ParsedArgs& args, const QString& name, int min, int max)
 {
     const QString text = args.value(name);
     const std::optional<int> v = ParseNumber(text, min, max);
-    if (!v) fail(ExitUsageError, QStringLiteral("%1: ").arg(args.command) + rangeError(QStringLiteral("--") + name, min, max, text));
+    if (!v) fail(ExitUsageError, rangeError(QStringLiteral("--") + name, min, max, text));
     return *v;
+}
+
+QString movedError(const QString& what, const QString& text)
+{
+    return QStringLiteral("%1 is 0 or 1, no or yes, false or true, not \"%2\"").arg(what, text);
+}
+
+FinishOptions finishOptions(const ParsedArgs& args, Equipment* equipment = nullptr)
+{
+    FinishOptions options;
+    options.dryRun = args.has(kDryRun);
+    options.json = args.has(kJson);
+    options.noBackup = args.has(kNoBackup);
+    options.equipment = equipment;
+    return options;
 }
 } // namespace
 
+// The options every writing command takes.
+QList<OptionRule> WriteOptions() { return {{kDryRun, false}, {kJson, false}, {kNoBackup, false}}; }
+
 // --- set ---------------------------------------------------------------------
 
-QList<OptionRule> SetOptions() { return {{kDryRun, false}, {kEquipment, true}}; }
+QString FieldHint(const QString& name)
+{
+    QStringList names;
+    for (const UnitField& f : UnitFields()) {
+        if (!f.settable) continue;
+        names << QLatin1String(f.name);
+        if (f.alias) names << QLatin1String(f.alias);
+    }
+    return DidYouMean(name, names, QStringLiteral(" (fields: %1)").arg(SettableFieldNames().join(QStringLiteral(", "))));
+}
+
+QList<OptionRule> SetOptions() { return WriteOptions() << OptionRule{kEquipment, true}; }
 
 void SetCommand(const Console& console, const ParsedArgs& args)
 {
     if (args.positional.size() < 3)
-        fail(ExitUsageError, QStringLiteral("set: give a saved game, a slot and at least one FIELD=VALUE"));
+        fail(ExitUsageError, QStringLiteral("give a saved game, a slot and at least one FIELD=VALUE"));
 
     struct Assignment {
         const UnitField* field;
@@ -47,22 +78,26 @@ void SetCommand(const Console& console, const ParsedArgs& args)
     for (qsizetype i = 2; i < args.positional.size(); ++i) {
         const QString& word = args.positional[i];
         const qsizetype eq = word.indexOf(u'=');
-        if (eq < 0) fail(ExitUsageError, QStringLiteral("set: expected FIELD=VALUE, not \"%1\"").arg(word));
+        if (eq < 0) fail(ExitUsageError, QStringLiteral("expected FIELD=VALUE, not \"%1\"").arg(word));
         const QString name = word.left(eq);
         const UnitField* field = FindSettableField(name);
-        if (!field)
-            fail(ExitUsageError, QStringLiteral("set: unknown field \"%1\" (fields: %2)")
-                                     .arg(name, SettableFieldNames().join(QStringLiteral(", "))));
+        if (!field) fail(ExitUsageError, QStringLiteral("unknown field \"%1\"").arg(name) + FieldHint(name));
         for (const Assignment& a : assignments)
             if (a.field == field)
-                fail(ExitUsageError, QStringLiteral("set: %1 is given twice").arg(QLatin1String(field->name)));
+                fail(ExitUsageError, QStringLiteral("%1 is given twice").arg(QLatin1String(field->name)));
         const QString text = word.mid(eq + 1);
-        const std::optional<int> value = ParseNumber(text, field->min, field->max);
+        std::optional<int> value;
+        if (field->id == FieldId::Moved) {
+            if (const std::optional<bool> moved = ParseMoved(text)) value = *moved ? 1 : 0;
+            else fail(ExitUsageError, movedError(QLatin1String(field->name), text));
+        } else {
+            value = ParseNumber(text, field->min, field->max);
+        }
         if (!value) {
             if (field->id == FieldId::Class || field->id == FieldId::Transport)
-                fail(ExitUsageError, QStringLiteral("set: %1 must be an equipment number, not \"%2\"")
+                fail(ExitUsageError, QStringLiteral("%1 must be an equipment number, not \"%2\"")
                                          .arg(QLatin1String(field->name), text));
-            fail(ExitUsageError, QStringLiteral("set: ") + rangeError(QLatin1String(field->name), field->min, field->max, text));
+            fail(ExitUsageError, rangeError(QLatin1String(field->name), field->min, field->max, text));
         }
         if (field->id == FieldId::Class || field->id == FieldId::Transport) needsEquipment = true;
         assignments.push_back({field, text, *value});
@@ -82,49 +117,50 @@ void SetCommand(const Console& console, const ParsedArgs& args)
         // its movement.
         if (const std::optional<QString> why = game.doc.SetField(qint16(slot), a.field->id, a.value)) {
             if (a.field->id == FieldId::Class || a.field->id == FieldId::Transport)
-                fail(ExitUsageError, QStringLiteral("set: %1 %2: %3 has no entry %2 (it has %4)")
+                fail(ExitUsageError, QStringLiteral("%1 %2: %3 has no entry %2 (it has %4)")
                                          .arg(QLatin1String(a.field->name))
                                          .arg(a.value)
                                          .arg(equipment.path)
                                          .arg(equipment.list.Count()));
-            fail(ExitUsageError, QStringLiteral("set: ") + *why);
+            fail(ExitUsageError, *why);
         }
     }
-    FinishEdit(console, game, game.doc.Prestige(Side::Allied), game.doc.Prestige(Side::Axis), args.has(kDryRun),
-               equipment.known() ? &equipment : nullptr);
+    FinishEdit(console, game, finishOptions(args, &equipment));
 }
 
 // --- prestige ----------------------------------------------------------------
 
 QList<OptionRule> PrestigeOptions()
 {
-    return {{QStringLiteral("allied"), true}, {QStringLiteral("axis"), true}, {kDryRun, false}};
+    return WriteOptions() << OptionRule{QStringLiteral("allied"), true} << OptionRule{QStringLiteral("axis"), true};
 }
 
 void PrestigeCommand(const Console& console, const ParsedArgs& args)
 {
     if (args.positional.size() != 1)
-        fail(ExitUsageError, QStringLiteral("prestige: give one saved game: tarvik-cli prestige SAVE [--allied N] [--axis N]"));
+        fail(ExitUsageError, QStringLiteral("give one saved game: tarvik-cli prestige SAVE [--allied N] [--axis N]"));
     const bool allied = args.has(QStringLiteral("allied"));
     const bool axis = args.has(QStringLiteral("axis"));
-    if (!allied && !axis) fail(ExitUsageError, QStringLiteral("prestige: give --allied N, --axis N or both"));
+    if (!allied && !axis) fail(ExitUsageError, QStringLiteral("give --allied N, --axis N or both"));
     const int alliedValue = allied ? numberOption(args, QStringLiteral("allied"), 0, 65535) : 0;
     const int axisValue = axis ? numberOption(args, QStringLiteral("axis"), 0, 65535) : 0;
 
     Game game;
     LoadGame(args.positional[0], Purpose::Write, game);
-    FinishEdit(console, game, allied ? quint16(alliedValue) : game.doc.Prestige(Side::Allied),
-               axis ? quint16(axisValue) : game.doc.Prestige(Side::Axis), args.has(kDryRun));
+    if (allied) game.doc.SetPrestige(Side::Allied, quint16(alliedValue));
+    if (axis) game.doc.SetPrestige(Side::Axis, quint16(axisValue));
+    FinishEdit(console, game, finishOptions(args));
 }
 
 // --- max ---------------------------------------------------------------------
 
 QList<OptionRule> MaxOptions()
 {
-    return {{QStringLiteral("slot"), true},     {QStringLiteral("side"), true},    {QStringLiteral("relative"), false},
-            {QStringLiteral("absolute"), false}, {QStringLiteral("exp"), true},     {QStringLiteral("str"), true},
-            {QStringLiteral("fuel"), true},     {QStringLiteral("ammo"), true},    {QStringLiteral("ent"), true},
-            {QStringLiteral("moved"), true},    {kDryRun, false}};
+    return WriteOptions() << QList<OptionRule>{
+               {QStringLiteral("slot"), true},     {QStringLiteral("side"), true}, {QStringLiteral("relative"), false},
+               {QStringLiteral("absolute"), false}, {QStringLiteral("exp"), true},  {QStringLiteral("str"), true},
+               {QStringLiteral("fuel"), true},     {QStringLiteral("ammo"), true}, {QStringLiteral("ent"), true},
+               {QStringLiteral("moved"), true}};
 }
 
 namespace {
@@ -165,23 +201,24 @@ QString describeMaxValues(const MaxValues& v)
 void MaxCommand(const Console& console, const ParsedArgs& args)
 {
     if (args.positional.size() != 1)
-        fail(ExitUsageError, QStringLiteral("max: give one saved game: tarvik-cli max SAVE (--slot N | --side allied|axis)"));
+        fail(ExitUsageError, QStringLiteral("give one saved game: tarvik-cli max SAVE (--slot N | --side allied|axis)"));
     const bool bySlot = args.has(QStringLiteral("slot"));
     const bool bySide = args.has(QStringLiteral("side"));
-    if (bySlot == bySide) fail(ExitUsageError, QStringLiteral("max: give either --slot N or --side allied|axis"));
+    if (bySlot == bySide) fail(ExitUsageError, QStringLiteral("give either --slot N or --side allied|axis"));
     std::optional<Side> side;
     if (bySide) {
         const QString s = args.value(QStringLiteral("side")).toLower();
         if (s == QLatin1String("allied")) side = Side::Allied;
         else if (s == QLatin1String("axis")) side = Side::Axis;
-        else fail(ExitUsageError, QStringLiteral("max: --side is allied or axis, not \"%1\"").arg(args.value(QStringLiteral("side"))));
+        else fail(ExitUsageError, QStringLiteral("--side is allied or axis, not \"%1\"").arg(args.value(QStringLiteral("side"))) +
+                                      DidYouMean(s, {QStringLiteral("allied"), QStringLiteral("axis")}));
     }
     const bool relative = args.has(QStringLiteral("relative"));
     const bool absolute = args.has(QStringLiteral("absolute"));
-    if (relative && absolute) fail(ExitUsageError, QStringLiteral("max: give --relative or --absolute, not both"));
+    if (relative && absolute) fail(ExitUsageError, QStringLiteral("give --relative or --absolute, not both"));
     for (const char* key : {"exp", "str"})
         if (relative && args.has(QLatin1String(key)))
-            fail(ExitUsageError, QStringLiteral("max: --%1 is not used with --relative, which sets strength from experience").arg(QLatin1String(key)));
+            fail(ExitUsageError, QStringLiteral("--%1 is not used with --relative, which sets strength from experience").arg(QLatin1String(key)));
 
     // The editor's Max values, then what the command line overrides.
     TSettings settings;
@@ -205,8 +242,11 @@ void MaxCommand(const Console& console, const ParsedArgs& args)
             if (l.field == o.field) min = l.min, max = l.max;
         values.*o.member = qint16(numberOption(args, name, min, max));
     }
-    if (args.has(QStringLiteral("moved")))
-        values.Moved = numberOption(args, QStringLiteral("moved"), 0, 1) == 0; // Moved: leaves units free to move
+    if (args.has(QStringLiteral("moved"))) {
+        const std::optional<bool> moved = ParseMoved(args.value(QStringLiteral("moved")));
+        if (!moved) fail(ExitUsageError, movedError(QStringLiteral("--moved"), args.value(QStringLiteral("moved"))));
+        values.Moved = !*moved; // Moved: leaves units free to move
+    }
     if (relative) values.Relative = true;
     // Naming an experience or strength asks for them to be written.
     if (absolute || args.has(QStringLiteral("exp")) || args.has(QStringLiteral("str"))) values.Relative = false;
@@ -214,7 +254,7 @@ void MaxCommand(const Console& console, const ParsedArgs& args)
     Game game;
     LoadGame(args.positional[0], Purpose::Write, game);
     const int slot = bySlot ? ListedSlot(game, args.value(QStringLiteral("slot"))) : 0;
-    console.out << "Max values: " << describeMaxValues(values) << '\n';
+    if (!args.has(kJson)) console.out << "Max values: " << describeMaxValues(values) << '\n';
 
     // Values that only a hand-edited settings file can hold.
     QList<const MaxLimit*> outside;
@@ -250,7 +290,7 @@ void MaxCommand(const Console& console, const ParsedArgs& args)
             game.setUnit(slot, rec);
         }
     }
-    FinishEdit(console, game, game.doc.Prestige(Side::Allied), game.doc.Prestige(Side::Axis), args.has(kDryRun));
+    FinishEdit(console, game, finishOptions(args));
 }
 
 } // namespace tarvik::cli

@@ -47,6 +47,8 @@ void showJson(const Console& console, const Game& game, Equipment& equipment)
         });
     }
     const QJsonObject root{
+        // Raised when a key changes its meaning or goes; new keys keep it.
+        {QStringLiteral("format"), 1},
         {QStringLiteral("file"), game.path()},
         {QStringLiteral("scenario"), QJsonObject{{QStringLiteral("number"), game.scenario()},
                                                  {QStringLiteral("name"), ScenarioName(game.scenario())}}},
@@ -128,7 +130,7 @@ void showTable(const Console& console, const Game& game, Equipment& equipment)
 void ShowCommand(const Console& console, const ParsedArgs& args)
 {
     if (args.positional.size() != 1)
-        fail(ExitUsageError, QStringLiteral("show: give one saved game: tarvik-cli show SAVE [--json]"));
+        fail(ExitUsageError, QStringLiteral("give one saved game: tarvik-cli show SAVE [--json]"));
     Game game;
     LoadGame(args.positional[0], Purpose::Read, game);
     Equipment equipment;

@@ -7,13 +7,17 @@
 
 int main(int argc, char* argv[])
 {
+    // The arguments are taken from argv before Qt sees them: file names are
+    // the system's bytes, whatever the locale says.
+    QList<qsizetype> notUtf8;
+    const QStringList args = tarvik::cli::ArgumentsOf(argc, argv, &notUtf8);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvik-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = QCoreApplication::arguments();
-    args.removeFirst();
-    const int code = tarvik::cli::RunCli(args, out, err);
+    tarvik::cli::CliInput input;
+    input.notUtf8 = notUtf8;
+    const int code = tarvik::cli::RunCli(args, out, err, input);
     out.flush();
     err.flush();
     return code;

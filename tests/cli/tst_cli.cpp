@@ -29,6 +29,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "tarvik/Version.h"
+
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace tarvik;
@@ -164,7 +167,7 @@ private slots:
                       QStringLiteral("[Main]\r\nPanzEquip=%1\r\n").arg(missing).toUtf8());
         }
         const Result r = run({QStringLiteral("show"), save_});
-        QCOMPARE(r.err, equipment == "missing" ? QStringLiteral("tarvik-cli: warning: %1: Error reading File panzequp.eqp. "
+        QCOMPARE(r.err, equipment == "missing" ? QStringLiteral("tarvik-cli show: warning: %1: Error reading File panzequp.eqp. "
                                                                 "Class and transport names are left out.\n").arg(missing)
                                                : QString());
         QCOMPARE(r.code, 0);
@@ -211,6 +214,7 @@ private slots:
         QJsonParseError error;
         const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(root.value("format"), QJsonValue(1));
         QCOMPARE(root.value("file").toString(), save_);
         QCOMPARE(root.value("equipment").toString(), equip_);
         QCOMPARE(root.value("scenario").toObject(), (QJsonObject{{"number", 16}, {"name", "Overlord"}}));
@@ -383,24 +387,127 @@ private slots:
         QFETCH(QString, warning);
         writeSettings(maxLines);
         const Result r = run(args);
-        QCOMPARE(r.err, QStringLiteral("tarvik-cli: warning: ") + warning + u'\n');
+        QCOMPARE(r.err, QStringLiteral("tarvik-cli max: warning: ") + warning + u'\n');
         QCOMPARE(r.code, 0);
         QCOMPARE(readFile(save_), applied(original_, changes));
     }
 
-    void saveGoesOnWithoutBackup()
+    // A backup that cannot be made stops the save, unless --no-backup says
+    // to go on without it.
+    void backupFails_data()
     {
-        // As in the editor, a backup that cannot be made is reported and the
-        // saved game is written all the same.
-        const QString backup = BackupName(save_);
-        QVERIFY(QDir().mkdir(backup));
-        const Result r = run({"set", "GAME01.SAV", "1", "str=20"});
-        QDir().rmdir(backup);
-        QCOMPARE(r.err, QStringLiteral("tarvik-cli: warning: GAME01.VDB: Error writing Backup-file. The file is saved "
-                                       "without a backup, as the editor does.\n"));
-        QCOMPARE(r.code, 0);
-        QVERIFY2(r.out.endsWith(QStringLiteral("Saved GAME01.SAV: 1 byte changed.\n")), qPrintable(r.out));
-        QCOMPARE(readFile(save_), applied(original_, {{1, 31, 20}}));
+        QTest::addColumn<QString>("why");
+        QTest::addColumn<bool>("noBackup");
+        for (const bool noBackup : {false, true}) {
+            const char* flag = noBackup ? ", --no-backup" : "";
+            QTest::newRow(qPrintable(QStringLiteral("the backup's name is a folder%1").arg(QLatin1String(flag)))) << "folder" << noBackup;
+            QTest::newRow(qPrintable(QStringLiteral("a read-only folder%1").arg(QLatin1String(flag)))) << "read-only folder" << noBackup;
+        }
+    }
+    void backupFails()
+    {
+        QFETCH(QString, why);
+        QFETCH(bool, noBackup);
+        const QString folder = path(QStringLiteral("locked"));
+        QDir().mkpath(folder);
+        const QString save = folder + QStringLiteral("/GAME01.SAV");
+        QFile::remove(save);
+        QVERIFY(writeFile(save, original_));
+        QFile::setPermissions(save, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+        const QString backup = BackupName(save);
+        if (why == "folder") QVERIFY(QDir().mkpath(backup));
+        const bool readOnly = why == "read-only folder";
+        if (readOnly) {
+            if (geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+                QSKIP("root may write into any folder, and setpriv is missing");
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+        }
+        QStringList args{"set", save, "1", "str=20"};
+        if (noBackup) args << "--no-backup";
+        const Result r = run(args, readOnly);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(backup).removeRecursively();
+
+        const QString told = backup + QStringLiteral(": Error writing Backup-file.");
+        if (noBackup) {
+            QCOMPARE(r.err, QStringLiteral("tarvik-cli set: warning: %1 Saved without a backup (--no-backup).\n").arg(told));
+            QCOMPARE(r.code, 0);
+            QVERIFY2(r.out.endsWith(QStringLiteral("Saved %1: 1 byte changed.\n").arg(save)), qPrintable(r.out));
+            QCOMPARE(readFile(save), applied(original_, {{1, 31, 20}}));
+        } else {
+            QCOMPARE(r.err, QStringLiteral("tarvik-cli set: %1 Nothing written (--no-backup saves without a backup).\n").arg(told));
+            QCOMPARE(r.code, 1);
+            QVERIFY(!r.out.contains(QStringLiteral("Saved")));
+            QCOMPARE(readFile(save), original_);
+        }
+        QVERIFY(!QFileInfo(backup).isFile());
+    }
+
+    void backupOnAFullDisk()
+    {
+        // In-process, with the file layer failing like a full disk while the
+        // backup is written.
+        auto faults = std::make_unique<test::FailingFileLayer>();
+        faults->failWritesAfter = 1000;
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        const int code = cli::RunCli({"set", save_, "1", "str=20"}, outStream, errStream);
+        faults.reset();
+        QCOMPARE(err, QStringLiteral("tarvik-cli set: %1: Error writing Backup-file. Nothing written (--no-backup saves "
+                                     "without a backup).\n").arg(BackupName(save_)));
+        QCOMPARE(code, 1);
+        QCOMPARE(readFile(save_), original_);
+        QVERIFY(!QFile::exists(BackupName(save_)));
+    }
+
+    void fileChangedByAnotherProgram()
+    {
+        // Another program writes the saved game after tarvik-cli read it and
+        // before it saves: its change stays, and nothing is written.
+        const QByteArray theirs = applied(original_, {{2, 35, 77}});
+        cli::SetBeforeSaveHookForTests([&theirs](const QString& path) { writeFile(path, theirs); });
+        QString out, err;
+        QTextStream outStream(&out), errStream(&err);
+        const int code = cli::RunCli({"set", save_, "1", "str=20"}, outStream, errStream);
+        cli::SetBeforeSaveHookForTests({});
+        QCOMPARE(err, QStringLiteral("tarvik-cli set: %1: another program changed the file since it was read; nothing "
+                                     "written (run the command again)\n").arg(save_));
+        QCOMPARE(code, 1);
+        QVERIFY(!out.contains(QStringLiteral("Saved")));
+        QCOMPARE(readFile(save_), theirs);
+        QVERIFY(!QFile::exists(BackupName(save_)));
+    }
+
+    void concurrentSetsNeverLoseAnEdit()
+    {
+        // Two tarvik-cli set on one file at once: both edits end up in it, or
+        // one run is refused with exit 1 and the other's edit is there;
+        // never both "Saved" with one edit gone.
+        const int rounds = qEnvironmentVariable("TARVIK_DRILLS") == QLatin1String("long") ? 200 : 20;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
+        const ByteChanges first{{1, 31, 20}, {1, 32, 1}};
+        const ByteChanges second{{2, 31, 21}, {2, 32, 1}};
+        for (int round = 0; round < rounds; ++round) {
+            QVERIFY(writeFile(save_, original_));
+            QProcess a, b;
+            a.setProcessEnvironment(env);
+            b.setProcessEnvironment(env);
+            a.start(cli_, {"set", save_, "1", "str=20"});
+            b.start(cli_, {"set", save_, "2", "str=21"});
+            QVERIFY(a.waitForFinished(30000) && b.waitForFinished(30000));
+            const QByteArray now = readFile(save_);
+            const QString refusal = QStringLiteral("another program changed the file since it was read");
+            if (a.exitCode() == 0 && b.exitCode() == 0) {
+                QCOMPARE(now, applied(applied(original_, first), second));
+            } else {
+                const bool aRefused = a.exitCode() == 1;
+                QProcess& refused = aRefused ? a : b;
+                QCOMPARE((aRefused ? b : a).exitCode(), 0);
+                QVERIFY(QString::fromUtf8(refused.readAllStandardError()).contains(refusal));
+                QCOMPARE(now, applied(original_, aRefused ? second : first));
+            }
+        }
     }
 
     void ioErrorInTheMiddleOfASave()
@@ -414,8 +521,10 @@ private slots:
         const int code = cli::RunCli({"set", save_, "413", "str=1"}, outStream, errStream);
         faults.reset();
         QCOMPARE(code, 1);
-        QCOMPARE(err, QStringLiteral("tarvik-cli: I/O error writing %1: No space left on device; %2 holds the file as "
-                                     "it was before\n").arg(save_, BackupName(save_)));
+        // The new content is written beside the saved game, which is told to
+        // be as it was.
+        QCOMPARE(err, QStringLiteral("tarvik-cli set: I/O error writing %1: No space left on device; %1 is unchanged\n")
+                          .arg(save_));
         QVERIFY(!out.contains(QStringLiteral("Saved")));
         QCOMPARE(readFile(BackupName(save_)), original_);
         // The new content never reached the saved game.
@@ -454,37 +563,57 @@ private slots:
         QTest::newRow("hidden slot") << QStringList{"max", "GAME01.SAV", "--slot", "9"} << "good" << 2
                                      << "slot 9 holds no listed unit (an empty or hidden slot) (see tarvik-cli max --help)";
         QTest::newRow("strength 31") << QStringList{"set", "GAME01.SAV", "1", "strength=31"} << "good" << 2
-                                     << "set: strength must be a whole number from 0 to 30, not \"31\"" + setHelp;
+                                     << "strength must be a whole number from 0 to 30, not \"31\"" + setHelp;
         QTest::newRow("experience 600") << QStringList{"set", "GAME01.SAV", "1", "exp=600"} << "good" << 2
-                                        << "set: experience must be a whole number from 0 to 599, not \"600\"" + setHelp;
+                                        << "experience must be a whole number from 0 to 599, not \"600\"" + setHelp;
         QTest::newRow("entrenchment 9") << QStringList{"set", "GAME01.SAV", "1", "ent=9"} << "good" << 2
-                                        << "set: entrenchment must be a whole number from 0 to 8, not \"9\"" + setHelp;
+                                        << "entrenchment must be a whole number from 0 to 8, not \"9\"" + setHelp;
         QTest::newRow("x 256") << QStringList{"set", "GAME01.SAV", "1", "x=256"} << "good" << 2
-                               << "set: x must be a whole number from 0 to 255, not \"256\"" + setHelp;
+                               << "x must be a whole number from 0 to 255, not \"256\"" + setHelp;
         QTest::newRow("negative fuel") << QStringList{"set", "GAME01.SAV", "1", "fuel=-1"} << "good" << 2
-                                       << "set: fuel must be a whole number from 0 to 255, not \"-1\"" + setHelp;
+                                       << "fuel must be a whole number from 0 to 255, not \"-1\"" + setHelp;
         QTest::newRow("moved 2") << QStringList{"set", "GAME01.SAV", "1", "moved=2"} << "good" << 2
-                                 << "set: moved must be a whole number from 0 to 1, not \"2\"" + setHelp;
+                                 << "moved is 0 or 1, no or yes, false or true, not \"2\"" + setHelp;
         QTest::newRow("a good field before a bad one") << QStringList{"set", "GAME01.SAV", "1", "str=5", "ammo=x"} << "good" << 2
-                                                       << "set: ammunition must be a whole number from 0 to 255, not \"x\"" + setHelp;
+                                                       << "ammunition must be a whole number from 0 to 255, not \"x\"" + setHelp;
         QTest::newRow("unknown field") << QStringList{"set", "GAME01.SAV", "1", "morale=3"} << "good" << 2
-                                       << "set: unknown field \"morale\" (fields: strength, experience, entrenchment, fuel, ammunition, x, y, moved, class, transport)" + setHelp;
+                                       << "unknown field \"morale\" (fields: strength, experience, entrenchment, fuel, ammunition, x, y, moved, class, transport)" + setHelp;
         QTest::newRow("field twice") << QStringList{"set", "GAME01.SAV", "1", "str=3", "strength=4"} << "good" << 2
-                                     << "set: strength is given twice" + setHelp;
+                                     << "strength is given twice" + setHelp;
         QTest::newRow("class not in the catalogue") << QStringList{"set", "GAME01.SAV", "1", "class=5"} << "good" << 2
-                                                    << "set: class 5: %EQUIP% has no entry 5 (it has 4)" + setHelp;
+                                                    << "class 5: %EQUIP% has no entry 5 (it has 4)" + setHelp;
         QTest::newRow("class without equipment file") << QStringList{"set", "GAME01.SAV", "1", "class=1"} << "no settings" << 2
                                                       << "class and transport are equipment numbers: give the equipment file with --equipment PATH (the editor's settings name none)" + setHelp;
         QTest::newRow("prestige 65536") << QStringList{"prestige", "GAME01.SAV", "--allied", "65536"} << "good" << 2
-                                        << "prestige: --allied must be a whole number from 0 to 65535, not \"65536\" (see tarvik-cli prestige --help)";
+                                        << "--allied must be a whole number from 0 to 65535, not \"65536\" (see tarvik-cli prestige --help)";
         QTest::newRow("max override out of range") << QStringList{"max", "GAME01.SAV", "--slot", "1", "--str", "31"} << "good" << 2
-                                                   << "max: --str must be a whole number from 0 to 30, not \"31\" (see tarvik-cli max --help)";
+                                                   << "--str must be a whole number from 0 to 30, not \"31\" (see tarvik-cli max --help)";
         QTest::newRow("max slot and side") << QStringList{"max", "GAME01.SAV", "--slot", "1", "--side", "axis"} << "good" << 2
-                                           << "max: give either --slot N or --side allied|axis (see tarvik-cli max --help)";
+                                           << "give either --slot N or --side allied|axis (see tarvik-cli max --help)";
         QTest::newRow("unknown option") << QStringList{"set", "GAME01.SAV", "1", "str=3", "--force"} << "good" << 2
-                                        << "set: unknown option \"--force\"" + setHelp;
+                                        << "unknown option \"--force\"" + setHelp;
         QTest::newRow("unknown command") << QStringList{"edit", "GAME01.SAV"} << "good" << 2
-                                         << "unknown command \"edit\" (commands: show, set, prestige, max, restore, help)";
+                                         << "unknown command \"edit\" (commands: show, set, prestige, max, apply, restore, help)";
+        QTest::newRow("mistyped command") << QStringList{"sett", "GAME01.SAV", "1", "str=3"} << "good" << 2
+                                          << "unknown command \"sett\" (did you mean set?)";
+        QTest::newRow("mistyped command after help") << QStringList{"help", "shwo"} << "good" << 2
+                                                     << "unknown command \"shwo\" (did you mean show?)";
+        QTest::newRow("mistyped option") << QStringList{"set", "GAME01.SAV", "1", "str=3", "--dryrun"} << "good" << 2
+                                         << "unknown option \"--dryrun\" (did you mean --dry-run?)" + setHelp;
+        QTest::newRow("mistyped program option") << QStringList{"--versoin"} << "good" << 2
+                                                 << "unknown option \"--versoin\" (did you mean --version?)";
+        QTest::newRow("mistyped field") << QStringList{"set", "GAME01.SAV", "1", "strenght=3"} << "good" << 2
+                                        << "unknown field \"strenght\" (did you mean strength?)" + setHelp;
+        QTest::newRow("mistyped short field") << QStringList{"set", "GAME01.SAV", "1", "amo=3"} << "good" << 2
+                                              << "unknown field \"amo\" (did you mean ammo?)" + setHelp;
+        QTest::newRow("mistyped side") << QStringList{"max", "GAME01.SAV", "--side", "alied"} << "good" << 2
+                                       << "--side is allied or axis, not \"alied\" (did you mean allied?) (see tarvik-cli max --help)";
+        QTest::newRow("max --moved maybe") << QStringList{"max", "GAME01.SAV", "--slot", "1", "--moved", "maybe"} << "good" << 2
+                                           << "--moved is 0 or 1, no or yes, false or true, not \"maybe\" (see tarvik-cli max --help)";
+        QTest::newRow("a symbolic-link loop") << QStringList{"set", "LOOP.SAV", "1", "str=3"} << "good" << 1
+                                              << "LOOP.SAV: too many levels of symbolic links";
+        QTest::newRow("a link to nothing") << QStringList{"show", "DANGLING.SAV"} << "good" << 1
+                                           << "DANGLING.SAV: no such file";
         QTest::newRow("missing file") << QStringList{"set", "NONE.SAV", "1", "str=3"} << "good" << 1
                                       << "NONE.SAV: no such file";
         QTest::newRow("a folder") << QStringList{"show", "."} << "good" << 1 << ".: not a saved game (not a file)";
@@ -519,6 +648,12 @@ private slots:
         QVERIFY(writeFile(save_, bytes));
         if (file == "no settings") removeSettings();
         if (file == "short backup") QVERIFY(writeFile(BackupName(save_), original_.left(30000)));
+        QFile::remove(path("LOOP.SAV"));
+        QFile::remove(path("LOOP2.SAV"));
+        QFile::remove(path("DANGLING.SAV"));
+        QVERIFY(QFile::link(path("LOOP2.SAV"), path("LOOP.SAV")));
+        QVERIFY(QFile::link(path("LOOP.SAV"), path("LOOP2.SAV")));
+        QVERIFY(QFile::link(path("NOWHERE.SAV"), path("DANGLING.SAV")));
         const bool readOnly = file == "read-only";
         if (readOnly) {
             if (geteuid() == 0 && QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
@@ -530,7 +665,11 @@ private slots:
         const Result r = run(args, readOnly);
         QCOMPARE(r.code, code);
         QCOMPARE(r.out, QString());
-        QCOMPARE(r.err, QStringLiteral("tarvik-cli: ") + QString(message).replace(QStringLiteral("%EQUIP%"), equip_) + u'\n');
+        // Every error names its command, when there is one.
+        const QString command = QStringList{"show", "set", "prestige", "max", "apply", "restore", "help"}.contains(args[0])
+                                    ? QLatin1Char(' ') + args[0]
+                                    : QString();
+        QCOMPARE(r.err, QStringLiteral("tarvik-cli%1: ").arg(command) + QString(message).replace(QStringLiteral("%EQUIP%"), equip_) + u'\n');
         QCOMPARE(readFile(save_), bytes);
         QCOMPARE(QDir(dir_.path()).entryList(QDir::Files), listing); // no backup, nothing else
     }
@@ -618,6 +757,101 @@ private slots:
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.startsWith(usage), qPrintable(r.out));
         if (args.first() == QLatin1String("restore")) QVERIFY(r.out.contains(QStringLiteral("SAVE01.SAV.undo")));
+        // The exit codes are told once, in the program's help.
+        QCOMPARE(r.out.contains(QStringLiteral("Exit codes:")), args == QStringList{"--help"});
+    }
+
+    void version()
+    {
+        const Result r = run({QStringLiteral("--version")});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("tarvik-cli " TARVIK_VERSION "\n"));
+    }
+
+    // --- names of files and of equipment ---------------------------------------
+
+    void setReportKeepsEquipmentNamesOffTheTerminal()
+    {
+        const QString evil = path(QStringLiteral("evil.eqp"));
+        EquipFileBuilder b = catalogue();
+        b.Add(QStringLiteral("Red\x1b[31mTank\x07"), 1, withMvt(4)); // 5
+        QVERIFY(b.WriteTo(evil));
+        const Result r = run({"set", save_, "1", "class=5", "--equipment", evil, "--dry-run"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("class 1 Grenadier -> 5 Red?[31mTank?, movement 3 -> 4")), qPrintable(r.out));
+        QVERIFY(!r.out.contains(QChar(0x1b)));
+    }
+
+    // Shell words with the system's bytes: sh's printf makes them, since
+    // QProcess hands its arguments over as UTF-8.
+    Result runSh(const QString& script) const
+    {
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), cli_});
+        Result r;
+        if (!p.waitForFinished(30000)) return r;
+        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+
+    void fileNames_data()
+    {
+        QTest::addColumn<QByteArray>("name");   // as the system holds it
+        QTest::addColumn<QString>("printf");    // the same for sh's printf
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");   // empty: saved
+        QTest::newRow("UTF-8 beyond ASCII, in the folder and the name")
+            << QByteArray("Spielst\xc3\xa4nde/S\xc3\xa4ve 1.SAV") << "Spielst\\303\\244nde/S\\303\\244ve 1.SAV" << 0 << QString();
+        QTest::newRow("a name that is not UTF-8")
+            << QByteArray("Latin/Sp\xe4t.SAV") << "Latin/Sp\\344t.SAV" << 1
+            << QStringLiteral("tarvik-cli set: Latin/Sp\uFFFDt.SAV: the name is not valid UTF-8 (the bytes shown as \uFFFD "
+                              "are not); tarvik-cli opens files by UTF-8 names only, so rename it\n");
+    }
+    void fileNames()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, printf);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const QByteArray full = QFile::encodeName(dir_.path()) + '/' + name;
+        QVERIFY(QDir().mkpath(QFile::decodeName(full.left(full.lastIndexOf('/')))));
+        const int fd = ::open(full.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, original_.constData(), size_t(original_.size())), ssize_t(original_.size()));
+        ::close(fd);
+
+        const Result r = runSh(QStringLiteral("exec \"$1\" set \"$(printf '%1')\" 1 str=20").arg(printf));
+        auto bytesOf = [](const QByteArray& file) {
+            QByteArray bytes;
+            const int in = ::open(file.constData(), O_RDONLY);
+            char buffer[65536];
+            for (ssize_t n; in >= 0 && (n = ::read(in, buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+            if (in >= 0) ::close(in);
+            return bytes;
+        };
+        if (message.isEmpty()) {
+            QCOMPARE(r.err, QString());
+            QCOMPARE(r.code, 0);
+            QCOMPARE(bytesOf(full), applied(original_, {{1, 31, 20}}));
+            QCOMPARE(bytesOf(full.left(full.size() - 4) + ".VDB"), original_);
+        } else {
+            QCOMPARE(r.err, message);
+            QCOMPARE(r.code, code);
+            QCOMPARE(r.out, QString());
+            QCOMPARE(bytesOf(full), original_);
+        }
+        // QTemporaryDir cannot remove a name that is not UTF-8 either.
+        ::unlink(full.constData());
+        ::unlink((full.left(full.size() - 4) + ".VDB").constData());
     }
 };
 

@@ -83,6 +83,8 @@ private slots:
                                      << QStringList{"--dry-run", "--equipment", "--help", "--json", "--no-backup"};
         QTest::newRow("restore options") << "tarvik-cli restore a.sav --"
                                          << QStringList{"--generation", "--help", "--json", "--list", "--undo"};
+        QTest::newRow("apply options") << "tarvik-cli apply a.sav - --"
+                                       << QStringList{"--dry-run", "--equipment", "--help", "--json", "--no-backup"};
         QTest::newRow("prestige options") << "tarvik-cli prestige a.sav --a" << QStringList{"--allied", "--axis"};
         QTest::newRow("max options") << "tarvik-cli max a.sav --s" << QStringList{"--side", "--slot", "--str"};
         QTest::newRow("no choice for SLOT") << "tarvik-cli set a.sav " << QStringList{};
@@ -95,6 +97,8 @@ private slots:
                                       << QStringList{"0", "1", "false", "no", "true", "yes"};
         QTest::newRow("moved value begun") << "tarvik-cli set a.sav 5 moved=t" << QStringList{"true"};
         QTest::newRow("no choice for a number") << "tarvik-cli set a.sav 5 fuel=" << QStringList{};
+        QTest::newRow("--moved values") << "tarvik-cli max a.sav --slot 5 --moved "
+                                        << QStringList{"0", "1", "false", "no", "true", "yes"};
         QTest::newRow("--side values") << "tarvik-cli max a.sav --side " << QStringList{"allied", "axis"};
         QTest::newRow("--side=value") << "tarvik-cli max a.sav --side=al" << QStringList{"allied"};
         QTest::newRow("--equipment: any file")

@@ -1,0 +1,344 @@
+// tarvik-cli apply: edits from JSON, in the shape that show --json prints,
+// applied through the same document rules as set and prestige. Everything
+// is checked and applied in memory first; the first problem refuses the
+// whole file with its JSON path, and nothing is written.
+#include "cli/CliError.h"
+#include "cli/Commands.h"
+#include "model/Scenarios.h"
+#include "model/UnitFields.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <map>
+
+namespace tarvik::cli {
+
+QList<OptionRule> ApplyOptions() { return WriteOptions() << OptionRule{QStringLiteral("equipment"), true}; }
+
+namespace {
+
+// A problem with the content of the edits: a usage error without the
+// pointer to the command's help.
+[[noreturn]] void refuse(const QString& path, const QString& why)
+{
+    throw CliError{ExitUsageError, path + QStringLiteral(": ") + why, false};
+}
+
+// A JSON value as the edits file spells it, for messages.
+QString jsonText(const QJsonValue& v)
+{
+    QString text = QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
+    return PrintableName(text.mid(1, text.size() - 2));
+}
+
+// A whole number, or a refusal naming what it is instead.
+qint64 wholeNumber(const QString& path, const QJsonValue& v)
+{
+    if (!v.isDouble()) refuse(path, jsonText(v) + QStringLiteral(" is not a number"));
+    const double d = v.toDouble();
+    if (d != std::floor(d) || !std::isfinite(d)) refuse(path, jsonText(v) + QStringLiteral(" is not a whole number"));
+    if (d > 1e12) return qint64(1e12);
+    if (d < -1e12) return qint64(-1e12);
+    return qint64(d);
+}
+
+// Within [min, max], told as the editor's fields tell it.
+int withinRange(const QString& path, qint64 value, int min, int max)
+{
+    if (value < min) refuse(path, QStringLiteral("%1 is below %2").arg(value).arg(min));
+    if (value > max) refuse(path, QStringLiteral("%1 is above %2").arg(value).arg(max));
+    return int(value);
+}
+
+bool movedValue(const QString& path, const QJsonValue& v)
+{
+    if (v.isBool()) return v.toBool();
+    std::optional<bool> moved;
+    if (v.isString()) moved = ParseMoved(v.toString());
+    else if (v.isDouble() && (v.toDouble() == 0 || v.toDouble() == 1)) moved = v.toDouble() == 1;
+    if (!moved) refuse(path, jsonText(v) + QStringLiteral(" is not 0 or 1, no or yes, false or true"));
+    return *moved;
+}
+
+class Edits {
+public:
+    Edits(const Console& console, Game& game, Equipment& equipment, const QString& equipmentOption)
+        : console_(console), game_(game), equipment_(equipment), equipmentOption_(equipmentOption)
+    {
+        // A file named on the command line is read whether or not it is needed.
+        if (!equipmentOption_.isEmpty()) catalogue();
+    }
+
+    void apply(const QJsonObject& root)
+    {
+        static const QStringList keys = {QStringLiteral("format"),   QStringLiteral("file"),
+                                         QStringLiteral("scenario"), QStringLiteral("prestige"),
+                                         QStringLiteral("equipment"), QStringLiteral("units")};
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            const QString key = it.key();
+            const QJsonValue v = it.value();
+            if (key == QLatin1String("format")) {
+                if (!v.isDouble() || v.toDouble() != 1)
+                    refuse(key, jsonText(v) + QStringLiteral(" is not a format this tarvik-cli reads (1)"));
+            } else if (key == QLatin1String("file") || key == QLatin1String("equipment")) {
+                // Where show read the files; the command line names them here.
+                if (!v.isString() && !v.isNull()) refuse(key, jsonText(v) + QStringLiteral(" is not a file name"));
+            } else if (key == QLatin1String("scenario")) {
+                scenario(v);
+            } else if (key == QLatin1String("prestige")) {
+                prestige(v);
+            } else if (key == QLatin1String("units")) {
+                units(v);
+            } else {
+                refuse(PrintableName(key), QStringLiteral("unknown key") +
+                                               DidYouMean(key, keys, QStringLiteral(" (keys: %1)").arg(keys.join(QStringLiteral(", ")))));
+            }
+        }
+    }
+
+private:
+    const Console& console_;
+    Game& game_;
+    Equipment& equipment_;
+    QString equipmentOption_;
+    bool equipmentLoaded_ = false;
+
+    Equipment& catalogue()
+    {
+        if (!equipmentLoaded_) {
+            equipmentLoaded_ = true;
+            LoadEquipment(console_, equipmentOption_, false, equipment_);
+            game_.doc.Equipment() = equipment_.list;
+        }
+        return equipment_;
+    }
+
+    void scenario(const QJsonValue& v)
+    {
+        const int number = game_.scenario();
+        auto check = [&](const QString& path, const QJsonValue& n) {
+            if (wholeNumber(path, n) != number)
+                refuse(path, QStringLiteral("%1 is not the saved game's scenario (%2)").arg(jsonText(n)).arg(number));
+        };
+        if (v.isDouble()) return check(QStringLiteral("scenario"), v);
+        if (!v.isObject()) refuse(QStringLiteral("scenario"), jsonText(v) + QStringLiteral(" is not a scenario"));
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString path = QStringLiteral("scenario.") + PrintableName(it.key());
+            if (it.key() == QLatin1String("number")) check(path, it.value());
+            else if (it.key() == QLatin1String("name")) {
+                if (it.value() != QJsonValue(ScenarioName(number)))
+                    refuse(path, QStringLiteral("%1 is not the saved game's scenario (%2)").arg(jsonText(it.value()), ScenarioName(number)));
+            } else {
+                refuse(path, QStringLiteral("unknown key") + DidYouMean(it.key(), {QStringLiteral("number"), QStringLiteral("name")}));
+            }
+        }
+    }
+
+    void prestige(const QJsonValue& v)
+    {
+        if (!v.isObject())
+            refuse(QStringLiteral("prestige"), jsonText(v) + QStringLiteral(" is not an object with \"allied\" and \"axis\""));
+        const QJsonObject o = v.toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString path = QStringLiteral("prestige.") + PrintableName(it.key());
+            Side side = Side::Allied;
+            if (it.key() == QLatin1String("allied")) side = Side::Allied;
+            else if (it.key() == QLatin1String("axis")) side = Side::Axis;
+            else refuse(path, QStringLiteral("unknown side") + DidYouMean(it.key(), {QStringLiteral("allied"), QStringLiteral("axis")},
+                                                                          QStringLiteral(" (allied or axis)")));
+            game_.doc.SetPrestige(side, quint16(withinRange(path, wholeNumber(path, it.value()), 0, 65535)));
+        }
+    }
+
+    void units(const QJsonValue& v)
+    {
+        if (!v.isArray()) refuse(QStringLiteral("units"), jsonText(v) + QStringLiteral(" is not a list of units"));
+        const QJsonArray list = v.toArray();
+        std::map<qint64, qsizetype> seen;
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            const QString path = QStringLiteral("units[%1]").arg(i);
+            if (!list[i].isObject()) refuse(path, jsonText(list[i]) + QStringLiteral(" is not a unit object"));
+            const QJsonObject o = list[i].toObject();
+            if (!o.contains(QLatin1String("slot"))) refuse(path, QStringLiteral("the unit has no \"slot\""));
+            const QString slotPath = path + QStringLiteral(".slot");
+            const qint64 slot = wholeNumber(slotPath, o.value(QLatin1String("slot")));
+            if (const QString problem = ListedSlotProblem(game_, slot); !problem.isEmpty()) refuse(slotPath, problem);
+            if (const auto it = seen.find(slot); it != seen.end())
+                refuse(slotPath, QStringLiteral("slot %1 is given twice (also at units[%2])").arg(slot).arg(it->second));
+            seen[slot] = i;
+            unit(path, qint16(slot), o);
+        }
+    }
+
+    // One unit: the settable fields first, then the values that follow from
+    // them, which may stay as show printed them or as they are now.
+    void unit(const QString& path, qint16 slot, const QJsonObject& o)
+    {
+        const TroupRecord before = game_.unit(slot);
+        std::map<FieldId, QString> given;
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString key = it.key();
+            const QString keyPath = path + QLatin1Char('.') + PrintableName(key);
+            if (isFollowing(key) || key == QLatin1String("slot")) continue;
+            const UnitField* field = FindSettableField(key);
+            if (!field) refuse(keyPath, QStringLiteral("unknown field") + FieldHint(key));
+            if (const auto g = given.find(field->id); g != given.end())
+                refuse(keyPath, QStringLiteral("%1 is given twice (also as %2)").arg(QLatin1String(field->name), g->second));
+            given[field->id] = PrintableName(key);
+            setField(keyPath, slot, *field, before, it.value());
+        }
+        const TroupRecord after = game_.unit(slot);
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (isFollowing(it.key())) following(path + QLatin1Char('.') + it.key(), it.key(), slot, before, after, it.value());
+    }
+
+    static bool isFollowing(const QString& key)
+    {
+        return key == QLatin1String("side") || key == QLatin1String("name") || key == QLatin1String("alive") ||
+               key == QLatin1String("movement");
+    }
+
+    void setField(const QString& path, qint16 slot, const UnitField& field, const TroupRecord& before, const QJsonValue& v)
+    {
+        const int now = FieldValue(before, field.id);
+        QString valuePath = path;
+        qint64 value = 0;
+        if (field.id == FieldId::Moved) {
+            value = movedValue(path, v) ? 1 : 0;
+        } else if ((field.id == FieldId::Class || field.id == FieldId::Transport) && v.isObject()) {
+            value = equipmentNumber(path, field, now, v.toObject(), valuePath);
+        } else {
+            value = wholeNumber(path, v);
+        }
+        // A value as it stands is kept as it is (also one outside the
+        // field's limits that the file already held, such as transport 0),
+        // so that show --json comes back unchanged.
+        if (value == now) return;
+        withinRange(valuePath, value, field.min, field.max);
+        if ((field.id == FieldId::Class || field.id == FieldId::Transport) && !catalogue().known())
+            refuse(valuePath, NoEquipmentText());
+        if (const std::optional<QString> why = game_.doc.SetField(slot, field.id, int(value))) refuse(valuePath, *why);
+    }
+
+    // Show's {"number": N, "name": ...} of a class or transport; `valuePath`
+    // learns the path of the number.
+    qint64 equipmentNumber(const QString& path, const UnitField& field, int now, const QJsonObject& o, QString& valuePath)
+    {
+        qint64 value = now;
+        if (o.contains(QLatin1String("number"))) {
+            valuePath = path + QStringLiteral(".number");
+            value = wholeNumber(valuePath, o.value(QLatin1String("number")));
+        }
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString keyPath = path + QLatin1Char('.') + PrintableName(it.key());
+            if (it.key() == QLatin1String("number")) continue;
+            if (it.key() != QLatin1String("name"))
+                refuse(keyPath, QStringLiteral("unknown key") + DidYouMean(it.key(), {QStringLiteral("number"), QStringLiteral("name")},
+                                                                            QStringLiteral(" (number or name)")));
+            // The name follows the number: the catalogue's name of the entry
+            // as it is or as it becomes is accepted, and any name without a
+            // catalogue to tell.
+            if (!it.value().isString() && !it.value().isNull())
+                refuse(keyPath, jsonText(it.value()) + QStringLiteral(" is not a name"));
+            if (!catalogue().known() || value < field.min || value > field.max) continue;
+            const QJsonValue name = nameValue(now);
+            const QJsonValue newName = nameValue(int(value));
+            if (it.value() != name && it.value() != newName)
+                refuse(keyPath, QStringLiteral("%1 is not the name of entry %2 (%3); the name follows the number")
+                                    .arg(jsonText(it.value()))
+                                    .arg(value)
+                                    .arg(jsonText(newName)));
+        }
+        return value;
+    }
+
+    // The name as show --json gives it: null for a number with no entry.
+    QJsonValue nameValue(int equipNo)
+    {
+        const QString name = catalogue().nameOf(equipNo);
+        return name.isEmpty() ? QJsonValue() : QJsonValue(name);
+    }
+
+    void following(const QString& path, const QString& key, int slot, const TroupRecord& before,
+                   const TroupRecord& after, const QJsonValue& v)
+    {
+        if (key == QLatin1String("side")) {
+            if (v.toString().compare(SideName(slot), Qt::CaseInsensitive) != 0)
+                refuse(path, QStringLiteral("%1 is not the side of slot %2 (%3); the side follows the slot")
+                                 .arg(jsonText(v))
+                                 .arg(slot)
+                                 .arg(SideName(slot).toLower()));
+        } else if (key == QLatin1String("name")) {
+            if (v != QJsonValue(before.Name()))
+                refuse(path, QStringLiteral("%1 is not the unit's name (\"%2\"); names are not changed")
+                                 .arg(jsonText(v), PrintableName(before.Name())));
+        } else if (key == QLatin1String("alive")) {
+            if (!v.isBool() || (v.toBool() != IsAlive(before) && v.toBool() != IsAlive(after)))
+                refuse(path, QStringLiteral("%1 is not the unit's state (%2); it follows the strength")
+                                 .arg(jsonText(v), IsAlive(after) ? QStringLiteral("true") : QStringLiteral("false")));
+        } else if (key == QLatin1String("movement")) {
+            const qint64 m = wholeNumber(path, v);
+            if (m != before.Movement() && m != after.Movement())
+                refuse(path, QStringLiteral("%1 is not the unit's movement (%2); it follows the class")
+                                 .arg(m)
+                                 .arg(after.Movement()));
+        }
+    }
+};
+
+QByteArray readEdits(const Console& console, const QString& name)
+{
+    if (name == QLatin1String("-")) {
+        QByteArray bytes = console.in->readAll();
+        return bytes;
+    }
+    if (const QString reason = MissingFileReason(name); !reason.isEmpty())
+        fail(ExitFileError, name + QStringLiteral(": ") + reason);
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        fail(ExitFileError, name + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')'));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) fail(ExitFileError, name + QStringLiteral(": ") + file.errorString());
+    return bytes;
+}
+
+} // namespace
+
+void ApplyCommand(const Console& console, const ParsedArgs& args)
+{
+    if (args.positional.size() != 2)
+        fail(ExitUsageError, QStringLiteral("give a saved game and an edits file (- for standard input): "
+                                            "tarvik-cli apply SAVE EDITS.json|-"));
+    const QString editsName = args.positional[1];
+    const QString shownName = editsName == QLatin1String("-") ? QStringLiteral("standard input") : editsName;
+    Game game;
+    LoadGame(args.positional[0], Purpose::Write, game);
+    const QByteArray bytes = readEdits(console, editsName);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        throw CliError{ExitUsageError,
+                       QStringLiteral("%1: not JSON: %2 at byte %3").arg(shownName, error.errorString()).arg(error.offset), false};
+    if (!doc.isObject())
+        throw CliError{ExitUsageError,
+                       QStringLiteral("%1: the edits are one JSON object with \"units\" and/or \"prestige\"").arg(shownName),
+                       false};
+
+    Equipment equipment;
+    Edits edits(console, game, equipment, args.value(QStringLiteral("equipment")));
+    edits.apply(doc.object());
+    FinishOptions options;
+    options.dryRun = args.has(QStringLiteral("dry-run"));
+    options.json = args.has(QStringLiteral("json"));
+    options.noBackup = args.has(QStringLiteral("no-backup"));
+    options.equipment = &equipment;
+    FinishEdit(console, game, options);
+}
+
+} // namespace tarvik::cli
