@@ -36,8 +36,4 @@ QStringList ArgumentsOf(int argc, char* argv[], QList<qsizetype>* notUtf8);
 // put back ("SAVE01.SAV" -> "SAVE01.SAV.undo").
 QString KeptName(const QString& saveFile);
 
-// Tests only: runs right before a writing command saves, with the path of
-// the saved game (an empty function removes it).
-void SetBeforeSaveHookForTests(std::function<void(const QString& path)> hook);
-
 } // namespace tarvik::cli

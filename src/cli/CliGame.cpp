@@ -136,11 +136,6 @@ QString PrintableName(const QString& name)
 }
 
 namespace {
-std::function<void(const QString&)>& beforeSaveHook()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
 
 int bytesDiffer(const QByteArray& a, const QByteArray& b)
 {
@@ -223,8 +218,6 @@ void printJson(const Console& console, const Game& game, const FinishOptions& op
 }
 } // namespace
 
-void SetBeforeSaveHookForTests(std::function<void(const QString&)> hook) { beforeSaveHook() = std::move(hook); }
-
 int ReportChanges(const Console& console, const Game& game, quint16 allied, quint16 axis, Equipment* equipment)
 {
     int bytes = 0;
@@ -298,7 +291,6 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
     save.noBackup = options.noBackup;
     const QString backup = BackupName(game.path());
     const QByteArray asRead = game.doc.BytesRead();
-    if (beforeSaveHook()) beforeSaveHook()(game.path());
     try {
         if (const std::optional<Failure> failure = game.doc.Save(save)) {
             switch (failure->kind) {

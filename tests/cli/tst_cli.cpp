@@ -8,6 +8,7 @@
 // player gets.
 
 #include "cli/Cli.h"
+#include "core/FileLayer.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
@@ -465,11 +466,32 @@ private slots:
         // Another program writes the saved game after tarvik-cli read it and
         // before it saves: its change stays, and nothing is written.
         const QByteArray theirs = applied(original_, {{2, 35, 77}});
-        cli::SetBeforeSaveHookForTests([&theirs](const QString& path) { writeFile(path, theirs); });
+        // The file layer plays the other program: it writes the file just
+        // before the save opens it for writing (tarvik-cli opens it so once
+        // when it reads, to see that it may write it, and once to save).
+        struct OtherProgram : FileLayer {
+            QString path;
+            QByteArray bytes;
+            int opensForWriting = 0;
+            FileLayer* previous = FileLayer::install(this);
+            ~OtherProgram() override { FileLayer::install(previous); }
+            bool open(QFile& file, QIODevice::OpenMode mode, QString& error) override
+            {
+                if (file.fileName() == path && (mode & QIODevice::WriteOnly) && ++opensForWriting == 2)
+                    writeFile(path, bytes);
+                return FileLayer::open(file, mode, error);
+            }
+        };
         QString out, err;
         QTextStream outStream(&out), errStream(&err);
-        const int code = cli::RunCli({"set", save_, "1", "str=20"}, outStream, errStream);
-        cli::SetBeforeSaveHookForTests({});
+        int code = 0;
+        {
+            OtherProgram other;
+            other.path = save_;
+            other.bytes = theirs;
+            code = cli::RunCli({"set", save_, "1", "str=20"}, outStream, errStream);
+            QCOMPARE(other.opensForWriting, 2);
+        }
         QCOMPARE(err, QStringLiteral("tarvik-cli set: %1: another program changed the file since it was read; nothing "
                                      "written (run the command again)\n").arg(save_));
         QCOMPARE(code, 1);
