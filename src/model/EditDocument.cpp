@@ -2,6 +2,7 @@
 
 #include "core/GameFile.h"
 #include "core/ReplaceFile.h"
+#include "model/BackupGenerations.h"
 #include "model/SaveGame.h"
 #include "model/Scenarios.h"
 #include "model/UnitOps.h"
@@ -317,6 +318,8 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
         if (!observer.ContinueWithoutBackup(*failure)) return failure;
     }
 
+    // The file as it is before this save becomes a generation to go back to.
+    BackupGenerations().Keep(fileName_, *current);
     const QByteArray content = newContent(*current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
     if (ReplaceFileContent(fileName_, content) == ReplaceResult::NoNewFile) {
         // The folder takes no new file: the unit table and prestige are

@@ -143,6 +143,7 @@ public:
         MessageBox::queueAnswers({});
         TVeldorForm::ProgressDuration = 20;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
+        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path() + QStringLiteral("/data")));
         equipPath = dir.path() + QStringLiteral("/Panzequp.eqp");
         standardCatalogue().WriteTo(equipPath);
     }
