@@ -10,6 +10,8 @@
 #include "gui/FocusKeeper.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QTimer>
 
 namespace tarvik {
 
@@ -21,7 +23,7 @@ TProgram::~TProgram()
     UnitForm.reset();
 }
 
-std::unique_ptr<TProgram> StartProgram(quint16 splashDuration)
+std::unique_ptr<TProgram> StartProgram(quint16 splashDuration, const QString& openPath)
 {
     InitResources();
     InstallFocusKeeper();
@@ -41,6 +43,12 @@ std::unique_ptr<TProgram> StartProgram(quint16 splashDuration)
 
     program->VeldorForm->show();
     program->VeldorForm->activateWindow();
+    if (!openPath.isEmpty()) {
+        QPointer<TVeldorForm> window = program->VeldorForm.get();
+        QTimer::singleShot(0, window, [window, openPath] {
+            if (window) window->OpenGiven(openPath);
+        });
+    }
     return program;
 }
 

@@ -3,6 +3,7 @@
 // chooser of class and transport, then the splash goes and the main window
 // is shown. The caller runs the event loop.
 
+#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -19,7 +20,8 @@ struct TProgram {
     std::unique_ptr<TUnitForm> UnitForm;
 };
 
-// How long the splash stays, in milliseconds; the program uses 1000.
-std::unique_ptr<TProgram> StartProgram(quint16 splashDuration);
+// How long the splash stays, in milliseconds; the program uses 1000. A saved
+// game given as `openPath` is opened once the event loop runs.
+std::unique_ptr<TProgram> StartProgram(quint16 splashDuration, const QString& openPath = QString());
 
 } // namespace tarvik

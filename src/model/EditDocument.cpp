@@ -170,21 +170,29 @@ void EditDocument::ClearCurrent()
 
 void EditDocument::Commit(const UnitValues& v)
 {
+    curUnit_ = Committed(v);
+}
+
+TroupRecord EditDocument::Committed(const UnitValues& v) const
+{
+    TroupRecord rec = curUnit_;
     // Coordinates are words; the others are bytes and take their low 8 bits.
-    curUnit_.SetXCoord(v.X);
-    curUnit_.SetYCoord(v.Y);
-    curUnit_.SetStrength(v.Strength);
-    curUnit_.SetFuel(v.Fuel);
-    curUnit_.SetEntrenchment(v.Entrenchment);
-    curUnit_.SetAmmo(v.Ammo);
-    curUnit_.SetExperience(v.Experience);
-    curUnit_.SetMoved(v.Moved);
+    rec.SetXCoord(v.X);
+    rec.SetYCoord(v.Y);
+    rec.SetStrength(v.Strength);
+    rec.SetFuel(v.Fuel);
+    rec.SetEntrenchment(v.Entrenchment);
+    rec.SetAmmo(v.Ammo);
+    rec.SetExperience(v.Experience);
+    rec.SetMoved(v.Moved);
     // The movement of the unit's class, found by the class's number; a class
-    // that is not in the catalogue leaves the movement as it was.
+    // that is not in the catalogue leaves the movement as it was. The
+    // catalogue's cursor, which the lookup moves, is nobody else's concern.
+    TEquipList& equipment = const_cast<TEquipList&>(equipment_);
     EquipRecord cls;
     EquipNo no = 0;
-    if (equipment_.FindByNo(EquipNo(curUnit_.UnitClass())) && equipment_.GetCurrent(cls, no))
-        curUnit_.SetMovement(cls.MVT());
+    if (equipment.FindByNo(EquipNo(rec.UnitClass())) && equipment.GetCurrent(cls, no)) rec.SetMovement(cls.MVT());
+    return rec;
 }
 
 void EditDocument::StoreCurrent()

@@ -133,6 +133,8 @@ public:
     // encoding rules; its movement becomes that of its class when the class
     // is in the catalogue.
     void Commit(const UnitValues& values);
+    // The current unit as Commit would make it, without changing it.
+    TroupRecord Committed(const UnitValues& values) const;
     // Puts the current unit back into the unit list.
     void StoreCurrent();
     // The current unit back to its undo copy, class and transport included.

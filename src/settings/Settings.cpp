@@ -132,4 +132,36 @@ void TSettings::RememberSaveDir(const QString& path)
     openDialogDir_ = dir;
 }
 
+bool TSettings::ReviewBeforeSave() const
+{
+    return IniFile(SettingsFilePath()).ReadBool(kSection, QStringLiteral("ReviewBefore"), false);
+}
+
+void TSettings::SetReviewBeforeSave(bool on)
+{
+    IniFile(SettingsFilePath()).WriteBool(kSection, QStringLiteral("ReviewBefore"), on);
+}
+
+QStringList TSettings::RecentFiles() const
+{
+    const IniFile ini(SettingsFilePath());
+    QStringList paths;
+    for (int i = 1; i <= RecentCount; ++i) {
+        const QString path = ini.ReadString(kSection, QStringLiteral("Recent%1").arg(i), QString());
+        if (!path.isEmpty() && !paths.contains(path)) paths << path;
+    }
+    return paths;
+}
+
+void TSettings::SetRecentFiles(const QStringList& paths)
+{
+    IniFile ini(SettingsFilePath());
+    QStringList kept;
+    // A line break would make lines of its own in the file.
+    for (const QString& p : paths)
+        if (!p.contains(u'\n') && !p.contains(u'\r') && !kept.contains(p) && kept.size() < RecentCount) kept << p;
+    for (int i = 1; i <= RecentCount; ++i)
+        ini.WriteString(kSection, QStringLiteral("Recent%1").arg(i), i <= kept.size() ? kept[i - 1] : QString());
+}
+
 } // namespace tarvik

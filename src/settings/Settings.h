@@ -14,6 +14,7 @@
 #include "model/MaxValues.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvik {
 
@@ -78,6 +79,15 @@ public:
     // The directory part of a path: up to and including its last "/", "\"
     // or ":"; empty when it has none.
     static QString DirectoryOf(const QString& path);
+
+    // Key ReviewBefore: the list of changes is shown before every save (off
+    // unless the file says 1).
+    bool ReviewBeforeSave() const;
+    void SetReviewBeforeSave(bool on);
+    // Keys Recent1..Recent4: the saved games opened last, the latest first.
+    static constexpr int RecentCount = 4;
+    QStringList RecentFiles() const;
+    void SetRecentFiles(const QStringList& paths);
 
 private:
     QString openDialogDir_;

@@ -7,8 +7,10 @@
 //
 // The handlers are split by concern over VeldorLayout.cpp (controls, menu and
 // commands), VeldorUnits.cpp (open, select, show, commit), VeldorSave.cpp
-// (saving), VeldorCommands.cpp (unit commands, class and transport) and
-// VeldorClose.cpp (leaving the editor).
+// (saving), VeldorCommands.cpp (unit commands, class and transport),
+// VeldorClose.cpp (leaving the editor), VeldorHistory.cpp (undo and redo of
+// every change) and VeldorExtras.cpp (review of changes, restore of
+// backups, unit search, recent files).
 
 #include "model/EditDocument.h"
 #include "settings/Settings.h"
@@ -16,8 +18,10 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -26,10 +30,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
 class QPushButton;
+class QUndoStack;
 
 namespace tarvik {
 
+class HistoryStep;
 class SideList;
 class TNumEdit;
 class TUnitForm;
@@ -55,6 +62,9 @@ public:
     // Opens a saved game given from outside (a dropped file, the program's
     // argument): everything Open does once the dialog has given a file.
     void OpenSavedGame(const QString& path);
+    // OpenSavedGame as a command of its own: not during a save, inside the
+    // error box (the program's argument).
+    void OpenGiven(const QString& path);
 
     // --- state, for the program and its tests ---
     const EditDocument& Document() const { return doc_; }
@@ -72,6 +82,10 @@ public:
     QListWidget* ActiveLB() const;
     const TTroupList& Troups() const { return doc_.Units(); }
     const TSettings& Settings() const { return settings_; }
+    // The history of every change since Open.
+    QUndoStack* History() const { return history_; }
+    // The saved games opened last, the latest first.
+    QStringList RecentFiles() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +107,12 @@ private:
     void ChTransBtnClick();
     void StrEdExit();
     void AllPrestEdChange();
+    void UndoChange1Click();
+    void RedoChange1Click();
+    void ReviewChanges1Click();
+    void RestoreBackup1Click();
+    void FindUnit1Click();
+    void RecentFileClick(int index);
 
     // The unit edit operations.
     void SelectUnit();
@@ -143,6 +163,41 @@ private:
     bool finishFieldEdit();
     TUnitForm* unitForm();
 
+    // The history (VeldorHistory.cpp). A step holds the records of the slots
+    // it changed and both prestige values, before and after.
+    struct DocState {
+        std::vector<TroupRecord> units;
+        quint16 allied = 0;
+        quint16 axis = 0;
+    };
+    // The document as the fields show it: the unit list with the current
+    // unit as a commit would make it, and prestige as the fields hold it.
+    DocState shownState() const;
+    // Records what changed since the last step as a new step.
+    void recordStep();
+    // The last recorded state becomes what the document shows now, without a
+    // step (after Open, after a unit became current, after undo and redo).
+    void resyncHistory();
+    void resyncSlot(qint16 slot);
+    // Puts the records of a step (after or before it) into the document and
+    // shows the unit concerned.
+    void applyStep(const HistoryStep& step, bool forward);
+    // The document's saved state follows the history's clean state.
+    void followCleanState();
+    // Selects a slot's entry in its side list as the user would: the
+    // current unit is committed and the unit of that entry becomes current.
+    void selectUnitAsUser(qint16 slot);
+    // Commits the fields and prestige into the document, so that its
+    // changes are the ones a save would write.
+    void commitAll();
+    // Asks with the list of changes before a save when the settings say so;
+    // true when the save is to go on.
+    bool reviewBeforeSave();
+
+    // Recent files (VeldorExtras.cpp).
+    void rememberRecent(const QString& path);
+    void rebuildRecentMenu();
+
     // Closing prompts (VeldorClose.cpp).
     bool askSaveBeforeLeaving(bool& leave);
 
@@ -191,6 +246,11 @@ private:
     QAction* MaxAll1 = nullptr;
     QAction* KillUnit1 = nullptr;
     QAction* Undo1 = nullptr;
+    QAction* UndoChange1 = nullptr;
+    QAction* RedoChange1 = nullptr;
+    QAction* ReviewChanges1 = nullptr;
+    QAction* RestoreBackup1 = nullptr;
+    QAction* FindUnit1 = nullptr;
 
     // The open dialog's settings.
     static const char* const OpenDlgFilter;
@@ -205,6 +265,15 @@ private:
     bool closing_ = false; // the window has agreed to close
     QPointer<TUnitForm> unitForm_;
     TUnitForm* ownUnitForm_ = nullptr;
+
+    QUndoStack* history_ = nullptr;
+    DocState recorded_;     // the state after the last step
+    bool applying_ = false; // undo or redo is putting records back
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;
+    QList<QAction*> recentActions_;
+
+    friend class HistoryStep;
 };
 
 } // namespace tarvik

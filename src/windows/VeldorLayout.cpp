@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QUndoStack>
 
 namespace tarvik {
 
@@ -52,6 +53,7 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     setFont(font);
     setAcceptDrops(true);
 
+    history_ = new QUndoStack(this);
     createActions();
     createMenu();
     createControls();
@@ -110,10 +112,28 @@ void TVeldorForm::createActions()
     KillUnit1 = action("KillUnit1", QStringLiteral("&Kill Unit"), &TVeldorForm::KillUnit1Click);
     Undo1 = action("Undo1", QStringLiteral("&Undo"), &TVeldorForm::Undo1Click);
 
+    UndoChange1 = action("UndoChange1", QStringLiteral("Undo &Change"), &TVeldorForm::UndoChange1Click);
+    UndoChange1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    RedoChange1 = action("RedoChange1", QStringLiteral("&Redo Change"), &TVeldorForm::RedoChange1Click);
+    RedoChange1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    ReviewChanges1 = action("ReviewChanges1", QStringLiteral("Re&view Changes..."), &TVeldorForm::ReviewChanges1Click);
+    ReviewChanges1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    RestoreBackup1 = action("RestoreBackup1", QStringLiteral("&Restore Backup..."), &TVeldorForm::RestoreBackup1Click);
+    FindUnit1 = action("FindUnit1", QStringLiteral("&Find Unit..."), &TVeldorForm::FindUnit1Click);
+    FindUnit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+
     // The window's own shortcuts stay active while the focus is in a field.
-    for (QAction* a : {Open1, Save1}) a->setShortcutContext(Qt::WindowShortcut);
+    for (QAction* a : {Open1, Save1, ReviewChanges1, FindUnit1}) a->setShortcutContext(Qt::WindowShortcut);
     // Every command that needs an open saved game waits for one.
-    for (QAction* a : {Save1, MaxUnit1, MaxAll1, KillUnit1, Undo1}) a->setEnabled(false);
+    for (QAction* a : {Save1, MaxUnit1, MaxAll1, KillUnit1, Undo1, UndoChange1, RedoChange1, ReviewChanges1,
+                       RestoreBackup1, FindUnit1})
+        a->setEnabled(false);
+    // Undo and redo follow what the history holds.
+    connect(history_, &QUndoStack::canUndoChanged, UndoChange1, &QAction::setEnabled);
+    connect(history_, &QUndoStack::canRedoChanged, RedoChange1, &QAction::setEnabled);
+    connect(history_, &QUndoStack::cleanChanged, this, [this] {
+        if (!applying_) followCleanState();
+    });
 }
 
 void TVeldorForm::createMenu()
@@ -128,10 +148,16 @@ void TVeldorForm::createMenu()
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(Open1);
     file->addAction(Save1);
+    file->addAction(ReviewChanges1);
+    file->addAction(RestoreBackup1);
     separator(file, "N3");
     file->addAction(Options1);
     separator(file, "N2");
+    // The recent files go here, above Exit, with a separator of their own.
+    recentSeparator_ = file->addSeparator();
+    recentSeparator_->setObjectName(QStringLiteral("N4"));
     file->addAction(Close1);
+    fileMenu_ = file;
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
@@ -140,6 +166,11 @@ void TVeldorForm::createMenu()
     edit->addAction(KillUnit1);
     separator(edit, "N1");
     edit->addAction(Undo1);
+    separator(edit, "N5");
+    edit->addAction(UndoChange1);
+    edit->addAction(RedoChange1);
+    separator(edit, "N6");
+    edit->addAction(FindUnit1);
 }
 
 TWin95SpeedButton* TVeldorForm::makeToolButton(const QString& name, const QString& glyph, int x,
@@ -178,7 +209,7 @@ void TVeldorForm::createControls()
     KillBtn = makeToolButton(QStringLiteral("KillBtn"), QStringLiteral("kill"), 113,
                              QStringLiteral("Kill current unit"), KillUnit1);
     UndoBtn = makeToolButton(QStringLiteral("UndoBtn"), QStringLiteral("undo"), 147,
-                             QStringLiteral("Undo last change"), Undo1);
+                             QStringLiteral("Undo changes of this unit"), Undo1);
     CloseBtn = makeToolButton(QStringLiteral("CloseBtn"), QStringLiteral("exit"), 183, QStringLiteral("Exit"), Close1);
 
     SzLabel = MakeLabel(Panel1, QStringLiteral("Scenario:"), 231, 8);
@@ -215,6 +246,12 @@ void TVeldorForm::createControls()
     TransEd = Unit->TransEd;
     connect(Unit, &UnitPanel::strengthLeft, this, [this] { command([this] { StrEdExit(); }); });
     connect(Unit, &UnitPanel::edited, this, &TVeldorForm::markChanged);
+    // A value left in a field, or the "Unit moved" box clicked, is one step
+    // of the history.
+    for (const FieldId id : {FieldId::Strength, FieldId::Experience, FieldId::Entrenchment, FieldId::Fuel,
+                             FieldId::Ammunition, FieldId::X, FieldId::Y})
+        if (TNumEdit* f = Unit->field(id)) connect(f, &TNumEdit::OnExit, this, [this] { recordStep(); });
+    connect(MovCB, &QCheckBox::clicked, this, [this] { recordStep(); });
 
     ChTypBtn = new QPushButton(QStringLiteral("Change Class"), Central);
     ChTypBtn->setObjectName(QStringLiteral("ChTypBtn"));
@@ -250,6 +287,7 @@ void TVeldorForm::createControls()
         p.setColor(QPalette::Text, Red);
         f->setPalette(p);
         connect(f, &TNumEdit::OnChange, this, [this] { AllPrestEdChange(); });
+        connect(f, &TNumEdit::OnExit, this, [this] { recordStep(); });
     }
 
     // Tab order: the two lists, the unit's fields, the class buttons, prestige.
@@ -271,6 +309,7 @@ void TVeldorForm::FormCreate()
     // The settings, with the setup dialog when they name no equipment file.
     // When this fails, the equipment file is not read.
     StartUpSettings(settings_, this, loadFailed_);
+    rebuildRecentMenu();
     if (loadFailed_) return;
     if (const std::optional<Failure> failure = doc_.LoadEquipment(settings_.PanzEquip)) {
         loadFailed_ = true;
@@ -282,6 +321,8 @@ void TVeldorForm::command(const std::function<void()>& body)
 {
     if (saving_ || closing_) return;
     runCommand(body);
+    // Whatever the command changed is one step of the history.
+    runCommand([this] { recordStep(); });
 }
 
 } // namespace tarvik

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QUndoStack>
 
 #include <memory>
 #include <optional>
@@ -29,6 +30,9 @@ bool TVeldorForm::SaveSavedGame()
     // Saving needs an open saved game; without one there is nothing to write.
     if (!HasOpenFile() || saving_) return false;
 
+    // What the fields hold is a step of its own, before the save.
+    recordStep();
+    if (!reviewBeforeSave()) return false;
     CommitEdits();
     StoreCurrentUnit();
 
@@ -97,6 +101,9 @@ bool TVeldorForm::SaveSavedGame()
             showFailure(*refused);
         return false;
     }
+    // The history marks where the file stands now.
+    history_->setClean();
+    followCleanState();
     updateCaption();
     return true;
 }

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QUndoStack>
 
 namespace tarvik {
 
@@ -142,8 +143,12 @@ void TVeldorForm::OpenSavedGame(const QString& path)
     AllPrestEd->setValue(doc_.Prestige(Side::Allied));
     AxPrestEd->setValue(doc_.Prestige(Side::Axis));
 
-    for (QAction* a : {MaxUnit1, MaxAll1, KillUnit1, Undo1}) a->setEnabled(anyUnit);
-    Save1->setEnabled(true);
+    for (QAction* a : {MaxUnit1, MaxAll1, KillUnit1, Undo1, FindUnit1}) a->setEnabled(anyUnit);
+    for (QAction* a : {Save1, ReviewChanges1, RestoreBackup1}) a->setEnabled(true);
+    // The history starts afresh with the file as it was read.
+    history_->clear();
+    resyncHistory();
+    rememberRecent(doc_.FileName());
 
     SzLabel->setText(QStringLiteral("Scenario: %1").arg(ScenarioName(doc_.Scenario())));
     SzLabel->adjustSize();
@@ -184,7 +189,10 @@ void TVeldorForm::showNoFile()
         AllPrestEd->ShowFormatted();
         AxPrestEd->ShowFormatted();
     }
-    for (QAction* a : {Save1, MaxUnit1, MaxAll1, KillUnit1, Undo1}) a->setEnabled(false);
+    for (QAction* a : {Save1, MaxUnit1, MaxAll1, KillUnit1, Undo1, ReviewChanges1, RestoreBackup1, FindUnit1})
+        a->setEnabled(false);
+    history_->clear();
+    resyncHistory();
     ChTypBtn->setEnabled(false);
     ChTransBtn->setEnabled(false);
     setWindowTitle(QStringLiteral("Tarvik Editor"));
@@ -199,6 +207,8 @@ void TVeldorForm::takeUnit(SideList* list, int row)
 {
     doc_.MakeCurrent(list->slotAt(row), list->item(row)->text());
     ShowCurrentUnit();
+    // The fields show the unit as a commit would store it; that is no change.
+    resyncSlot(doc_.CurSlot());
 }
 
 void TVeldorForm::SelectUnit()
