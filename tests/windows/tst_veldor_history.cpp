@@ -1,0 +1,554 @@
+// The history, the review of changes, the backups to go back to, the unit
+// search and the recent files, through the real main window.
+
+#include "tst_veldor_fixture.h"
+
+#include "model/BackupGenerations.h"
+#include "settings/DialogDriver.h"
+#include "windows/Edunit.h"
+#include "windows/FindDialog.h"
+#include "windows/RestoreDialog.h"
+#include "windows/ReviewDialog.h"
+#include "windows/VeldorStart.h"
+
+#include "model/SaveGame.h"
+
+#include <QMenu>
+#include <QProcess>
+#include <QTreeWidget>
+#include <QUndoStack>
+
+using namespace veldortest;
+using tarvik::test::whenShown;
+
+namespace {
+
+template <class T>
+T* child(QWidget* w, const char* name)
+{
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    if (!c) qWarning("no %s", name);
+    return c;
+}
+
+QAction* act(TVeldorForm& w, const char* name) { return child<QAction>(&w, name); }
+TNumEdit* field(TVeldorForm& w, const char* name) { return child<TNumEdit>(&w, name); }
+SideList* list(TVeldorForm& w, const char* name) { return child<SideList>(&w, name); }
+
+// What the window shows of the document: the values of each unit as its
+// fields showed them last (the current unit's now), the prestige fields and
+// every entry's marker.
+struct Shown {
+    QMap<qint16, QStringList> units;
+    QStringList prestige;
+    QList<bool> dead;
+};
+
+QStringList currentValues(TVeldorForm& w)
+{
+    QStringList values;
+    for (const char* name : {"StrEd", "ExpEd", "EntrEd", "FuelEd", "AmmoEd", "XKoEd", "YKoEd"})
+        values << field(w, name)->text();
+    values << QString::number(child<QCheckBox>(&w, "MovCB")->isChecked()) << child<QLineEdit>(&w, "UnTypEd")->text();
+    return values;
+}
+
+Shown shown(TVeldorForm& w, Shown s = {})
+{
+    s.units[w.CurSlot()] = currentValues(w);
+    s.prestige = QStringList{field(w, "AllPrestEd")->text(), field(w, "AxPrestEd")->text()};
+    s.dead.clear();
+    for (const char* name : {"AlliedLB", "AxisLB"}) {
+        SideList* l = list(w, name);
+        for (int i = 0; i < l->count(); ++i) s.dead << l->item(i)->data(DeadRole).toBool();
+    }
+    return s;
+}
+
+// The window shows state `s` with the unit of `slot` current.
+bool shows(TVeldorForm& w, const Shown& s, qint16 slot)
+{
+    const Shown now = shown(w);
+    if (w.CurSlot() != slot) qWarning("current slot %d, not %d", w.CurSlot(), slot);
+    return w.CurSlot() == slot && now.units[slot] == s.units[slot] && now.prestige == s.prestige && now.dead == s.dead;
+}
+
+SideList* listOfSlotIn(TVeldorForm& w, qint16 slot)
+{
+    return slot % 2 ? list(w, "AlliedLB") : list(w, "AxisLB");
+}
+
+// Picks a catalogue entry in the class chooser and confirms it.
+void chooseClass(int equipNo)
+{
+    QTimer::singleShot(50, [=] {
+        auto* d = qobject_cast<TUnitForm*>(QApplication::activeModalWidget());
+        if (!d) return;
+        for (int i = 0; i < d->ListBox->count(); ++i)
+            if (d->ListBox->item(i)->data(Qt::UserRole).toInt() == equipNo) {
+                QTest::mouseClick(d->ListBox->viewport(), Qt::LeftButton, {},
+                                  d->ListBox->visualItemRect(d->ListBox->item(i)).center());
+                QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+                return;
+            }
+        d->reject();
+    });
+}
+
+QStringList rowTexts(QTreeWidget* tree)
+{
+    QStringList out;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QStringList cells;
+        for (int c = 0; c < tree->columnCount(); ++c) cells << tree->topLevelItem(i)->text(c);
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+} // namespace
+
+class TestVeldorHistory : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { tarvik::test::scriptDialogs(); }
+
+    void chainUndoneAndRedoneThenSaved();
+    void keysUndoAndRedo();
+    void maxAllIsOneStep();
+    void openEmptiesTheHistory();
+    void reviewRows();
+    void reviewNoChanges();
+    void reviewBeforeSave_data();
+    void reviewBeforeSave();
+    void restoreFirstGenerationAndUndoIt();
+    void restoreRefusesABackupOfAnotherScenario();
+    void openedFromTheCommandLine();
+    void recentFilesAfterThreeOpensAndADeletedFile();
+    void findSelectsTheSecondOfTwoThatShareAName();
+    void findKeysMoveTheHighlight();
+
+private:
+    std::unique_ptr<TVeldorForm> open(Home& home, QString* path = nullptr, const QString& name = "hist.sav");
+};
+
+std::unique_ptr<TVeldorForm> TestVeldorHistory::open(Home& home, QString* pathOut, const QString& name)
+{
+    home.writeSettings(Home::firstRunValues(false));
+    const QString path = home.writeGame(name, standardGame());
+    if (pathOut) *pathOut = path;
+    auto w = showWindow();
+    openByButton(*w, path);
+    return w;
+}
+
+void TestVeldorHistory::chainUndoneAndRedoneThenSaved()
+{
+    Home home;
+    QString path;
+    auto w = open(home, &path);
+    const QByteArray original = fileBytes(path);
+    TUnitForm chooser;
+    w->setUnitForm(&chooser);
+    QUndoStack* history = w->History();
+    QCOMPARE(history->count(), 0);
+    QVERIFY(!act(*w, "UndoChange1")->isEnabled());
+
+    // Each edit of a different kind, what the window shows after it, and
+    // the unit an undo or redo of it shows.
+    QList<Shown> states{shown(*w)};
+    QList<qint16> concerned{0};
+    auto step = [&](qint16 slot) {
+        states << shown(*w, states.last());
+        concerned << slot;
+    };
+    typeInto(field(*w, "StrEd"), "12");                       // a field left with Tab
+    step(1);
+    click(child<QCheckBox>(w.get(), "MovCB"));                // the "Unit moved" box
+    step(1);
+    clickEntry(list(*w, "AlliedLB"), 3);                      // no change by itself
+    QCOMPARE(w->History()->count(), 2);
+    states.last() = shown(*w, states.last());
+    click(child<TWin95SpeedButton>(w.get(), "MaxBtn"));       // Max unit
+    step(3);
+    click(child<TWin95SpeedButton>(w.get(), "KillBtn"));      // Kill
+    step(3);
+    chooseClass(7);
+    click(child<QPushButton>(w.get(), "ChTypBtn"));           // a class chosen
+    QVERIFY(tarvik::test::activate(w.get()));
+    step(3);
+    typeInto(field(*w, "AxPrestEd"), "950");                  // a prestige value
+    step(3);
+    click(child<TWin95SpeedButton>(w.get(), "UndoBtn"));      // the unit's own Undo
+    step(3);
+    QCOMPARE(history->count(), states.size() - 1);
+    QCOMPARE(states[1].units[1][0], QStringLiteral("12"));
+    QCOMPARE(states[5].units[3][8], QStringLiteral("Fighter X"));
+    QCOMPARE(states[6].prestige[1], QStringLiteral("950"));
+
+    for (int i = states.size() - 2; i >= 0; --i) {
+        act(*w, "UndoChange1")->trigger();
+        QVERIFY2(shows(*w, states[i], concerned[i + 1]), qPrintable(QStringLiteral("undone to %1").arg(i)));
+        // The unit concerned is the selected entry of its list.
+        QCOMPARE(listOfSlotIn(*w, concerned[i + 1])->selectedSlot(), concerned[i + 1]);
+    }
+    QVERIFY(!act(*w, "UndoChange1")->isEnabled());
+    for (int i = 1; i < states.size(); ++i) {
+        act(*w, "RedoChange1")->trigger();
+        QVERIFY2(shows(*w, states[i], concerned[i]), qPrintable(QStringLiteral("redone to %1").arg(i)));
+    }
+    QVERIFY(!act(*w, "RedoChange1")->isEnabled());
+
+    click(child<TWin95SpeedButton>(w.get(), "SaveBtn"));
+    QVERIFY(w->FileSaved());
+    const QByteArray saved = fileBytes(path);
+    const qint64 U = standardGame().UnitTableOffset();
+    TroupRecord rangers = slotIn(original, U, 1);
+    QCOMPARE(slotIn(saved, U, 1).Strength(), 12);
+    QCOMPARE(slotIn(saved, U, 1).Moved(), !rangers.Moved());
+    // Twin went back to how it was selected: its own Undo was the last step.
+    QCOMPARE(slotIn(saved, U, 3).Strength(), slotIn(original, U, 3).Strength());
+    QCOMPARE(slotIn(saved, U, 3).UnitClass(), slotIn(original, U, 3).UnitClass());
+    QCOMPARE(wordAt(saved, U + savlayout::PrestigeOffset + 2), quint16(950));
+    // Every slot but those two is as it was.
+    for (int slot = 4; slot <= savlayout::SlotCount; ++slot) QCOMPARE(slotIn(saved, U, slot), slotIn(original, U, slot));
+
+    // Away from the saved point and back to it: unsaved, then saved again.
+    act(*w, "UndoChange1")->trigger();
+    QVERIFY(!w->FileSaved());
+    act(*w, "RedoChange1")->trigger();
+    QVERIFY(w->FileSaved());
+    QVERIFY(!w->windowTitle().endsWith(QStringLiteral(" *")));
+}
+
+void TestVeldorHistory::keysUndoAndRedo()
+{
+    Home home;
+    auto w = open(home);
+    typeInto(field(*w, "StrEd"), "3");
+    list(*w, "AlliedLB")->setFocus();
+    QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("9"));
+    QTest::keyClick(w.get(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("3"));
+    QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("3"));
+}
+
+void TestVeldorHistory::maxAllIsOneStep()
+{
+    Home home;
+    auto w = open(home);
+    clickEntry(list(*w, "AxisLB"), 2);
+    const Shown before = shown(*w);
+    QList<TroupRecord> axisBefore;
+    for (int slot : {4, 6, 8}) axisBefore << w->Document().Unit(qint16(slot));
+    click(child<TWin95SpeedButton>(w.get(), "MaxAllBtn"));
+    QCOMPARE(w->History()->count(), 1);
+    QVERIFY(!(w->Document().Unit(4) == axisBefore[0]));
+    act(*w, "UndoChange1")->trigger();
+    QCOMPARE(w->History()->index(), 0);
+    QVERIFY(shows(*w, before, 2));
+    int i = 0;
+    for (int slot : {4, 6, 8}) QCOMPARE(w->Document().Unit(qint16(slot)), axisBefore[i++]);
+    act(*w, "RedoChange1")->trigger();
+    QCOMPARE(w->Document().Unit(4).Strength(), 15);
+    QVERIFY(!entryDead(list(*w, "AxisLB"), 4));
+}
+
+void TestVeldorHistory::openEmptiesTheHistory()
+{
+    Home home;
+    QString path;
+    auto w = open(home, &path);
+    typeInto(field(*w, "StrEd"), "3");
+    QCOMPARE(w->History()->count(), 1);
+    MessageBox::queueAnswer(MsgResult::No);
+    openByButton(*w, path);
+    QCOMPARE(w->History()->count(), 0);
+    QVERIFY(!act(*w, "UndoChange1")->isEnabled());
+}
+
+void TestVeldorHistory::reviewRows()
+{
+    Home home;
+    auto w = open(home);
+    typeInto(field(*w, "StrEd"), "12");
+    typeInto(field(*w, "AxPrestEd"), "950");
+    clickEntry(list(*w, "AlliedLB"), 5);
+    TUnitForm chooser;
+    w->setUnitForm(&chooser);
+    chooseClass(7);
+    click(child<QPushButton>(w.get(), "ChTypBtn"));
+    QVERIFY(tarvik::test::activate(w.get()));
+    typeInto(field(*w, "ExpEd"), "130"); // still in the fields, not stored
+
+    QStringList rows;
+    qint16 chosenAfterDoubleClick = 0;
+    auto run = whenShown<ReviewDialog>([&](ReviewDialog* d) {
+        QVERIFY(!child<QLabel>(d, "NoChanges")->isVisible());
+        auto* tree = child<QTreeWidget>(d, "ChangeList");
+        rows = rowTexts(tree);
+        // A double click on Rangers' row selects Rangers.
+        QTreeWidgetItem* item = tree->topLevelItem(1);
+        const QRect r = tree->visualItemRect(item);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+        chosenAfterDoubleClick = w->CurSlot();
+        child<QPushButton>(d, "OkBtn")->click();
+    });
+    act(*w, "ReviewChanges1")->trigger();
+    QVERIFY(run->shown);
+    // Rangers' movement follows its class (Sherman, 7) once it is stored.
+    QCOMPARE(rows, (QStringList{
+                       "Axis|||Prestige|900|950",
+                       "Allied|1|Rangers|strength|9|12",
+                       "Allied|1|Rangers|movement|5|7",
+                       "Allied|5|Twin|experience|120|130",
+                       "Allied|5|Twin|class|Grenadier 43|Fighter X",
+                       "Allied|5|Twin|movement|2|10",
+                   }));
+    QCOMPARE(chosenAfterDoubleClick, qint16(1));
+}
+
+void TestVeldorHistory::reviewNoChanges()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    // A unit whose stored form is the one a commit gives (the movement of
+    // its class): selecting it changes nothing.
+    SavedGameBuilder game(16);
+    sample::UnitValues plain = unit("Plain", 1, 5);
+    plain.movement = 3;
+    game.SetUnit(1, plain);
+    auto w = showWindow();
+    openByButton(*w, home.writeGame(QStringLiteral("plain.sav"), game));
+    bool noChangesShown = false, checked = true;
+    QString text;
+    auto run = whenShown<ReviewDialog>([&](ReviewDialog* d) {
+        noChangesShown = !child<QLabel>(d, "NoChanges")->isHidden() && child<QTreeWidget>(d, "ChangeList")->isHidden();
+        text = child<QLabel>(d, "NoChanges")->text();
+        checked = child<QCheckBox>(d, "BeforeSaveBox")->isChecked();
+        // The check box is the setting: on from now.
+        child<QCheckBox>(d, "BeforeSaveBox")->setChecked(true);
+        d->accept();
+    });
+    act(*w, "ReviewChanges1")->trigger();
+    QVERIFY(run->shown);
+    QVERIFY(noChangesShown);
+    QCOMPARE(text, QStringLiteral("No changes."));
+    QVERIFY(!checked);
+    QVERIFY(w->Settings().ReviewBeforeSave());
+    QVERIFY(fileBytes(SettingsFilePath()).contains("ReviewBefore=1"));
+}
+
+void TestVeldorHistory::reviewBeforeSave_data()
+{
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("OK saves") << true;
+    QTest::newRow("Cancel does not") << false;
+}
+
+void TestVeldorHistory::reviewBeforeSave()
+{
+    QFETCH(bool, ok);
+    Home home;
+    QString path;
+    auto w = open(home, &path);
+    w->Settings().SetReviewBeforeSave(true);
+    const QByteArray before = fileBytes(path);
+    typeInto(field(*w, "StrEd"), "12");
+    QStringList rows;
+    auto run = whenShown<ReviewDialog>([&](ReviewDialog* d) {
+        rows = rowTexts(child<QTreeWidget>(d, "ChangeList"));
+        child<QPushButton>(d, ok ? "OkBtn" : "CancelBtn")->click();
+    });
+    click(child<TWin95SpeedButton>(w.get(), "SaveBtn"));
+    QVERIFY(run->shown);
+    QVERIFY(rows.contains(QStringLiteral("Allied|1|Rangers|strength|9|12")));
+    QCOMPARE(fileBytes(path) != before, ok);
+    QCOMPARE(w->FileSaved(), ok);
+}
+
+void TestVeldorHistory::restoreFirstGenerationAndUndoIt()
+{
+    Home home;
+    QString path;
+    auto w = open(home, &path);
+    const QByteArray beforeFirstSave = fileBytes(path);
+    for (const char* strength : {"11", "12", "13"}) {
+        typeInto(field(*w, "StrEd"), QString::fromLatin1(strength));
+        click(child<TWin95SpeedButton>(w.get(), "SaveBtn"));
+    }
+    const QByteArray beforeRestore = fileBytes(path);
+    QCOMPARE(BackupGenerations().List(path).size(), size_t(3));
+
+    // The list: the backup file, then generations 3, 2, 1.
+    auto restore = [&](int row, QStringList* sources, QStringList* differ) {
+        return whenShown<RestoreDialog>([=](RestoreDialog* d) {
+            auto* tree = child<QTreeWidget>(d, "BackupList");
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                if (sources) *sources << tree->topLevelItem(i)->text(0);
+                if (differ) *differ << tree->topLevelItem(i)->text(3);
+            }
+            tree->setCurrentItem(tree->topLevelItem(row));
+            child<QPushButton>(d, "RestoreBtn")->click();
+        });
+    };
+    QStringList sources, differ;
+    MessageBox::queueAnswer(MsgResult::Yes);
+    auto run = restore(3, &sources, &differ);
+    act(*w, "RestoreBackup1")->trigger();
+    QVERIFY(run->shown);
+    QCOMPARE(sources, (QStringList{"hist.VDB", "Generation 3", "Generation 2", "Generation 1"}));
+    QCOMPARE(differ, (QStringList{"1", "1", "1", "1"}));
+    QVERIFY(MessageBox::shown().last().text.startsWith(QStringLiteral("Replace hist.sav with Generation 1?")));
+    QCOMPARE(fileBytes(path), beforeFirstSave);
+    // The editor shows the restored file.
+    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("9"));
+    QVERIFY(w->FileSaved() || !w->windowTitle().endsWith(QStringLiteral(" *")));
+
+    // The file the restore replaced is the newest generation: restoring it
+    // undoes the restore.
+    sources.clear();
+    MessageBox::queueAnswer(MsgResult::Yes);
+    run = restore(1, &sources, nullptr);
+    act(*w, "RestoreBackup1")->trigger();
+    QCOMPARE(sources.mid(0, 2), (QStringList{"hist.VDB", "Generation 4"}));
+    QCOMPARE(fileBytes(path), beforeRestore);
+    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("13"));
+
+    // No answers Yes: nothing is written.
+    MessageBox::queueAnswer(MsgResult::No);
+    run = restore(3, nullptr, nullptr);
+    act(*w, "RestoreBackup1")->trigger();
+    QCOMPARE(fileBytes(path), beforeRestore);
+}
+
+void TestVeldorHistory::restoreRefusesABackupOfAnotherScenario()
+{
+    Home home;
+    QString path;
+    auto w = open(home, &path);
+    // save1.SAV and save1.sav share one backup name.
+    standardGame(17).WriteTo(BackupName(path));
+    const QByteArray before = fileBytes(path);
+    auto run = whenShown<RestoreDialog>([](RestoreDialog* d) { child<QPushButton>(d, "RestoreBtn")->click(); });
+    act(*w, "RestoreBackup1")->trigger();
+    QVERIFY(run->shown);
+    QVERIFY(shownTexts().last().contains(QStringLiteral("does not fit")));
+    QCOMPARE(fileBytes(path), before);
+}
+
+void TestVeldorHistory::openedFromTheCommandLine()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    const QString path = home.writeGame(QStringLiteral("given.sav"), standardGame());
+    auto program = StartProgram(0, path);
+    QTRY_VERIFY(program->VeldorForm->HasOpenFile());
+    QCOMPARE(program->VeldorForm->FileName(), path);
+    QCOMPARE(program->VeldorForm->CurSlot(), qint16(1));
+
+    // --help and --version answer on the terminal, without a window.
+    const QString editor = qEnvironmentVariable("TARVIK_BINARY_DIR") + QStringLiteral("/tarvik-editor");
+    for (const char* option : {"--help", "--version"}) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        p.setProcessEnvironment(env);
+        p.start(editor, {QString::fromLatin1(option)});
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitCode(), 0);
+        const QByteArray out = p.readAllStandardOutput();
+        QVERIFY2(out.startsWith(qstrcmp(option, "--help") == 0 ? "Usage: tarvik-editor" : "tarvik-editor "),
+                 out.constData());
+    }
+}
+
+void TestVeldorHistory::recentFilesAfterThreeOpensAndADeletedFile()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    QStringList paths;
+    for (const char* name : {"a.sav", "b.sav", "c.sav"}) paths << home.writeGame(QString::fromLatin1(name), standardGame());
+    auto w = showWindow();
+    for (const QString& p : paths) {
+        MessageBox::queueAnswer(MsgResult::No);
+        openByButton(*w, p);
+    }
+    // Opening one again moves it to the top.
+    MessageBox::queueAnswer(MsgResult::No);
+    openByButton(*w, paths[0]);
+    QCOMPARE(w->RecentFiles(), (QStringList{paths[0], paths[2], paths[1]}));
+    QStringList texts;
+    for (QAction* a : child<QMenu>(w.get(), "File1")->actions())
+        if (a->objectName().startsWith(QStringLiteral("Recent"))) texts << a->text();
+    QCOMPARE(texts, (QStringList{"&1 a.sav", "&2 c.sav", "&3 b.sav"}));
+
+    // Remembered in the settings: a new window has the same list.
+    w.reset();
+    w = showWindow();
+    QCOMPARE(w->RecentFiles(), (QStringList{paths[0], paths[2], paths[1]}));
+
+    // A file that is gone: a message, and it leaves the list.
+    QFile::remove(paths[2]);
+    MessageBox::clearShown();
+    act(*w, "Recent2")->trigger();
+    QCOMPARE(shownTexts(), QStringList{QStringLiteral("The file %1 no longer exists.").arg(paths[2])});
+    QCOMPARE(w->RecentFiles(), (QStringList{paths[0], paths[1]}));
+    QVERIFY(!w->HasOpenFile());
+    act(*w, "Recent2")->trigger();
+    QCOMPARE(w->FileName(), paths[1]);
+}
+
+void TestVeldorHistory::findSelectsTheSecondOfTwoThatShareAName()
+{
+    Home home;
+    auto w = open(home);
+    typeInto(field(*w, "StrEd"), "12"); // committed when another unit is found
+    QStringList lines;
+    auto run = whenShown<FindDialog>([&](FindDialog* d) {
+        QTest::keyClicks(child<QLineEdit>(d, "FindText"), QStringLiteral("WI"));
+        auto* found = child<QListWidget>(d, "FoundList");
+        for (int i = 0; i < found->count(); ++i) lines << found->item(i)->text();
+        QCOMPARE(found->currentRow(), 0);
+        const QRect r = found->visualItemRect(found->item(1));
+        QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, r.center());
+        QTest::mouseDClick(found->viewport(), Qt::LeftButton, {}, r.center());
+    });
+    act(*w, "FindUnit1")->trigger();
+    QVERIFY(run->shown);
+    QCOMPARE(lines, (QStringList{"Allied 3: Twin, strength 5, Grenadier 43", "Allied 5: Twin, strength 6, Grenadier 43",
+                                 "Axis 6: twin, strength 7, Tiger I"}));
+    QCOMPARE(w->CurSlot(), qint16(5));
+    QCOMPARE(list(*w, "AlliedLB")->selectedSlot(), qint16(5));
+    QCOMPARE(w->Document().Unit(1).Strength(), 12);
+    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("6"));
+}
+
+void TestVeldorHistory::findKeysMoveTheHighlight()
+{
+    Home home;
+    auto w = open(home);
+    bool focusKept = false;
+    auto run = whenShown<FindDialog>([&](FindDialog* d) {
+        auto* text = child<QLineEdit>(d, "FindText");
+        QTest::keyClicks(text, QStringLiteral("twin"));
+        QTest::keyClick(text, Qt::Key_Down);
+        QTest::keyClick(text, Qt::Key_Down);
+        QTest::keyClick(text, Qt::Key_Down); // stays on the last line
+        QTest::keyClick(text, Qt::Key_Up);
+        focusKept = QApplication::focusWidget() == text;
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    act(*w, "FindUnit1")->trigger();
+    QVERIFY(run->shown);
+    QVERIFY(focusKept);
+    QCOMPARE(w->CurSlot(), qint16(5));
+}
+
+QTEST_MAIN(TestVeldorHistory)
+#include "tst_veldor_history.moc"
