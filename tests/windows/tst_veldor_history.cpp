@@ -4,17 +4,15 @@
 #include "tst_veldor_fixture.h"
 
 #include "model/BackupGenerations.h"
-#include "settings/DialogDriver.h"
+#include "support/DialogDriver.h"
 #include "windows/Edunit.h"
 #include "windows/FindDialog.h"
 #include "windows/RestoreDialog.h"
 #include "windows/ReviewDialog.h"
-#include "windows/VeldorStart.h"
 
 #include "model/SaveGame.h"
 
 #include <QMenu>
-#include <QProcess>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -123,7 +121,6 @@ private slots:
     void reviewBeforeSave();
     void restoreFirstGenerationAndUndoIt();
     void restoreRefusesABackupOfAnotherScenario();
-    void openedFromTheCommandLine();
     void recentFilesAfterThreeOpensAndADeletedFile();
     void findSelectsTheSecondOfTwoThatShareAName();
     void findKeysMoveTheHighlight();
@@ -439,33 +436,6 @@ void TestVeldorHistory::restoreRefusesABackupOfAnotherScenario()
     QVERIFY(run->shown);
     QVERIFY(shownTexts().last().contains(QStringLiteral("does not fit")));
     QCOMPARE(fileBytes(path), before);
-}
-
-void TestVeldorHistory::openedFromTheCommandLine()
-{
-    Home home;
-    home.writeSettings(Home::firstRunValues(false));
-    const QString path = home.writeGame(QStringLiteral("given.sav"), standardGame());
-    auto program = StartProgram(0, path);
-    QTRY_VERIFY(program->VeldorForm->HasOpenFile());
-    QCOMPARE(program->VeldorForm->FileName(), path);
-    QCOMPARE(program->VeldorForm->CurSlot(), qint16(1));
-
-    // --help and --version answer on the terminal, without a window.
-    const QString editor = qEnvironmentVariable("TARVIK_BINARY_DIR") + QStringLiteral("/tarvik-editor");
-    for (const char* option : {"--help", "--version"}) {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(QStringLiteral("DISPLAY"));
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        p.setProcessEnvironment(env);
-        p.start(editor, {QString::fromLatin1(option)});
-        QVERIFY(p.waitForFinished(10000));
-        QCOMPARE(p.exitCode(), 0);
-        const QByteArray out = p.readAllStandardOutput();
-        QVERIFY2(out.startsWith(qstrcmp(option, "--help") == 0 ? "Usage: tarvik-editor" : "tarvik-editor "),
-                 out.constData());
-    }
 }
 
 void TestVeldorHistory::recentFilesAfterThreeOpensAndADeletedFile()

@@ -72,7 +72,7 @@ void TestVeldorLooks::controlPlaces_data()
     row("MaxBtn", {67, 3, 25, 25}, "", "Max current unit");
     row("MaxAllBtn", {90, 3, 25, 25}, "", "Max all units in current list");
     row("KillBtn", {113, 3, 25, 25}, "", "Kill current unit");
-    row("UndoBtn", {147, 3, 25, 25}, "", "Undo last change");
+    row("UndoBtn", {147, 3, 25, 25}, "", "Undo changes of this unit");
     row("CloseBtn", {183, 3, 25, 25}, "", "Exit");
     row("GroupBox1", {9, 38, 180, 270}, "Allied Units", "");
     row("AlliedLB", {7, 18, 165, 245}, "", "");
@@ -177,6 +177,11 @@ void TestVeldorLooks::menuItems_data()
     QTest::newRow("MaxAll1") << "MaxAll1" << "Max &All" << "" << false;
     QTest::newRow("KillUnit1") << "KillUnit1" << "&Kill Unit" << "" << false;
     QTest::newRow("Undo1") << "Undo1" << "&Undo" << "" << false;
+    QTest::newRow("ReviewChanges1") << "ReviewChanges1" << "Re&view Changes..." << "Ctrl+D" << false;
+    QTest::newRow("RestoreBackup1") << "RestoreBackup1" << "&Restore Backup..." << "" << false;
+    QTest::newRow("UndoChange1") << "UndoChange1" << "Undo &Change" << "Ctrl+Z" << false;
+    QTest::newRow("RedoChange1") << "RedoChange1" << "&Redo Change" << "Ctrl+Shift+Z" << false;
+    QTest::newRow("FindUnit1") << "FindUnit1" << "&Find Unit..." << "Ctrl+F" << false;
 }
 
 void TestVeldorLooks::menuItems()
@@ -200,8 +205,11 @@ void TestVeldorLooks::menuItems()
     QStringList file, edit;
     for (QAction* x : menus[0]->menu()->actions()) file << (x->isSeparator() ? "-" : x->objectName());
     for (QAction* x : menus[1]->menu()->actions()) edit << (x->isSeparator() ? "-" : x->objectName());
-    QCOMPARE(file, (QStringList{"Open1", "Save1", "-", "Options1", "-", "Close1"}));
-    QCOMPARE(edit, (QStringList{"MaxUnit1", "MaxAll1", "KillUnit1", "-", "Undo1"}));
+    // The recent files come above Exit, after a separator of their own.
+    QCOMPARE(file, (QStringList{"Open1", "Save1", "ReviewChanges1", "RestoreBackup1", "-", "Options1", "-", "-",
+                                "Close1"}));
+    QCOMPARE(edit, (QStringList{"MaxUnit1", "MaxAll1", "KillUnit1", "-", "Undo1", "-", "UndoChange1", "RedoChange1",
+                                "-", "FindUnit1"}));
 }
 
 // An entry: the marker at the left, two pixels down, its white left out so
