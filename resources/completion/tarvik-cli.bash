@@ -15,7 +15,7 @@ _tarvik_cli_options()
     prestige) echo "--allied --axis --dry-run --json --no-backup --help" ;;
     max) echo "--slot --side --relative --absolute --exp --str --fuel --ammo --ent --moved --dry-run --json --no-backup --help" ;;
     apply) echo "--dry-run --json --no-backup --equipment --help" ;;
-    restore) echo "--undo --list --generation --json --help" ;;
+    restore) echo "--undo --list --generation --dry-run --json --help" ;;
     help) echo "--help" ;;
     esac
 }

@@ -61,7 +61,7 @@ QString mainHelp()
                "  prestige SAVE [--allied N] [--axis N]      change the prestige of a side\n"
                "  max SAVE (--slot N | --side allied|axis)   Max unit / Max all\n"
                "  apply SAVE EDITS.json|-                    apply edits in the JSON of show --json\n"
-               "  restore SAVE [--undo]                      put the backup back\n"
+               "  restore SAVE [--undo|--generation N|--list] put a backup back\n"
                "  help [COMMAND]                             this text, or a command's\n"
                "\n"
                "Every command takes --help. The writing commands (set, prestige, max, apply)\n"
@@ -169,18 +169,27 @@ QString commandHelp(const QString& command)
                QLatin1String(kSaving) + QLatin1Char('\n') + settingsNote();
     if (command == QLatin1String("restore"))
         return QStringLiteral(
-            "Usage: tarvik-cli restore SAVE [--undo] [--dry-run]\n"
+            "Usage: tarvik-cli restore SAVE [--undo | --generation N] [--dry-run] [--json]\n"
+            "       tarvik-cli restore SAVE --list [--json]\n"
             "\n"
             "Puts the backup back: SAVE gets the bytes of its backup (SAVE01.SAV gets\n"
             "those of SAVE01.VDB). Before that, the present file is kept as SAVE.undo\n"
-            "(SAVE01.SAV.undo), replacing an earlier one.\n"
+            "(SAVE01.SAV.undo), replacing an earlier one, and as the newest generation.\n"
+            "Every save also keeps the file as it was before it as a generation in\n"
+            "$XDG_DATA_HOME/tarvik-editor/backups (else ~/.local/share/...), ten per\n"
+            "saved game, the oldest dropped first.\n"
             "\n"
-            "  --undo       undoes a restore: puts SAVE.undo back, and keeps the present\n"
-            "               file as SAVE.undo in turn (so a second --undo swaps back)\n"
-            "  --dry-run    shows what would change and writes nothing\n"
+            "  --undo          undoes a restore: puts SAVE.undo back, and keeps the\n"
+            "                  present file as SAVE.undo in turn (a second --undo swaps back)\n"
+            "  --generation N  puts generation N back instead of the backup\n"
+            "  --list          lists the backup and the generations, newest first, with\n"
+            "                  how many units differ from SAVE\n"
+            "  --dry-run       shows what would change and writes nothing\n"
+            "  --json          JSON for scripts: what changes (slot, field, old, new)\n"
             "\n"
             "The backup stays as it is. Only a file the editor can read as a saved game\n"
-            "is put back; when SAVE already equals it, nothing is written.\n");
+            "is put back, and only one of SAVE's scenario and size while SAVE is one;\n"
+            "when SAVE already equals it, nothing is written.\n");
     return QString();
 }
 

@@ -1,19 +1,33 @@
-// tarvik-cli restore: puts the backup of a saved game back. The present file
-// is first kept under a name of its own, so that the restore can be undone.
+// tarvik-cli restore: puts a backup of a saved game back: the backup file
+// beside it, or one of the generations the saves keep in the user's data
+// folder. The present file is first kept under a name of its own and as a
+// generation, so that the restore can be undone.
 #include "cli/Cli.h"
 #include "cli/CliError.h"
 #include "cli/Commands.h"
-#include "model/SaveGame.h"
 #include "core/GameFile.h"
+#include "model/BackupGenerations.h"
+#include "model/SaveGame.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 namespace tarvik::cli {
 
 QString KeptName(const QString& saveFile) { return saveFile + QStringLiteral(".undo"); }
 
-QList<OptionRule> RestoreOptions() { return {{QStringLiteral("undo"), false}, {QStringLiteral("dry-run"), false}}; }
+QList<OptionRule> RestoreOptions()
+{
+    return {{QStringLiteral("undo"), false},
+            {QStringLiteral("dry-run"), false},
+            {QStringLiteral("list"), false},
+            {QStringLiteral("generation"), true},
+            {QStringLiteral("json"), false}};
+}
 
 namespace {
 QByteArray readWhole(const QString& path)
@@ -35,20 +49,57 @@ int bytesDiffer(const QByteArray& a, const QByteArray& b)
     return n;
 }
 
-// Writes `bytes` into the existing file in place and makes it exactly that
-// long. The file keeps its identity (owner, permissions, links).
-void putBack(const QString& path, const QByteArray& bytes, qint64 oldSize)
+void printJson(const Console& console, const QJsonObject& root)
 {
-    GameFile file;
-    if (!file.openExisting(path, GameFile::Access::ReadWrite))
-        fail(ExitFileError, path + QStringLiteral(": cannot be written (") + file.errorString() + QLatin1Char(')'));
-    file.seek(0);
-    if (file.write(bytes.constData(), bytes.size()) != bytes.size())
-        throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(path));
-    file.flush();
-    file.close();
-    if (oldSize > bytes.size() && !QFile::resize(path, bytes.size()))
-        throw IoError(QStringLiteral("I/O error writing %1: cannot shorten the file").arg(path));
+    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+}
+
+QString localTime(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QString differText(int n)
+{
+    if (n < 0) return QStringLiteral("not comparable");
+    return QStringLiteral("%1 %2 differ").arg(n).arg(n == 1 ? QStringLiteral("unit") : QStringLiteral("units"));
+}
+
+// --list: the backup file and the generations, newest first.
+void listBackups(const Console& console, const QString& path, bool json)
+{
+    const QByteArray present = readWhole(path);
+    BackupGenerations store;
+    QJsonArray rows;
+    auto row = [&](const QString& kind, int number, const QString& file, const QDateTime& time,
+                   const QByteArray& bytes) {
+        const int scenario = ScenarioOfBytes(bytes);
+        const int differ = UnitsThatDiffer(bytes, present);
+        if (json) {
+            QJsonObject o{{QStringLiteral("kind"), kind},
+                          {QStringLiteral("file"), file},
+                          {QStringLiteral("time"), time.toUTC().toString(Qt::ISODate)},
+                          {QStringLiteral("scenario"), scenario >= 0 ? QJsonValue(scenario) : QJsonValue()},
+                          {QStringLiteral("size"), double(bytes.size())},
+                          {QStringLiteral("unitsDiffer"), differ >= 0 ? QJsonValue(differ) : QJsonValue()}};
+            if (number > 0) o.insert(QStringLiteral("number"), number);
+            rows.append(o);
+            return;
+        }
+        QStringList parts{number > 0 ? QStringLiteral("generation %1").arg(number) : QStringLiteral("backup"),
+                          localTime(time)};
+        if (number == 0) parts << file;
+        parts << (scenario >= 0 ? QStringLiteral("scenario %1").arg(scenario) : QStringLiteral("no saved game"))
+              << QStringLiteral("%1 bytes").arg(bytes.size()) << differText(differ);
+        console.out << parts.join(QStringLiteral("  ")) << '\n';
+    };
+    const QString vdb = BackupName(path);
+    if (QFileInfo(vdb).isFile()) row(QStringLiteral("backup"), 0, vdb, QFileInfo(vdb).lastModified(), readWhole(vdb));
+    for (const Generation& g : store.List(path))
+        if (const std::optional<QByteArray> bytes = store.Read(g))
+            row(QStringLiteral("generation"), g.number, g.file, g.time, *bytes);
+    if (json) {
+        printJson(console, QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("backups"), rows}});
+    } else if (!QFileInfo(vdb).isFile() && store.List(path).empty()) {
+        console.out << "No backups of " << path << " (a save makes them).\n";
+    }
 }
 } // namespace
 
@@ -58,12 +109,40 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         fail(ExitUsageError, QStringLiteral("restore: give one saved game: tarvik-cli restore SAVE [--undo]"));
     const QString path = args.positional[0];
     const bool undo = args.has(QStringLiteral("undo"));
-    const QString kept = KeptName(path);
-    const QString source = undo ? kept : BackupName(path);
+    const bool list = args.has(QStringLiteral("list"));
+    const bool json = args.has(QStringLiteral("json"));
+    const bool byGeneration = args.has(QStringLiteral("generation"));
+    if (int(undo) + int(list) + int(byGeneration) > 1)
+        fail(ExitUsageError, QStringLiteral("restore: --undo, --list and --generation go one at a time"));
+    if (list && args.has(QStringLiteral("dry-run")))
+        fail(ExitUsageError, QStringLiteral("restore: --list writes nothing; --dry-run is not for it"));
 
     const QFileInfo info(path);
     if (!info.exists()) fail(ExitFileError, path + QStringLiteral(": no such file"));
     if (!info.isFile()) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
+    if (list) {
+        listBackups(console, path, json);
+        return;
+    }
+
+    BackupGenerations store;
+    const QString kept = KeptName(path);
+    QString source = undo ? kept : BackupName(path);
+    QString sourceName = source;
+    if (byGeneration) {
+        bool ok = false;
+        const int number = args.value(QStringLiteral("generation")).toInt(&ok);
+        if (!ok || number < 1)
+            fail(ExitUsageError, QStringLiteral("restore: --generation takes a number (see tarvik-cli restore --list)"));
+        source.clear();
+        for (const Generation& g : store.List(path))
+            if (g.number == number) source = g.file;
+        sourceName = QStringLiteral("generation %1").arg(number);
+        if (source.isEmpty())
+            fail(ExitFileError, QStringLiteral("%1: there is no generation %2 (see tarvik-cli restore --list %1)")
+                                    .arg(path)
+                                    .arg(number));
+    }
     {
         GameFile probe;
         if (!probe.openExisting(path, GameFile::Access::ReadWrite))
@@ -85,8 +164,23 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     }
     const QByteArray restored = readWhole(source);
     const QByteArray present = readWhole(path);
+    // A backup name can be shared by two saved games (save1.sav and
+    // save1.SAV): one of another scenario or size is not this file's.
+    if (const std::optional<QString> mismatch = BackupMismatch(present, restored))
+        fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, *mismatch));
+
+    QJsonObject report{{QStringLiteral("file"), path},
+                       {QStringLiteral("source"), byGeneration ? sourceName : source},
+                       {QStringLiteral("dryRun"), args.has(QStringLiteral("dry-run"))},
+                       {QStringLiteral("written"), false}};
     if (restored == present) {
-        console.out << "Nothing to restore: " << path << " already equals " << source << "; not written.\n";
+        if (json) {
+            report.insert(QStringLiteral("changes"), QJsonArray());
+            report.insert(QStringLiteral("bytesChanged"), 0);
+            printJson(console, report);
+        } else {
+            console.out << "Nothing to restore: " << path << " already equals " << sourceName << "; not written.\n";
+        }
         return;
     }
 
@@ -99,16 +193,40 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         comparable = now.scenario() == from.scenario();
     } catch (const CliError&) {
     }
+    QJsonArray changes;
     if (comparable) {
         for (int slot = 1; slot <= now.slotCount(); ++slot) now.setUnit(slot, from.unit(slot));
-        ReportChanges(console, now, from.doc.Prestige(Side::Allied), from.doc.Prestige(Side::Axis), nullptr);
-    } else {
+        now.doc.SetPrestige(Side::Allied, from.doc.Prestige(Side::Allied));
+        now.doc.SetPrestige(Side::Axis, from.doc.Prestige(Side::Axis));
+        if (json) {
+            for (const Change& c : now.doc.Changes()) {
+                QJsonObject o{{QStringLiteral("side"), c.side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis")},
+                              {QStringLiteral("field"), c.field ? QString::fromLatin1(FieldOf(*c.field).name)
+                                                                : QStringLiteral("prestige")},
+                              {QStringLiteral("old"), c.before},
+                              {QStringLiteral("new"), c.after}};
+                if (c.field) {
+                    o.insert(QStringLiteral("slot"), c.slot);
+                    o.insert(QStringLiteral("name"), PrintableName(now.unit(c.slot).Name()));
+                }
+                changes.append(o);
+            }
+        } else {
+            ReportChanges(console, now, from.doc.Prestige(Side::Allied), from.doc.Prestige(Side::Axis), nullptr);
+        }
+    } else if (!json) {
         console.out << path << " is not a saved game of the same scenario; it is replaced whole.\n";
     }
+    report.insert(QStringLiteral("changes"), changes);
+    report.insert(QStringLiteral("replacedWhole"), !comparable);
     const int bytes = bytesDiffer(present, restored);
+    report.insert(QStringLiteral("bytesChanged"), bytes);
     if (args.has(QStringLiteral("dry-run"))) {
-        console.out << "Dry run: " << path << " would be kept as " << kept << " and " << source << " put back ("
-                    << bytes << (bytes == 1 ? " byte" : " bytes") << " change); nothing written.\n";
+        if (json)
+            printJson(console, report);
+        else
+            console.out << "Dry run: " << path << " would be kept as " << kept << " and " << sourceName
+                        << " put back (" << bytes << (bytes == 1 ? " byte" : " bytes") << " change); nothing written.\n";
         return;
     }
 
@@ -116,12 +234,22 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         fail(ExitFileError, kept + QStringLiteral(": ") + failure->text.simplified() +
                                 QStringLiteral(" The present file could not be kept; nothing restored."));
     try {
-        putBack(path, restored, present.size());
+        // The present file becomes a generation too, then the backup's bytes
+        // are written over it in place.
+        if (const std::optional<Failure> failure = RestoreSavedGame(store, path, present, restored))
+            fail(ExitFileError, path + QStringLiteral(": ") + failure->text.simplified() + QStringLiteral(" Nothing restored."));
     } catch (const IoError& e) {
         fail(ExitFileError, e.message() + QStringLiteral("; %1 holds the file as it was before").arg(kept));
     }
-    console.out << "Restored " << path << " from " << source << " (" << bytes << (bytes == 1 ? " byte" : " bytes")
-                << " changed); the file as it was is kept as " << kept << ".\n";
+    if (json) {
+        report.insert(QStringLiteral("written"), true);
+        report.insert(QStringLiteral("kept"), kept);
+        printJson(console, report);
+        return;
+    }
+    console.out << "Restored " << path << " from " << sourceName << " (" << bytes
+                << (bytes == 1 ? " byte" : " bytes") << " changed); the file as it was is kept as " << kept
+                << " and as the newest generation.\n";
     console.out << (undo ? "Run it again to swap back: tarvik-cli restore --undo "
                          : "To undo: tarvik-cli restore --undo ")
                 << path << '\n';

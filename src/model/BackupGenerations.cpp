@@ -201,7 +201,10 @@ std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteAr
     const int now = ScenarioOfBytes(savedGame);
     const int then = ScenarioOfBytes(backup);
     if (then < 0) return QStringLiteral("the backup is not a saved game the editor reads");
-    if (now >= 0 && now != then)
+    // A saved game the editor cannot read any more (cut short, overwritten)
+    // is put right by any backup that is one.
+    if (now < 0) return std::nullopt;
+    if (now != then)
         return QStringLiteral("the backup is of scenario %1, the saved game of scenario %2").arg(then).arg(now);
     if (savedGame.size() != backup.size())
         return QStringLiteral("the backup has %1 bytes, the saved game %2").arg(backup.size()).arg(savedGame.size());

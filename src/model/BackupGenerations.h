@@ -65,7 +65,8 @@ int UnitsThatDiffer(const QByteArray& a, const QByteArray& b);
 
 // Why a backup's bytes must not replace a saved game's: the scenario or the
 // size differs (a backup name can be shared by two saved games whose names
-// differ only in case). Nothing when it fits.
+// differ only in case). Nothing when it fits, and nothing when the saved
+// game is no longer one the editor reads: then any saved game puts it right.
 std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteArray& backup);
 
 // Puts a backup back: the present bytes of the saved game are kept as a

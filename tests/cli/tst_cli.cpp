@@ -90,6 +90,7 @@ class TestCli : public QObject {
         p.setWorkingDirectory(dir_.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         p.setProcessEnvironment(env);
         if (asOtherUser && geteuid() == 0)
@@ -143,6 +144,8 @@ private slots:
             QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
             QFile::remove(f);
         }
+        // The generations kept by earlier tests' saves of the same file.
+        QDir(path(QStringLiteral("data"))).removeRecursively();
         QVERIFY(writeFile(save_, original_));
         writeSettings(absoluteMax());
     }
@@ -752,10 +755,92 @@ private slots:
         QCOMPARE(readFile(save_), original_);
         QCOMPARE(readFile(save_ + QStringLiteral(".undo")), broken);
 
-        // And a longer present file is cut to the backup's length.
-        QVERIFY(writeFile(save_, original_ + QByteArray(500, 'y')));
-        QCOMPARE(run({"restore", save_}).code, 0);
+        // A present file that is still a saved game, but longer than the
+        // backup, is another game's: refused, and left as it is.
+        const QByteArray longer = original_ + QByteArray(500, 'y');
+        QVERIFY(writeFile(save_, longer));
+        const Result refused = run({"restore", save_});
+        QCOMPARE(refused.code, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("not a backup of")), qPrintable(refused.err));
+        QCOMPARE(readFile(save_), longer);
+    }
+
+    // save1.sav and save1.SAV share save1.VDB: the backup of the one (of
+    // another scenario) is never put into the other.
+    void restoreRefusesTheBackupOfAnotherSavedGame()
+    {
+        QVERIFY(writeFile(BackupName(save_), SavedGameBuilder(17).Bytes()));
+        QVERIFY(writeFile(save_, original_));
+        for (const QStringList& args : {QStringList{"restore", save_}, QStringList{"restore", save_, "--dry-run"}}) {
+            const Result r = run(args);
+            QCOMPARE(r.code, 1);
+            QVERIFY2(r.err.contains(QStringLiteral("not a backup of %1 (the backup is of scenario 17").arg(save_)),
+                     qPrintable(r.err));
+            QCOMPARE(readFile(save_), original_);
+        }
+        QVERIFY(!QFile::exists(save_ + QStringLiteral(".undo")));
+    }
+
+    // Every save keeps the file as it was as a generation; --list shows
+    // them with the backup, --generation puts one back, and that restore is
+    // a generation in turn.
+    void generationsListedAndRestored()
+    {
+        QCOMPARE(run({"set", save_, "1", "str=20"}).code, 0);
+        QCOMPARE(run({"set", save_, "1", "str=21"}).code, 0);
+        QCOMPARE(run({"prestige", save_, "--allied", "5"}).code, 0);
+        const QByteArray last = readFile(save_);
+
+        Result r = run({"restore", save_, "--list"});
+        QCOMPARE(r.code, 0);
+        QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[0].startsWith(QStringLiteral("backup  ")), qPrintable(lines[0]));
+        QVERIFY(lines[0].contains(BackupName(save_)));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("generation 3  ")), qPrintable(lines[1]));
+        QVERIFY(lines[1].endsWith(QStringLiteral("scenario 16  %1 bytes  0 units differ").arg(original_.size())));
+        QVERIFY(lines[3].startsWith(QStringLiteral("generation 1  ")));
+        QVERIFY2(lines[3].endsWith(QStringLiteral("1 unit differ")), qPrintable(lines[3]));
+
+        r = run({"restore", save_, "--list", "--json"});
+        QCOMPARE(r.code, 0);
+        const QJsonArray backups = QJsonDocument::fromJson(r.out.toUtf8()).object().value("backups").toArray();
+        QCOMPARE(backups.size(), 4);
+        QCOMPARE(backups[1].toObject().value("number").toInt(), 3);
+        QCOMPARE(backups[3].toObject().value("unitsDiffer").toInt(), 1);
+        QCOMPARE(backups[3].toObject().value("scenario").toInt(), kScenario);
+
+        // Generation 1: the file before the first save.
+        r = run({"restore", save_, "--generation", "1", "--json"});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
         QCOMPARE(readFile(save_), original_);
+        const QJsonObject report = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(report.value("written").toBool(), true);
+        QCOMPARE(report.value("source").toString(), QStringLiteral("generation 1"));
+        QStringList changes;
+        for (const QJsonValue& v : report.value("changes").toArray()) {
+            const QJsonObject c = v.toObject();
+            changes << QStringLiteral("%1 %2 %3 %4 %5")
+                           .arg(c.value("side").toString(), c.value("field").toString())
+                           .arg(c.value("slot").toInt())
+                           .arg(c.value("old").toInt())
+                           .arg(c.value("new").toInt());
+        }
+        QCOMPARE(changes.first(), QStringLiteral("Allied prestige 0 5 1200"));
+        QVERIFY2(changes.contains(QStringLiteral("Allied strength 1 21 %1").arg(fixtureGame().Unit(1).Strength())),
+                 qPrintable(changes.join(u';')));
+
+        // The file it replaced is generation 4 now: the restore is undone by it.
+        r = run({"restore", save_, "--generation", "4"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(readFile(save_), last);
+
+        r = run({"restore", save_, "--generation", "99"});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains(QStringLiteral("there is no generation 99")));
+        QCOMPARE(run({"restore", save_, "--generation", "x"}).code, 2);
+        QCOMPARE(run({"restore", save_, "--generation", "1", "--undo"}).code, 2);
     }
 
     // --- help ----------------------------------------------------------------

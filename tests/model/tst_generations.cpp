@@ -129,6 +129,7 @@ void TestGenerations::mismatch_data()
     QTest::newRow("other scenario") << game(16, 5) << game(17, 5) << true;
     QTest::newRow("other size") << game(16, 5) << game(16, 5, 200) << true;
     QTest::newRow("backup no saved game") << game(16, 5) << QByteArray("junk") << true;
+    QTest::newRow("saved game cut short") << game(16, 5).left(1000) << game(17, 5) << false;
 }
 
 void TestGenerations::mismatch()

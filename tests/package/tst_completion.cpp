@@ -82,7 +82,7 @@ private slots:
         QTest::newRow("set options") << "tarvik-cli set a.sav 5 --"
                                      << QStringList{"--dry-run", "--equipment", "--help", "--json", "--no-backup"};
         QTest::newRow("restore options") << "tarvik-cli restore a.sav --"
-                                         << QStringList{"--generation", "--help", "--json", "--list", "--undo"};
+                                         << QStringList{"--dry-run", "--generation", "--help", "--json", "--list", "--undo"};
         QTest::newRow("apply options") << "tarvik-cli apply a.sav - --"
                                        << QStringList{"--dry-run", "--equipment", "--help", "--json", "--no-backup"};
         QTest::newRow("prestige options") << "tarvik-cli prestige a.sav --a" << QStringList{"--allied", "--axis"};
