@@ -66,6 +66,11 @@ TVeldorForm::TVeldorForm(QWidget* parent)
 
 TVeldorForm::~TVeldorForm()
 {
+    // The history goes first and silently: emptying it tells of a clean
+    // state, which must not reach a window whose members are gone.
+    history_->blockSignals(true);
+    delete history_;
+    history_ = nullptr;
     delete ownUnitForm_;
 }
 

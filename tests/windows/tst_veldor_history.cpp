@@ -126,10 +126,10 @@ private slots:
     void findKeysMoveTheHighlight();
 
 private:
-    std::unique_ptr<TVeldorForm> open(Home& home, QString* path = nullptr, const QString& name = "hist.sav");
+    std::unique_ptr<WindowUnderTest> open(Home& home, QString* path = nullptr, const QString& name = "hist.sav");
 };
 
-std::unique_ptr<TVeldorForm> TestVeldorHistory::open(Home& home, QString* pathOut, const QString& name)
+std::unique_ptr<WindowUnderTest> TestVeldorHistory::open(Home& home, QString* pathOut, const QString& name)
 {
     home.writeSettings(Home::firstRunValues(false));
     const QString path = home.writeGame(name, standardGame());
@@ -353,7 +353,7 @@ void TestVeldorHistory::reviewBeforeSave()
     Home home;
     QString path;
     auto w = open(home, &path);
-    w->Settings().SetReviewBeforeSave(true);
+    TSettings().SetReviewBeforeSave(true);
     const QByteArray before = fileBytes(path);
     typeInto(field(*w, "StrEd"), "12");
     QStringList rows;
