@@ -32,8 +32,11 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
         item->setData(0, Qt::UserRole, int(r.slotNo));
         for (int c : {1, 4, 5}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // Each column as wide as its texts, the numbers at their right edge;
+    // the room left over stays after the last.
+    List->header()->setStretchLastSection(false);
+    List->header()->setMinimumSectionSize(50);
     for (int c = 0; c < List->columnCount(); ++c) List->resizeColumnToContents(c);
-    List->header()->setStretchLastSection(true);
     connect(List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const qint16 slot = qint16(item->data(0, Qt::UserRole).toInt());
         if (slot != 0) emit unitChosen(slot);

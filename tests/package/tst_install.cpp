@@ -131,6 +131,9 @@ private slots:
         QCOMPARE(entry.value("Name").toString(), QStringLiteral("Tarvik Editor"));
         // The file manager hands over the file that was opened with the editor.
         QCOMPARE(entry.value("Exec").toString(), QStringLiteral("tarvik-editor %f"));
+        // TryExec names the program alone: a desktop that looks for
+        // "tarvik-editor %f" finds nothing and hides the entry.
+        QCOMPARE(entry.value("TryExec").toString(), QStringLiteral("tarvik-editor"));
         QCOMPARE(entry.value("Icon").toString(), QStringLiteral("tarvik-editor"));
         const QByteArray text = fileBytes(path);
         QVERIFY(text.contains("\nMimeType=application/x-tarvik-savegame;\n"));
