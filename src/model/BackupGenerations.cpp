@@ -124,6 +124,12 @@ bool BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& byt
     // is not mixed with this saved game's generations: it starts afresh.
     if (!index.path.isEmpty() && index.path != path) index.entries.clear();
     index.path = path;
+    // A save of an unchanged file keeps nothing new: the newest generation
+    // holds these bytes already, and older ones are not pushed out by it.
+    if (!index.entries.empty()) {
+        QFile newest(index.entries.back().file);
+        if (newest.open(QIODevice::ReadOnly) && newest.size() == bytes.size() && newest.readAll() == bytes) return true;
+    }
 
     Generation g;
     g.number = index.entries.empty() ? 1 : index.entries.back().number + 1;

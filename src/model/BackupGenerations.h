@@ -42,7 +42,8 @@ public:
     QString Folder() const { return folder_; }
 
     // Keeps `bytes` as the newest generation of the saved game at `savedGamePath`
-    // and drops the oldest beyond Capacity. False when it could not be written.
+    // and drops the oldest beyond Capacity; bytes equal to the newest
+    // generation's are kept already. False when they could not be written.
     bool Keep(const QString& savedGamePath, const QByteArray& bytes);
     // The generations of a saved game, newest first.
     std::vector<Generation> List(const QString& savedGamePath) const;

@@ -63,6 +63,11 @@ void TestGenerations::keptNewestFirstAndReadBack()
     QVERIFY(store.Keep(save, QByteArray("junk")));
     QCOMPARE(store.List(save).front().scenario, -1);
     QCOMPARE(store.Read(store.List(save).front()), std::optional<QByteArray>(QByteArray("junk")));
+    // The same bytes again (a save of an unchanged file): nothing new.
+    QVERIFY(store.Keep(save, QByteArray("junk")));
+    QCOMPARE(store.List(save).size(), size_t(3));
+    QVERIFY(store.Keep(save, game(16, 5)));
+    QCOMPARE(store.List(save).size(), size_t(4));
 }
 
 void TestGenerations::eleventhDropsTheOldest()
