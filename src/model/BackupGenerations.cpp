@@ -1,6 +1,7 @@
 #include "model/BackupGenerations.h"
 
 #include "core/GameFile.h"
+#include "core/ReplaceFile.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/TroupList.h"
@@ -220,9 +221,15 @@ std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteAr
 std::optional<Failure> RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
                                         const QByteArray& present, const QByteArray& bytes)
 {
+    // Saves of the same file (the editor's, tarvik-cli's) wait until the
+    // restore is done; one that came first is not written over unseen.
+    const SaveLock lock(savedGamePath);
     GameFile file;
     if (!file.openExisting(savedGamePath, GameFile::Access::ReadWrite))
         return Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
+    if (ReadWholeFile(savedGamePath) != std::optional<QByteArray>(present))
+        return Failure{Failure::Kind::ChangedOnDisk,
+                       QStringLiteral("The saved game was changed by another program; nothing restored.")};
     // The file as it is now becomes a generation first, so that the restore
     // itself can be undone; without it nothing is written.
     if (!store.Keep(savedGamePath, present))

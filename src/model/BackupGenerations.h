@@ -73,8 +73,9 @@ std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteAr
 // Puts a backup back: the present bytes of the saved game are kept as a
 // generation first (so the restore can be undone), then `bytes` are written
 // over the file in place and the file is cut to their length. A file that
-// cannot be opened for writing gives "Error writing file."; an I/O error
-// while writing throws IoError.
+// cannot be opened for writing gives "Error writing file."; a file that no
+// longer holds `present` (another program wrote it) is left alone; an I/O
+// error while writing throws IoError. Saves of the same file wait meanwhile.
 std::optional<Failure> RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
                                         const QByteArray& present, const QByteArray& bytes);
 

@@ -153,6 +153,11 @@ void TestGenerations::restoreKeepsThePresentFile()
     QVERIFY(!RestoreSavedGame(store, save, fileBytes(save), game(16, 9)));
     QCOMPARE(fileBytes(save), game(16, 9));
     QCOMPARE(store.Read(store.List(save).front()), std::optional<QByteArray>(game(16, 5) + "longer"));
+    // A file written by another program since `present` was read is left.
+    const std::optional<Failure> changed = RestoreSavedGame(store, save, game(16, 3), game(16, 1));
+    QVERIFY(changed);
+    QCOMPARE(changed->kind, Failure::Kind::ChangedOnDisk);
+    QCOMPARE(fileBytes(save), game(16, 9));
     // A store that cannot be written refuses the restore and leaves the file.
     const QString blocker = writeFixture(dir, QStringLiteral("blocker"), "x");
     BackupGenerations blocked(blocker + QStringLiteral("/store"));

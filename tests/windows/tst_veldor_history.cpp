@@ -121,6 +121,7 @@ private slots:
     void reviewBeforeSave();
     void restoreFirstGenerationAndUndoIt();
     void restoreRefusesABackupOfAnotherScenario();
+    void eleventhSaveDropsTheOldestGeneration();
     void recentFilesAfterThreeOpensAndADeletedFile();
     void findSelectsTheSecondOfTwoThatShareAName();
     void findKeysMoveTheHighlight();
@@ -213,6 +214,7 @@ void TestVeldorHistory::chainUndoneAndRedoneThenSaved()
     // Away from the saved point and back to it: unsaved, then saved again.
     act(*w, "UndoChange1")->trigger();
     QVERIFY(!w->FileSaved());
+    QVERIFY(w->windowTitle().endsWith(QStringLiteral(" *")));
     act(*w, "RedoChange1")->trigger();
     QVERIFY(w->FileSaved());
     QVERIFY(!w->windowTitle().endsWith(QStringLiteral(" *")));
@@ -436,6 +438,32 @@ void TestVeldorHistory::restoreRefusesABackupOfAnotherScenario()
     QVERIFY(run->shown);
     QVERIFY(shownTexts().last().contains(QStringLiteral("does not fit")));
     QCOMPARE(fileBytes(path), before);
+}
+
+void TestVeldorHistory::eleventhSaveDropsTheOldestGeneration()
+{
+    Home home;
+    QString path;
+    auto w = open(home, &path);
+    QByteArray beforeSecond;
+    for (int i = 1; i <= 11; ++i) {
+        if (i == 2) beforeSecond = fileBytes(path);
+        typeInto(field(*w, "StrEd"), QString::number(i));
+        click(child<TWin95SpeedButton>(w.get(), "SaveBtn"));
+    }
+    QStringList sources;
+    auto run = whenShown<RestoreDialog>([&](RestoreDialog* d) {
+        auto* tree = child<QTreeWidget>(d, "BackupList");
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) sources << tree->topLevelItem(i)->text(0);
+        d->reject();
+    });
+    act(*w, "RestoreBackup1")->trigger();
+    QVERIFY(run->shown);
+    QCOMPARE(sources.size(), 11);
+    QCOMPARE(sources[1], QStringLiteral("Generation 11"));
+    QCOMPARE(sources.last(), QStringLiteral("Generation 2"));
+    // The oldest kept is the file as it was before the second save.
+    QCOMPARE(BackupGenerations().Read(BackupGenerations().List(path).back()), std::optional<QByteArray>(beforeSecond));
 }
 
 void TestVeldorHistory::recentFilesAfterThreeOpensAndADeletedFile()
