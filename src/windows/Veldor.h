@@ -91,6 +91,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Undo and redo keys in a numeric field go to the history (see there).
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The commands, one handler each (named after the menu item).

@@ -196,7 +196,7 @@ void TVeldorForm::rebuildRecentMenu()
     recentActions_.clear();
     const QStringList paths = settings_.RecentFiles();
     for (int i = 0; i < paths.size(); ++i) {
-        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(FileNamePart(paths[i])), this);
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(FileNamePart(paths[i]).replace(u'&', QStringLiteral("&&"))), this);
         a->setObjectName(QStringLiteral("Recent%1").arg(i + 1));
         a->setToolTip(paths[i]);
         a->setData(paths[i]);

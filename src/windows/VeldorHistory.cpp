@@ -12,6 +12,7 @@
 #include "windows/UnitPanel.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -142,6 +143,24 @@ void TVeldorForm::followCleanState()
     if (!HasOpenFile()) return;
     doc_.SetSaved(history_->isClean());
     updateCaption();
+}
+
+bool TVeldorForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // A numeric field would take Ctrl+Z and Ctrl+Y for its own text; after
+    // a value was left with Tab the focus sits in the next field, where they
+    // would do nothing. Left to the window, they reach Undo Change and Redo
+    // Change, which first take a typed value as a step of its own: undoing
+    // it is what the field's own undo would have done.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<TNumEdit*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
+            || (key->key() == Qt::Key_Y && key->modifiers() == Qt::ControlModifier)) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TVeldorForm::UndoChange1Click()

@@ -302,6 +302,7 @@ void TVeldorForm::createControls()
 
     ChTypBtn->setEnabled(false);
     ChTransBtn->setEnabled(false);
+    for (TNumEdit* f : Central->findChildren<TNumEdit*>()) f->installEventFilter(this);
 }
 
 void TVeldorForm::FormCreate()

@@ -233,6 +233,23 @@ void TestVeldorHistory::keysUndoAndRedo()
     QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("3"));
+
+    // With the focus in a field: after Tab it sits in the next one, and the
+    // keys still reach the history.
+    typeInto(field(*w, "ExpEd"), "300");
+    QVERIFY(qobject_cast<TNumEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field(*w, "ExpEd")->text(), QStringLiteral("230"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(field(*w, "ExpEd")->text(), QStringLiteral("300"));
+    // A value typed and not yet left is a step of its own, undone at once.
+    QWidget* fuel = field(*w, "FuelEd");
+    fuel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(fuel, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(fuel, QStringLiteral("77"));
+    QTest::keyClick(fuel, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field(*w, "FuelEd")->text(), QStringLiteral("40"));
+    QCOMPARE(field(*w, "ExpEd")->text(), QStringLiteral("300"));
 }
 
 void TestVeldorHistory::maxAllIsOneStep()
