@@ -9,11 +9,7 @@
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = tarvik::test::ProgramResult;
 
 } // namespace
 
@@ -28,12 +24,7 @@ class TestSample : public QObject {
         QProcess p;
         p.setWorkingDirectory(dir_.path());
         p.start(program_, args);
-        Result r;
-        if (!p.waitForFinished(30000)) return r;
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return tarvik::test::Finish(p, 30000);
     }
 
     QStringList entries() const
@@ -144,4 +135,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSample)
+#include "support/ProgramRun.h"
 #include "tst_sample.moc"

@@ -7,6 +7,7 @@
 // folder of the test's own, so output, exit codes and files are what a
 // player gets.
 
+#include "support/ProgramRun.h"
 #include "cli/Cli.h"
 #include "core/FileLayer.h"
 #include "model/SaveGame.h"
@@ -40,11 +41,7 @@ using namespace clitest;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = tarvik::test::ProgramResult;
 
 qint64 unitTable() { return UnitTableOffset(kScenario); }
 
@@ -99,12 +96,7 @@ class TestCli : public QObject {
                                 QStringLiteral("--clear-groups"), cli_} + args);
         else
             p.start(cli_, args);
-        Result r;
-        if (!p.waitForFinished(30000)) return r;
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return tarvik::test::Finish(p, 30000);
     }
 
     QString path(const QString& name) const { return dir_.filePath(name); }
@@ -902,12 +894,7 @@ private slots:
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
         p.setProcessEnvironment(env);
         p.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), cli_});
-        Result r;
-        if (!p.waitForFinished(30000)) return r;
-        r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput());
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
+        return tarvik::test::Finish(p, 30000);
     }
 
     void fileNames_data()

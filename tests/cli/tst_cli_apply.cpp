@@ -4,6 +4,7 @@
 // its JSON path and writes nothing then, and --json tells every changed
 // value. One run of the real program takes show --json back through a pipe.
 
+#include "support/ProgramRun.h"
 #include "cli/Cli.h"
 #include "model/SaveGame.h"
 #include "tst_cli_fixture.h"
@@ -23,11 +24,7 @@ using namespace clitest;
 
 namespace {
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = tarvik::test::ProgramResult;
 
 // "SAVE" and "EQUIP" in a command line stand for the test's files.
 QStringList resolved(QStringList args, const QString& save, const QString& equip)
