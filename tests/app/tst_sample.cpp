@@ -1,6 +1,8 @@
 // tarvik-sample as a user runs it: its help and version, the command lines it
 // refuses (and that nothing is made then), and the files it writes.
 
+#include "support/ProgramRun.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
