@@ -137,5 +137,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestSample)
-#include "support/ProgramRun.h"
 #include "tst_sample.moc"
