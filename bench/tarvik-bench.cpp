@@ -145,7 +145,7 @@ struct Fixture {
 
         SavedGameBuilder game(Scenario, 300, 3);
         for (int slot = 1; slot <= savlayout::SlotCount; ++slot) {
-            UnitValues u;
+            sample::UnitValues u;
             u.name = QStringLiteral("Unit %1").arg(slot, 3, 10, QLatin1Char('0')).toLatin1();
             u.unitClass = quint16((slot * 7) % EquipEntries + 1);
             u.transport = quint16((slot * 11) % EquipEntries + 1);
@@ -162,10 +162,8 @@ struct Fixture {
             || !game.WriteTo(ddTarget))
             return false;
 
-        bool failed = false;
-        ReadEquipment(equipPath, equip, failed);
-        if (failed || equip.Count() != EquipEntries) return false;
-        if (!ReadSavedGame(savePath, units, info, {})) return false;
+        if (ReadEquipment(equipPath, equip) || equip.Count() != EquipEntries) return false;
+        if (ReadSavedGame(savePath, units, info, {})) return false;
         for (qint32 i = 0; i < units.Count(); ++i) {
             allNames << units.At(i).rec.Name();
             if (SideOfSlot(units.At(i).slot) == Side::Allied) alliedSlots << units.At(i).slot;
@@ -230,8 +228,7 @@ void BM_ReadEquipment500(benchmark::State& state)
 {
     for (auto _ : state) {
         TEquipList list;
-        bool failed = false;
-        ReadEquipment(fx->equipPath, list, failed);
+        ReadEquipment(fx->equipPath, list);
         benchmark::DoNotOptimize(list.Count());
     }
 }
@@ -240,8 +237,7 @@ void BM_ReadEquipment30000(benchmark::State& state)
 {
     for (auto _ : state) {
         TEquipList list;
-        bool failed = false;
-        ReadEquipment(fx->largeEquipPath, list, failed);
+        const std::optional<Failure> failed = ReadEquipment(fx->largeEquipPath, list);
         if (failed || list.Count() != LargeEquipEntries) {
             state.SkipWithError("the catalogue of 30,000 entries was not read whole");
             break;
@@ -328,7 +324,7 @@ void BM_SaveSession(benchmark::State& state)
 {
     for (auto _ : state) {
         SaveSession session;
-        if (!session.Open(fx->savePath, fx->info.Scenario)) {
+        if (session.Open(fx->savePath, fx->info.Scenario)) {
             state.SkipWithError("the saved game could not be opened");
             break;
         }
