@@ -4,6 +4,7 @@
 // every byte they do not interpret is carried along untouched.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -38,9 +39,14 @@ protected:
     // than `width` bytes; Latin-1 decoded.
     QString textUpToNul(int width) const
     {
+        const QByteArrayView text = bytesUpToNul(width);
+        return QString::fromLatin1(text.data(), text.size());
+    }
+    QByteArrayView bytesUpToNul(int width) const
+    {
         const void* nul = std::memchr(bytes_.data(), 0, size_t(width));
         const int len = nul ? int(static_cast<const uchar*>(nul) - bytes_.data()) : width;
-        return QString::fromLatin1(reinterpret_cast<const char*>(bytes_.data()), len);
+        return QByteArrayView(reinterpret_cast<const char*>(bytes_.data()), len);
     }
     // The first `width` bytes: the text's bytes, cut to `width`, padded with
     // zero bytes.

@@ -29,14 +29,26 @@ bool TTroupList::Next()
 
 bool TTroupList::FindByName(const QString& name, qint32& index)
 {
+    index = 0;
+    // A stored name is its Latin-1 bytes before the first zero byte, at most
+    // the width of the field: a name longer than that, or with a character
+    // outside Latin-1, equals none of them. Otherwise the name becomes those
+    // bytes once, and each entry's bytes are compared with them as they lie.
+    if (name.size() > TroupRecord::NameWidth) return false;
+    char key[TroupRecord::NameWidth];
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c > 0xFF) return false;
+        key[i] = char(c);
+    }
+    const QByteArrayView wanted(key, name.size());
     for (qsizetype i = 0; i < qsizetype(entries_.size()); ++i) {
-        if (entries_[size_t(i)].rec.Name() == name) {
+        if (entries_[size_t(i)].rec.NameBytes() == wanted) {
             cursor_ = i;
             index = qint32(i + 1);
             return true;
         }
     }
-    index = 0;
     return false;
 }
 

@@ -26,6 +26,8 @@ public:
     // The bytes up to the first zero byte within the 21 of the field,
     // Latin-1 decoded.
     QString Name() const { return textUpToNul(NameWidth); }
+    // The same bytes, undecoded, as a view into the record.
+    QByteArrayView NameBytes() const { return bytesUpToNul(NameWidth); }
     quint16 UnitClass() const { return word(21); }
     quint16 Transport() const { return word(23); }
     quint16 XCoord() const { return word(27); }

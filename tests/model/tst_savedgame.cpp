@@ -176,6 +176,56 @@ private slots:
 
     // --- the list ---
 
+    // A lookup by name takes the first entry whose bytes before the first
+    // zero byte are exactly the name's Latin-1 bytes.
+    void findByNameMatchesTheStoredBytes_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("stored");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("index");
+        const QByteArray full21("ABCDEFGHIJKLMNOPQRSTU");
+        QTest::newRow("first of two") << QList<QByteArray>{"Tiger", "Tiger"} << "Tiger" << 1;
+        QTest::newRow("case counts") << QList<QByteArray>{"tiger", "Tiger"} << "Tiger" << 2;
+        QTest::newRow("a stored name is no prefix") << QList<QByteArray>{"Tigers"} << "Tiger" << 0;
+        QTest::newRow("a longer name") << QList<QByteArray>{"Tiger"} << "Tigers" << 0;
+        QTest::newRow("bytes after the zero byte") << QList<QByteArray>{QByteArray("Ab\0Zq", 5)} << "Ab" << 1;
+        QTest::newRow("a name holding a zero")
+            << QList<QByteArray>{QByteArray("Ab\0Zq", 5)} << QString::fromLatin1("Ab\0Zq", 5) << 0;
+        QTest::newRow("21 bytes, no zero byte") << QList<QByteArray>{full21} << QString::fromLatin1(full21) << 1;
+        QTest::newRow("22 characters") << QList<QByteArray>{full21} << QString::fromLatin1(full21 + "V") << 0;
+        QTest::newRow("Latin-1 above 127") << QList<QByteArray>{"Pz\xE9"} << QStringLiteral(u"Pz\u00E9") << 1;
+        QTest::newRow("outside Latin-1") << QList<QByteArray>{"Pz\x01"} << QStringLiteral(u"Pz\u0101") << 0;
+        QTest::newRow("empty name, empty field") << QList<QByteArray>{"A", ""} << QString() << 2;
+    }
+
+    void findByNameMatchesTheStoredBytes()
+    {
+        QFETCH(QList<QByteArray>, stored);
+        QFETCH(QString, name);
+        QFETCH(int, index);
+        TTroupList list;
+        qint16 slot = 1;
+        for (const QByteArray& bytes : stored) {
+            TroupRecord r = withName(bytes.left(TroupRecord::NameWidth));
+            // Bytes after the name's zero byte are carried, not compared.
+            for (int i = int(bytes.size()); i < TroupRecord::NameWidth; ++i) r.SetByte(i, 0);
+            for (int i = 0; i < bytes.size(); ++i) r.SetByte(i, quint8(bytes.at(i)));
+            list.Add(r, slot++);
+        }
+        list.Add(withName("Other"), 99);
+        QVERIFY(list.FindBySlot(99));
+        qint32 found = -1;
+        QCOMPARE(list.FindByName(name, found), index > 0);
+        QCOMPARE(found, index);
+        TroupRecord rec;
+        qint16 at = 0;
+        QVERIFY(list.GetCurrent(rec, at));
+        // A match becomes current; no match leaves the cursor where it was.
+        QCOMPARE(at, index > 0 ? qint16(index) : qint16(99));
+        QCOMPARE(list.FindByName(name), index > 0);
+        if (index > 0) QCOMPARE(rec.Name(), name);
+    }
+
     void listCursorRules()
     {
         TTroupList list;
