@@ -4,8 +4,8 @@
 
 #include "windows/Edunit.h"
 #include "windows/InfoForm.h"
-#include "windows/Veldor.h"
 #include "windows/Resources.h"
+#include "windows/Veldor.h"
 
 #include "gui/FocusKeeper.h"
 
@@ -28,15 +28,19 @@ std::unique_ptr<TProgram> StartProgram(quint16 splashDuration, const QString& op
     InitResources();
     InstallFocusKeeper();
     ApplyClassicLook(*qApp);
-    QApplication::setWindowIcon(AppIcon());
 
     auto program = std::make_unique<TProgram>();
     auto splash = std::make_unique<TInfoForm>();
-    splash->ShowInfo(QString::fromLatin1(kSplashTitle), QString::fromLatin1(kSplashCredit), splashDuration);
-
-    program->VeldorForm = std::make_unique<TVeldorForm>();
-    program->UnitForm = std::make_unique<TUnitForm>();
-    program->VeldorForm->setUnitForm(program->UnitForm.get());
+    // The windows are made while the splash is on screen, from the first
+    // round of its wait after it has been painted; the main window's native
+    // window too, so that showing it afterwards only maps it.
+    splash->ShowInfo(QString::fromLatin1(kSplashTitle), QString::fromLatin1(kSplashCredit), splashDuration,
+                     [&program] {
+                         program->VeldorForm = std::make_unique<TVeldorForm>();
+                         program->UnitForm = std::make_unique<TUnitForm>();
+                         program->VeldorForm->setUnitForm(program->UnitForm.get());
+                         program->VeldorForm->winId();
+                     });
 
     splash->hide();
     splash.reset();

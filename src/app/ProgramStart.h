@@ -1,7 +1,8 @@
 #pragma once
-// The start of the program: the splash for a second, the main window, the
-// chooser of class and transport, then the splash goes and the main window
-// is shown. The caller runs the event loop.
+// The start of the program: the splash for a second, and while it is on
+// screen the main window (with its settings, and the setup dialog on a first
+// run) and the chooser of class and transport; then the splash goes and the
+// main window is shown. The caller runs the event loop.
 
 #include <QString>
 #include <QtGlobal>

@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
+
+#include <utility>
 
 namespace tarvik {
 
@@ -54,15 +57,64 @@ TInfoForm::~TInfoForm() = default;
 
 void TInfoForm::ShowInfo(const QString& Title, const QString& Text, quint16 Duration)
 {
+    ShowInfo(Title, Text, Duration, {});
+}
+
+void TInfoForm::ShowInfo(const QString& Title, const QString& Text, quint16 Duration,
+                         const std::function<void()>& whileShown)
+{
     Label1->setText(Title);
     FileLabel->setText(Text);
     Dozer1->SetDozeLength(Duration);
     if (isVisible())
         repaint();
     form::centreOnScreen(this, parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen());
+    whileShown_ = whileShown;
+    whileShownError_ = nullptr;
+    if (whileShown_) {
+        // The window's own exposure tells when it has been painted: its
+        // native window is made first, so that none of its events is missed.
+        create();
+        windowHandle()->installEventFilter(this);
+    }
     show();
     raise();
-    Dozer1->Doze();
+    try {
+        Dozer1->Doze();
+    } catch (...) {
+        whileShown_ = nullptr;
+        throw;
+    }
+    runWhileShown();
+    if (whileShownError_)
+        std::rethrow_exception(std::exchange(whileShownError_, nullptr));
+}
+
+bool TInfoForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        // The exposure is painted while this event is handled; the work
+        // follows in the next round of the wait.
+        QMetaObject::invokeMethod(this, &TInfoForm::runWhileShown, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TInfoForm::runWhileShown()
+{
+    const std::function<void()> work = std::exchange(whileShown_, nullptr);
+    if (!work)
+        return;
+    if (QWindow* window = windowHandle())
+        window->removeEventFilter(this);
+    // An error must not pass through the event loop that runs the work: it
+    // is kept and thrown once the wait has ended.
+    try {
+        work();
+    } catch (...) {
+        whileShownError_ = std::current_exception();
+    }
 }
 
 void TInfoForm::closeEvent(QCloseEvent* event)

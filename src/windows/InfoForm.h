@@ -12,6 +12,9 @@
 #include <QString>
 #include <QWidget>
 
+#include <exception>
+#include <functional>
+
 namespace tarvik {
 
 class TInfoForm : public QWidget {
@@ -26,6 +29,13 @@ public:
     // and returns after Duration milliseconds; the window is then still shown.
     // The caller hides or deletes the window when its work is done.
     void ShowInfo(const QString& Title, const QString& Text, quint16 Duration);
+    // The same, and `whileShown` runs inside the wait: in the first round
+    // after the window has been painted on the screen, or at the end of the
+    // wait when the window system never said so. ShowInfo returns once both
+    // the wait and `whileShown` have ended; an error thrown by `whileShown`
+    // ends ShowInfo, after the wait.
+    void ShowInfo(const QString& Title, const QString& Text, quint16 Duration,
+                  const std::function<void()>& whileShown);
 
     InfoPanel* Panel1 = nullptr;
     InfoLabel* Label1 = nullptr;
@@ -34,6 +44,14 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Runs the work handed to ShowInfo, once.
+    void runWhileShown();
+
+    std::function<void()> whileShown_;
+    std::exception_ptr whileShownError_;
 };
 
 // The texts of the start-up splash.

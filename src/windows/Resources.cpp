@@ -43,7 +43,7 @@ QIcon AppIcon()
 {
     InitResources();
     QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256})
+    for (int size : {16, 32, 48})
         icon.addFile(QStringLiteral(":/tarvik/icon/tarvik-%1.png").arg(size), QSize(size, size));
     return icon;
 }

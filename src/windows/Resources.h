@@ -21,7 +21,9 @@ QStringList ToolbarGlyphNames();
 QImage ToolbarGlyph(const QString& name);
 // The 13 × 12 list marker `Dead` (a red cross on white) or `Alive` (white).
 QImage MarkerImage(bool dead);
-// The editor's icon in all its sizes.
+// The main window's icon: the sizes a window's frame and the task switcher
+// show (16, 32, 48). The window system gets every size of it, so it stays
+// small; the desktop takes the larger ones from the installed icon theme.
 QIcon AppIcon();
 
 } // namespace tarvik

@@ -38,6 +38,7 @@ namespace tarvik {
 
 class HistoryStep;
 class SideList;
+class TInfoForm;
 class TNumEdit;
 class TUnitForm;
 class TWin95SpeedButton;
@@ -130,6 +131,8 @@ private:
     void MarkUnitEntry(qint16 slot, bool Dead);
     // Saves the open saved game; true when it was written.
     bool SaveSavedGame();
+    // The notice of a save, made on first use and kept with the window.
+    TInfoForm* saveNotice();
 
     // Layout and creation (VeldorLayout.cpp).
     void createActions();
@@ -276,6 +279,9 @@ private:
     QList<QAction*> recentActions_;
 
     friend class HistoryStep;
+    // The notice "Wait..." of every save, made at the first and hidden
+    // between saves.
+    TInfoForm* notice_ = nullptr;
 };
 
 } // namespace tarvik

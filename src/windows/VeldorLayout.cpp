@@ -52,6 +52,9 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     font.setPixelSize(12);
     setFont(font);
     setAcceptDrops(true);
+    // The icon of the main window alone: the splash, the notices and the
+    // dialogs carry none, so no other window hands icons to the window system.
+    setWindowIcon(AppIcon());
 
     history_ = new QUndoStack(this);
     createActions();

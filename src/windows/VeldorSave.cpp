@@ -9,11 +9,8 @@
 #include "gui/MessageBox.h"
 #include "windows/InfoForm.h"
 
-#include <QApplication>
-#include <QCursor>
 #include <QUndoStack>
 
-#include <memory>
 #include <optional>
 
 namespace tarvik {
@@ -23,6 +20,16 @@ void TVeldorForm::Save1Click()
     if (!HasOpenFile()) return;
     if (!finishFieldEdit()) return;
     SaveSavedGame();
+}
+
+TInfoForm* TVeldorForm::saveNotice()
+{
+    if (!notice_) {
+        notice_ = new TInfoForm(this);
+        // While it is shown, no other window of the editor takes input.
+        notice_->setWindowModality(Qt::ApplicationModal);
+    }
+    return notice_;
 }
 
 bool TVeldorForm::SaveSavedGame()
@@ -39,24 +46,21 @@ bool TVeldorForm::SaveSavedGame()
     // The window's part in the save. From the moment the file is open for
     // writing until the save has ended the window takes no input: no
     // command, selection or edit can run while the file is being written.
-    // The notice shows meanwhile; a backup that could not be made is told,
-    // and the save goes on.
+    // The notice shows meanwhile and, being modal, holds off the user's
+    // input; the commands wait for the end of the save as well. A backup that
+    // could not be made is told, and the save goes on.
     struct WindowPart : SaveObserver {
         TVeldorForm* w = nullptr;
         bool locked = false;
-        std::unique_ptr<TInfoForm> notice;
         void SaveStarted() override
         {
             locked = true;
             w->saving_ = true;
-            w->setEnabled(false);
-            QApplication::setOverrideCursor(Qt::WaitCursor);
             // The prestige values as the fields hold them when the file is written.
             w->doc_.SetPrestige(Side::Allied, quint16(w->AllPrestEd->LongValue()));
             w->doc_.SetPrestige(Side::Axis, quint16(w->AxPrestEd->LongValue()));
-            notice = std::make_unique<TInfoForm>(w);
-            notice->ShowInfo(QStringLiteral("Wait..."), QStringLiteral("Saving file %1").arg(w->doc_.FileName()),
-                             ProgressDuration);
+            w->saveNotice()->ShowInfo(QStringLiteral("Wait..."),
+                                      QStringLiteral("Saving file %1").arg(w->doc_.FileName()), ProgressDuration);
         }
         bool OverwriteChangedFile() override
         {
@@ -82,10 +86,8 @@ bool TVeldorForm::SaveSavedGame()
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }
-    part.notice.reset();
     if (part.locked) {
-        QApplication::restoreOverrideCursor();
-        setEnabled(true);
+        if (notice_) notice_->hide();
         saving_ = false;
     }
     if (failure) {

@@ -40,12 +40,27 @@ void TestStart::startWithSettings()
     home.writeSettings(Home::firstRunValues(true));
     QString splashTitle, splashText;
     bool splashUp = false;
+    // What exists when the splash's wait ends.
+    bool madeInTheWait = false;
     QTimer::singleShot(20, [&] {
         for (TInfoForm* f : splashes())
             if (f->isVisible()) {
                 splashUp = true;
                 splashTitle = f->Label1->text();
                 splashText = f->FileLabel->text();
+                connect(f->Dozer1, &TDozer::OnWakeUp, [&] {
+                    TVeldorForm* main = nullptr;
+                    TUnitForm* chooser = nullptr;
+                    for (QWidget* w : QApplication::topLevelWidgets()) {
+                        if (auto* v = qobject_cast<TVeldorForm*>(w)) main = v;
+                        if (auto* u = qobject_cast<TUnitForm*>(w)) chooser = u;
+                    }
+                    // Both windows are made, the main one with its native
+                    // window, and neither is shown yet.
+                    madeInTheWait = main && chooser && main->testAttribute(Qt::WA_WState_Created) &&
+                                    !main->isVisible() && !chooser->isVisible() &&
+                                    main->Document().Equipment().Count() == 7;
+                });
             }
     });
     QElapsedTimer t;
@@ -56,6 +71,7 @@ void TestStart::startWithSettings()
     QVERIFY(splashTitle.contains(QStringLiteral("Loading")));
     QVERIFY(splashTitle.contains(QStringLiteral("Tarvik Editor 1.02")));
     QVERIFY(!splashText.isEmpty());
+    QVERIFY(madeInTheWait);
     // The splash is gone; the main window is up, the chooser waits hidden.
     QApplication::processEvents();
     QVERIFY(splashes().isEmpty());

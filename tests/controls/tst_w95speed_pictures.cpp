@@ -92,9 +92,8 @@ private slots:
     void icon()
     {
         const QIcon icon = AppIcon();
-        const QList<QSize> sizes = icon.availableSizes();
-        for (int s : {16, 32, 48, 64, 128, 256})
-            QVERIFY2(sizes.contains(QSize(s, s)), qPrintable(QString::number(s)));
+        // The window system receives every size: only the small ones.
+        QCOMPARE(icon.availableSizes(), (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
         QVERIFY(!icon.pixmap(32).toImage().isNull());
     }
 

@@ -14,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <ctime>
 #include <thread>
@@ -279,6 +280,56 @@ private slots:
         QVERIFY(titlePaints.paints > 0);
         QVERIFY(textPaints.paints > 0);
         QCOMPARE(form.Dozer1->DozeLength(), quint16(duration));
+    }
+
+    // The work handed to ShowInfo runs once, inside the wait, after both
+    // texts have been painted; an error of the work comes out of ShowInfo
+    // once the wait is over.
+    void showInfoRunsTheWorkWhileShown_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("work") << false;
+        QTest::newRow("work that fails") << true;
+    }
+
+    void showInfoRunsTheWorkWhileShown()
+    {
+        QFETCH(bool, fails);
+        constexpr int duration = 400;
+        TInfoForm form;
+        PaintCounter titlePaints, textPaints;
+        form.Label1->installEventFilter(&titlePaints);
+        form.FileLabel->installEventFilter(&textPaints);
+        int runs = 0;
+        qint64 ranAt = -1;
+        bool shown = false;
+        bool painted = false;
+        bool dozing = false;
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        try {
+            form.ShowInfo(QStringLiteral("Loading"), QStringLiteral("x"), quint16(duration), [&] {
+                ++runs;
+                ranAt = clock.elapsed();
+                shown = form.isVisible() && form.windowHandle() && form.windowHandle()->isExposed();
+                painted = titlePaints.paints > 0 && textPaints.paints > 0;
+                dozing = form.Dozer1->IsDozing();
+                if (fails) throw AppError(QStringLiteral("the work failed"));
+            });
+        } catch (const AppError& e) {
+            error = e.message();
+        }
+        QVERIFY(clock.elapsed() >= duration);
+        QCOMPARE(runs, 1);
+        QVERIFY(shown);
+        QVERIFY(painted);
+        QVERIFY(dozing);
+        QVERIFY2(ranAt < duration, qPrintable(QString::number(ranAt)));
+        QCOMPARE(error, fails ? QStringLiteral("the work failed") : QString());
+        // Nothing of it is left for a later wait.
+        form.ShowInfo(QStringLiteral("Wait..."), QStringLiteral("y"), 50);
+        QCOMPARE(runs, 1);
     }
 
     void formLooks()

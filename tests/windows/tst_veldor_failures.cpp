@@ -12,7 +12,18 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace veldortest;
+
+namespace {
+// The notice of a save on screen.
+bool noticeShown(const TVeldorForm& w)
+{
+    const QList<TInfoForm*> notices = w.findChildren<TInfoForm*>();
+    return std::any_of(notices.begin(), notices.end(), [](const TInfoForm* n) { return n->isVisible(); });
+}
+} // namespace
 
 class TestVeldorFailures : public QObject {
     Q_OBJECT
@@ -109,7 +120,7 @@ void TestVeldorFailures::ioErrorWhileWritingKeepsTheChanges()
     QVERIFY(!w->FileSaved());
     QVERIFY(w->isEnabled());
     QVERIFY(!w->IsSaving());
-    QVERIFY(!w->findChild<TInfoForm*>());
+    QVERIFY(!noticeShown(*w));
     // The changes are still there and a second try writes them.
     MessageBox::clearShown();
     click(w->SaveBtn);
@@ -268,14 +279,20 @@ void TestVeldorFailures::windowTakesNoInputDuringASave()
     auto w = showWindow();
     openByButton(*w, path);
     TVeldorForm::ProgressDuration = 400;
+    // The focus in a field, where typed keys would land.
+    w->StrEd->setFocus();
+    const QString typed = w->StrEd->text();
     bool checked = false;
     QTimer::singleShot(100, w.get(), [&] {
         checked = true;
         QVERIFY(w->IsSaving());
-        QVERIFY(!w->isEnabled());
         auto* notice = w->findChild<TInfoForm*>();
         QVERIFY(notice);
         QVERIFY(notice->isVisible());
+        // The notice holds off the input to the window.
+        QCOMPARE(QApplication::activeModalWidget(), notice);
+        QTest::keyClick(w->windowHandle(), Qt::Key_5);
+        QCOMPARE(w->StrEd->text(), typed);
         QCOMPARE(notice->Label1->text(), QStringLiteral("Wait..."));
         QCOMPARE(notice->FileLabel->text(), QStringLiteral("Saving file ") + path);
         // The user tries a command, a selection and a key.
@@ -290,7 +307,8 @@ void TestVeldorFailures::windowTakesNoInputDuringASave()
     TVeldorForm::ProgressDuration = 20;
     QVERIFY(checked);
     QVERIFY(w->isEnabled());
-    QVERIFY(!w->findChild<TInfoForm*>());
+    QVERIFY(!noticeShown(*w));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(w->isVisible());
     QCOMPARE(w->CurSlot(), qint16(1));
     QVERIFY(w->KillBtn->isEnabled());
@@ -298,6 +316,11 @@ void TestVeldorFailures::windowTakesNoInputDuringASave()
     QCOMPARE(w->StrEd->Value(), 9.0L);
     QVERIFY(w->FileSaved());
     QVERIFY(MessageBox::shown().isEmpty());
+    // The next save shows the same notice again.
+    TInfoForm* notice = w->findChild<TInfoForm*>();
+    click(w->SaveBtn);
+    QCOMPARE(w->findChildren<TInfoForm*>(), QList<TInfoForm*>{notice});
+    QVERIFY(!noticeShown(*w));
 }
 
 // A number typed beyond its field's limit and not yet left: Save first hands
