@@ -38,6 +38,10 @@ public:
     bool GetCurrent(EquipRecord& rec, EquipNo& no) const;
     bool HasCurrent() const { return cursor_ >= 0; }
 
+    // Read access by position (0-based) without moving the cursor.
+    const EquipRecord& RecordAt(qint32 index) const { return nodes_.at(size_t(index)).rec; }
+    EquipNo NoAt(qint32 index) const { return nodes_.at(size_t(index)).no; }
+
 private:
     struct Node {
         EquipRecord rec;

@@ -2,12 +2,13 @@
 
 #include "controls/ClassicLook.h"
 #include "gui/DialogLook.h"
+#include "windows/EquipListModel.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -103,15 +104,17 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
         InfoGr->setPalette(pal);
     }
 
-    ListBox = new QListWidget(this);
+    ListBox = new QListView(this);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setGeometry(315, 18, 151, 253);
+    lines_ = new EquipListModel(ListBox);
+    ListBox->setModel(lines_);
     ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox->setSortingEnabled(false);
+    ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListBox->setUniformItemSizes(true);
     ListBox->setItemDelegate(new LineHeightDelegate(ListBox));
-    connect(ListBox, &QListWidget::currentRowChanged, this, &TUnitForm::ListBoxClick);
-    connect(ListBox, &QListWidget::itemDoubleClicked, this, &TUnitForm::ListBoxDblClick);
+    connect(ListBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TUnitForm::ListBoxClick);
+    connect(ListBox, &QListView::doubleClicked, this, &TUnitForm::ListBoxDblClick);
 
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
@@ -173,38 +176,37 @@ int TUnitForm::Execute(TEquipList& List)
     form::centreOnScreen(this, QGuiApplication::primaryScreen());
     ListBox->setFocus();
     const int result = exec();
+    // The catalogue is only borrowed while the chooser is open.
+    filling_ = true;
+    lines_->SetCatalogue(nullptr, std::nullopt);
+    filling_ = false;
     return result == ModalOk ? ModalOk : ModalCancel;
+}
+
+QString TUnitForm::lineText(int line) const
+{
+    return lines_->index(line).data(Qt::DisplayRole).toString();
+}
+
+EquipNo TUnitForm::lineNo(int line) const
+{
+    return EquipNo(lines_->index(line).data(EquipListModel::NoRole).toInt());
 }
 
 void TUnitForm::FillList()
 {
     filling_ = true;
-    ListBox->clear();
-    if (EquipList) {
-        const int type = TypesBox->ItemIndex();
-        const qint32 count = EquipList->Count();
-        EquipList->First();
-        for (qint32 i = 0; i < count; ++i) {
-            EquipRecord rec;
-            EquipNo no = 0;
-            if (EquipList->GetCurrent(rec, no)
-                && (type == AllTypes || rec.UnitType() == quint16(type))) {
-                // Each line carries its entry's number, so that choosing it
-                // yields this very entry even when an earlier one has the
-                // same name.
-                auto* item = new QListWidgetItem(rec.Name());
-                item->setData(Qt::UserRole, int(no));
-                ListBox->addItem(item);
-            }
-            EquipList->Next();
-        }
-    }
-    if (ListBox->count() > 0)
-        ListBox->setCurrentRow(0);
+    const int type = TypesBox->ItemIndex();
+    // Each line carries its entry's number, so that choosing it yields this
+    // very entry even when an earlier one has the same name.
+    lines_->SetCatalogue(EquipList, type == AllTypes ? std::nullopt : std::optional<quint16>(quint16(type)));
+    const bool any = lines_->rowCount() > 0;
+    if (any)
+        ListBox->selectionModel()->setCurrentIndex(lines_->index(0), QItemSelectionModel::ClearAndSelect);
     filling_ = false;
 
-    if (ListBox->count() > 0)
-        ShowDetails(EquipNo(ListBox->item(0)->data(Qt::UserRole).toInt()));
+    if (any)
+        ShowDetails(lineNo(0));
     else
         ClearDetails();
 }
@@ -237,16 +239,15 @@ void TUnitForm::ShowDetails(EquipNo No)
 
 bool TUnitForm::TakeChoice(int Line)
 {
-    QListWidgetItem* item = ListBox->item(Line);
-    if (!item || !EquipList)
+    if (Line < 0 || Line >= lines_->rowCount() || !EquipList)
         return false;
-    const EquipNo no = EquipNo(item->data(Qt::UserRole).toInt());
+    const EquipNo no = lineNo(Line);
     EquipRecord rec;
     EquipNo found = 0;
     if (!EquipList->FindByNo(no) || !EquipList->GetCurrent(rec, found) || found != no)
         return false;
     ChosenRec = rec;
-    ChosenName = item->text();
+    ChosenName = lineText(Line);
     ChosenNo = no;
     return true;
 }
@@ -263,8 +264,9 @@ void TUnitForm::ListBoxClick()
 {
     if (filling_)
         return;
-    if (QListWidgetItem* item = ListBox->currentItem())
-        ShowDetails(EquipNo(item->data(Qt::UserRole).toInt()));
+    const QModelIndex current = ListBox->currentIndex();
+    if (current.isValid())
+        ShowDetails(lineNo(current.row()));
 }
 
 void TUnitForm::ListBoxDblClick()
@@ -276,10 +278,10 @@ void TUnitForm::OkBtnClick()
 {
     // Only a highlighted line can be chosen; with none (an empty list) the
     // dialog stays open so that another unit type can be picked.
-    const QList<QListWidgetItem*> selected = ListBox->selectedItems();
+    const QModelIndexList selected = ListBox->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
         return;
-    if (TakeChoice(ListBox->row(selected.first())))
+    if (TakeChoice(selected.first().row()))
         done(ModalOk);
 }
 

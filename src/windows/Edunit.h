@@ -14,11 +14,13 @@
 #include <QString>
 #include <QStringList>
 
-class QListWidget;
+class QListView;
 class QPushButton;
 class QTableWidget;
 
 namespace tarvik {
+
+class EquipListModel;
 
 class TUnitForm : public QDialog {
     Q_OBJECT
@@ -37,7 +39,7 @@ public:
     // ChosenRec describe the chosen entry.
     int Execute(TEquipList& List);
 
-    // Refills ListBox with the entries of the selected type, in file order,
+    // Lists in ListBox the entries of the selected type, in file order,
     // selects line 0 and shows its values (an empty list leaves the values
     // empty).
     void FillList();
@@ -56,7 +58,9 @@ public:
 
     RadioGroup* TypesBox = nullptr;
     QTableWidget* InfoGr = nullptr;
-    QListWidget* ListBox = nullptr;
+    // The lines of the catalogue's entries; a line's EquipListModel::NoRole
+    // gives its entry's number.
+    QListView* ListBox = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 
@@ -80,6 +84,12 @@ private:
     void ClearDetails();
     void fitGridRows();
 
+    // The text and the entry number of a line of ListBox.
+    QString lineText(int line) const;
+    EquipNo lineNo(int line) const;
+
+    // ListBox's lines: the entries of the borrowed catalogue.
+    EquipListModel* lines_ = nullptr;
     bool filling_ = false;
 };
 

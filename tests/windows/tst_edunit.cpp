@@ -8,7 +8,7 @@
 #include "tools/SampleData.h"
 #include "windows/Edunit.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
@@ -73,11 +73,27 @@ void fillCatalogue(TEquipList& list)
         list.Add(catalogueRecord(no), EquipNo(no));
 }
 
+// The list's lines as the view has them.
+int lineCount(const TUnitForm& form)
+{
+    return form.ListBox->model()->rowCount();
+}
+
+QModelIndex lineIndex(const TUnitForm& form, int line)
+{
+    return form.ListBox->model()->index(line, 0);
+}
+
+int currentLine(const TUnitForm& form)
+{
+    return form.ListBox->currentIndex().row();
+}
+
 QStringList listLines(const TUnitForm& form)
 {
     QStringList lines;
-    for (int i = 0; i < form.ListBox->count(); ++i)
-        lines << form.ListBox->item(i)->text();
+    for (int i = 0; i < lineCount(form); ++i)
+        lines << lineIndex(form, i).data().toString();
     return lines;
 }
 
@@ -127,7 +143,7 @@ void clickType(TUnitForm& form, int index)
 
 QPoint lineCentre(const TUnitForm& form, int line)
 {
-    return form.ListBox->visualItemRect(form.ListBox->item(line)).center();
+    return form.ListBox->visualRect(lineIndex(form, line)).center();
 }
 
 void clickLine(TUnitForm& form, int line)
@@ -183,8 +199,8 @@ private slots:
             QCOMPARE(form.TypesBox->ItemIndex(), kAll);
             QVERIFY(typeButton(form, kAll)->isChecked());
             QCOMPARE(listLines(form), namesOf(all));
-            QCOMPARE(form.ListBox->currentRow(), 0);
-            QVERIFY(form.ListBox->item(0)->isSelected());
+            QCOMPARE(currentLine(form), 0);
+            QVERIFY(form.ListBox->selectionModel()->isSelected(lineIndex(form, 0)));
             QCOMPARE(gridValues(form), expectedGrid(catalogueRecord(1)));
             QVERIFY(form.ListBox->hasFocus());
         });
@@ -220,7 +236,7 @@ private slots:
             clickType(form, type);
             QCOMPARE(form.TypesBox->ItemIndex(), type);
             QCOMPARE(listLines(form), namesOf(entries));
-            QCOMPARE(form.ListBox->currentRow(), 0);
+            QCOMPARE(currentLine(form), 0);
             QCOMPARE(gridValues(form), expectedGrid(catalogueRecord(entries.first())));
             // Every line shows its own entry's values when clicked.
             for (int line = 0; line < entries.size(); ++line) {
@@ -249,7 +265,7 @@ private slots:
         runChooser(form, list, [&] {
             QVERIFY(typeButton(form, kFighter)->isChecked());
             QCOMPARE(listLines(form), namesOf({3, 5, 6, 7}));
-            QCOMPARE(form.ListBox->currentRow(), 0);
+            QCOMPARE(currentLine(form), 0);
             QCOMPARE(gridValues(form), expectedGrid(catalogueRecord(3)));
         });
     }
@@ -384,7 +400,7 @@ private slots:
         form.TypesBox->SetItemIndex(type);
 
         const int result = runChooser(form, list, [&] {
-            QCOMPARE(form.ListBox->count(), 0);
+            QCOMPARE(lineCount(form), 0);
             QCOMPARE(gridValues(form), QStringList(14, QString()));
             QCOMPARE(form.InfoGr->item(0, 0)->text(), QStringLiteral("MVT"));
 
@@ -398,7 +414,7 @@ private slots:
             if (withEntries) {
                 // Another type can be picked and chosen from.
                 clickType(form, kAll);
-                QCOMPARE(form.ListBox->count(), kCatalogueSize);
+                QCOMPARE(lineCount(form), kCatalogueSize);
                 QTest::mouseClick(form.OkBtn, Qt::LeftButton);
                 QVERIFY(!form.isVisible());
             } else {
@@ -478,7 +494,7 @@ private slots:
             }
             QCOMPARE(form.InfoGr->columnWidth(0), 40);
             QCOMPARE(form.InfoGr->columnWidth(1), 40);
-            QCOMPARE(form.ListBox->visualItemRect(form.ListBox->item(0)).height(), 13);
+            QCOMPARE(form.ListBox->visualRect(lineIndex(form, 0)).height(), 13);
             QCOMPARE(form.OkBtn->text(), QStringLiteral("OK"));
             QCOMPARE(form.CancelBtn->text(), QStringLiteral("Cancel"));
             QVERIFY(!form.OkBtn->isDefault());

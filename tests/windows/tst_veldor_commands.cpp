@@ -310,23 +310,24 @@ void actOnChooser(int type, int equipNo, How how, QStringList* listed = nullptr)
             return;
         }
         if (type >= 0) d->TypesBox->SetItemIndex(type);
+        const QAbstractItemModel* lines = d->ListBox->model();
         if (listed) {
             listed->clear();
-            for (int i = 0; i < d->ListBox->count(); ++i) *listed << d->ListBox->item(i)->text();
+            for (int i = 0; i < lines->rowCount(); ++i) *listed << lines->index(i, 0).data().toString();
         }
         if (how == How::Esc) {
             QTest::keyClick(d, Qt::Key_Escape);
             return;
         }
         int row = -1;
-        for (int i = 0; i < d->ListBox->count(); ++i)
-            if (d->ListBox->item(i)->data(Qt::UserRole).toInt() == equipNo) row = i;
+        for (int i = 0; i < lines->rowCount(); ++i)
+            if (lines->index(i, 0).data(Qt::UserRole).toInt() == equipNo) row = i;
         if (row < 0) {
             qWarning("no line for the entry");
             QTest::keyClick(d, Qt::Key_Escape);
             return;
         }
-        const QPoint at = d->ListBox->visualItemRect(d->ListBox->item(row)).center();
+        const QPoint at = d->ListBox->visualRect(lines->index(row, 0)).center();
         if (how == How::Ok) {
             QTest::mouseClick(d->ListBox->viewport(), Qt::LeftButton, {}, at);
             QTest::mouseClick(d->OkBtn, Qt::LeftButton);
