@@ -6,6 +6,7 @@
 
 #include "controls/NumCtrl.h"
 #include "gui/CommandGuard.h"
+#include "gui/InputHold.h"
 #include "gui/MessageBox.h"
 #include "windows/InfoForm.h"
 
@@ -24,11 +25,7 @@ void TVeldorForm::Save1Click()
 
 TInfoForm* TVeldorForm::saveNotice()
 {
-    if (!notice_) {
-        notice_ = new TInfoForm(this);
-        // While it is shown, no other window of the editor takes input.
-        notice_->setWindowModality(Qt::ApplicationModal);
-    }
+    if (!notice_) notice_ = new TInfoForm(this);
     return notice_;
 }
 
@@ -46,16 +43,19 @@ bool TVeldorForm::SaveSavedGame()
     // The window's part in the save. From the moment the file is open for
     // writing until the save has ended the window takes no input: no
     // command, selection or edit can run while the file is being written.
-    // The notice shows meanwhile and, being modal, holds off the user's
-    // input; the commands wait for the end of the save as well. A backup that
-    // could not be made is told, and the save goes on.
+    // The notice shows meanwhile; the user's input to the window is held off
+    // (the window is not disabled: that would repaint all of it twice), and
+    // the commands wait for the end of the save as well. A backup that could
+    // not be made is told, and the save goes on.
     struct WindowPart : SaveObserver {
         TVeldorForm* w = nullptr;
         bool locked = false;
+        std::optional<InputHold> hold;
         void SaveStarted() override
         {
             locked = true;
             w->saving_ = true;
+            hold.emplace(w);
             // The prestige values as the fields hold them when the file is written.
             w->doc_.SetPrestige(Side::Allied, quint16(w->AllPrestEd->LongValue()));
             w->doc_.SetPrestige(Side::Axis, quint16(w->AxPrestEd->LongValue()));
@@ -88,6 +88,7 @@ bool TVeldorForm::SaveSavedGame()
     }
     if (part.locked) {
         if (notice_) notice_->hide();
+        part.hold.reset();
         saving_ = false;
     }
     if (failure) {

@@ -289,9 +289,10 @@ void TestVeldorFailures::windowTakesNoInputDuringASave()
         auto* notice = w->findChild<TInfoForm*>();
         QVERIFY(notice);
         QVERIFY(notice->isVisible());
-        // The notice holds off the input to the window.
-        QCOMPARE(QApplication::activeModalWidget(), notice);
+        // Keys typed into the field, through the window system or straight
+        // to the field, change nothing.
         QTest::keyClick(w->windowHandle(), Qt::Key_5);
+        QTest::keyClicks(w->StrEd, QStringLiteral("7"));
         QCOMPARE(w->StrEd->text(), typed);
         QCOMPARE(notice->Label1->text(), QStringLiteral("Wait..."));
         QCOMPARE(notice->FileLabel->text(), QStringLiteral("Saving file ") + path);
@@ -308,7 +309,6 @@ void TestVeldorFailures::windowTakesNoInputDuringASave()
     QVERIFY(checked);
     QVERIFY(w->isEnabled());
     QVERIFY(!noticeShown(*w));
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
     QVERIFY(w->isVisible());
     QCOMPARE(w->CurSlot(), qint16(1));
     QVERIFY(w->KillBtn->isEnabled());
@@ -316,9 +316,13 @@ void TestVeldorFailures::windowTakesNoInputDuringASave()
     QCOMPARE(w->StrEd->Value(), 9.0L);
     QVERIFY(w->FileSaved());
     QVERIFY(MessageBox::shown().isEmpty());
-    // The next save shows the same notice again.
+    // The window takes input again, and the next save shows the same notice.
+    QVERIFY(w->isActiveWindow());
+    typeInto(w->StrEd, QStringLiteral("8"));
+    QVERIFY(!w->FileSaved());
     TInfoForm* notice = w->findChild<TInfoForm*>();
     click(w->SaveBtn);
+    QVERIFY(w->FileSaved());
     QCOMPARE(w->findChildren<TInfoForm*>(), QList<TInfoForm*>{notice});
     QVERIFY(!noticeShown(*w));
 }
