@@ -4,8 +4,8 @@
 
 #include "windows/Edunit.h"
 #include "windows/InfoForm.h"
-#include "windows/Resources.h"
 #include "windows/Veldor.h"
+#include "windows/Resources.h"
 
 #include "gui/FocusKeeper.h"
 

@@ -13,8 +13,7 @@ void EquipListModel::SetCatalogue(const TEquipList* list, std::optional<quint16>
         const qint32 count = list_->Count();
         positions_.reserve(size_t(count));
         for (qint32 i = 0; i < count; ++i)
-            if (!type || list_->RecordAt(i).UnitType() == *type)
-                positions_.push_back(i);
+            if (!type || list_->RecordAt(i).UnitType() == *type) positions_.push_back(i);
     }
     endResetModel();
 }
@@ -26,8 +25,7 @@ int EquipListModel::rowCount(const QModelIndex& parent) const
 
 QVariant EquipListModel::data(const QModelIndex& index, int role) const
 {
-    if (!list_ || !index.isValid() || index.row() >= int(positions_.size()))
-        return {};
+    if (!list_ || !index.isValid() || index.row() >= int(positions_.size())) return {};
     const qint32 at = positions_[size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole: return list_->RecordAt(at).Name();
