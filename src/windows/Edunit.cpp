@@ -8,12 +8,11 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
-#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTableWidget>
 
 namespace tarvik {
@@ -23,13 +22,38 @@ namespace {
 const char* const kGridLabels[14] = {"MVT", "SPT", "FUEL", "AMM", "INT", "RNG", "SA",
                                      "HA",  "AA",  "NA",   "GD",  "AD",  "CD",  "TT"};
 
-// Lines of the list are 13 pixels high.
-class LineHeightDelegate : public QStyledItemDelegate {
+// The list of entries: a table of one column without headers or grid, lines
+// 13 pixels high. A table lays out its lines by their common height alone,
+// so that listing 30,000 entries costs what listing 30 does, where a list
+// view would place every line in turn.
+class LineTable : public QTableView {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    explicit LineTable(QWidget* parent) : QTableView(parent)
     {
-        return QSize(QStyledItemDelegate::sizeHint(option, index).width(), 13);
+        setSelectionMode(QAbstractItemView::SingleSelection);
+        setSelectionBehavior(QAbstractItemView::SelectRows);
+        setEditTriggers(QAbstractItemView::NoEditTriggers);
+        // Tab leaves the list, as from a list box.
+        setTabKeyNavigation(false);
+        setShowGrid(false);
+        setWordWrap(false);
+        horizontalHeader()->hide();
+        horizontalHeader()->setStretchLastSection(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        verticalHeader()->hide();
+        verticalHeader()->setMinimumSectionSize(1);
+        verticalHeader()->setDefaultSectionSize(13);
+        verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    }
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        // Home and End go to the first and the last line, as in a list box
+        // (in a table they go to the first and last column).
+        if (action == MoveHome || action == MoveEnd)
+            modifiers |= Qt::ControlModifier;
+        return QTableView::moveCursor(action, modifiers);
     }
 };
 
@@ -104,17 +128,13 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
         InfoGr->setPalette(pal);
     }
 
-    ListBox = new QListView(this);
+    ListBox = new LineTable(this);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setGeometry(315, 18, 151, 253);
     lines_ = new EquipListModel(ListBox);
     ListBox->setModel(lines_);
-    ListBox->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListBox->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox->setUniformItemSizes(true);
-    ListBox->setItemDelegate(new LineHeightDelegate(ListBox));
     connect(ListBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TUnitForm::ListBoxClick);
-    connect(ListBox, &QListView::doubleClicked, this, &TUnitForm::ListBoxDblClick);
+    connect(ListBox, &QTableView::doubleClicked, this, &TUnitForm::ListBoxDblClick);
 
     OkBtn = new QPushButton(QStringLiteral("OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));

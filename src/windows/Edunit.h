@@ -14,8 +14,8 @@
 #include <QString>
 #include <QStringList>
 
-class QListView;
 class QPushButton;
+class QTableView;
 class QTableWidget;
 
 namespace tarvik {
@@ -60,7 +60,7 @@ public:
     QTableWidget* InfoGr = nullptr;
     // The lines of the catalogue's entries; a line's EquipListModel::NoRole
     // gives its entry's number.
-    QListView* ListBox = nullptr;
+    QTableView* ListBox = nullptr;
     QPushButton* OkBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
 

@@ -8,7 +8,7 @@
 #include "tools/SampleData.h"
 #include "windows/Edunit.h"
 
-#include <QListView>
+#include <QTableView>
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
@@ -347,6 +347,34 @@ private slots:
 
         // A later opening starts again without a choice.
         runChooser(form, list, [&] { QCOMPARE(int(form.ChosenNo), -1); });
+    }
+
+    // The keys move through the lines as in a list box; the values follow.
+    void keysMoveThroughTheLines_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("line");
+        QTest::newRow("Down, Down") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 2;
+        QTest::newRow("End") << QList<int>{Qt::Key_End} << kCatalogueSize - 1;
+        QTest::newRow("End, Up") << QList<int>{Qt::Key_End, Qt::Key_Up} << kCatalogueSize - 2;
+        QTest::newRow("End, Home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0;
+        QTest::newRow("Right, Left stay") << QList<int>{Qt::Key_Down, Qt::Key_Right, Qt::Key_Left} << 1;
+    }
+
+    void keysMoveThroughTheLines()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, line);
+        TEquipList list;
+        fillCatalogue(list);
+        TUnitForm form;
+        runChooser(form, list, [&] {
+            for (int key : keys)
+                QTest::keyClick(form.ListBox, Qt::Key(key));
+            QCOMPARE(currentLine(form), line);
+            QVERIFY(form.ListBox->selectionModel()->isSelected(lineIndex(form, line)));
+            QCOMPARE(gridValues(form), expectedGrid(catalogueRecord(line + 1)));
+        });
     }
 
     void cancel_data()

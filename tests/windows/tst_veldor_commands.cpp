@@ -7,6 +7,7 @@
 #include "windows/PrefForm.h"
 #include "windows/Edunit.h"
 
+#include <QTableView>
 #include <QTimer>
 
 using namespace veldortest;
