@@ -13,6 +13,7 @@
 #include "model/SaveGame.h"
 
 #include <QMenu>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -82,10 +83,11 @@ void chooseClass(int equipNo)
     QTimer::singleShot(50, [=] {
         auto* d = qobject_cast<TUnitForm*>(QApplication::activeModalWidget());
         if (!d) return;
-        for (int i = 0; i < d->ListBox->count(); ++i)
-            if (d->ListBox->item(i)->data(Qt::UserRole).toInt() == equipNo) {
+        const QAbstractItemModel* lines = d->ListBox->model();
+        for (int i = 0; i < lines->rowCount(); ++i)
+            if (lines->index(i, 0).data(Qt::UserRole).toInt() == equipNo) {
                 QTest::mouseClick(d->ListBox->viewport(), Qt::LeftButton, {},
-                                  d->ListBox->visualItemRect(d->ListBox->item(i)).center());
+                                  d->ListBox->visualRect(lines->index(i, 0)).center());
                 QTest::mouseClick(d->OkBtn, Qt::LeftButton);
                 return;
             }
