@@ -69,6 +69,7 @@ constexpr qint64 HeaderSize = 52;
 // entry is added too, over the bytes of the entry before it.
 void addEntries(QByteArrayView bytes, TEquipList& list, EquipNo next, bool withTail)
 {
+    list.Reserve(list.Count() + qint32(bytes.size() / EquipRecord::Size) + 1);
     EquipRecord buffer;
     qsizetype at = 0;
     for (; at + EquipRecord::Size <= bytes.size(); at += EquipRecord::Size) {

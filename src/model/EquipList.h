@@ -18,6 +18,8 @@ public:
 
     // Appends a copy; the cursor does not move.
     void Add(const EquipRecord& rec, EquipNo no);
+    // Room for `count` entries in all, so that adding them moves nothing.
+    void Reserve(qint32 count) { nodes_.reserve(size_t(qMax(count, 0))); }
     qint32 Count() const { return qint32(nodes_.size()); }
     bool IsEmpty() const { return nodes_.empty(); }
 
