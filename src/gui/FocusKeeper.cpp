@@ -14,7 +14,8 @@ namespace {
 // the visible ordinary window that was activated last.
 QWidget* windowToActivate(QWidget* hidden)
 {
-    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != hidden) return modal;
     if (QWidget* parent = hidden->parentWidget()) {
         QWidget* w = parent->window();
         if (w->isVisible()) return w;
@@ -37,10 +38,15 @@ protected:
         if (event->type() == QEvent::Hide && object->isWidgetType()) {
             auto* widget = static_cast<QWidget*>(object);
             if (widget->isWindow() && widget->isModal()) {
+                // The window to go back to is found now: a dialog run on the
+                // stack is gone by the time the timer fires.
                 QPointer<QWidget> hidden = widget;
-                QTimer::singleShot(0, this, [hidden] {
-                    if (!hidden || QApplication::activeWindow()) return;
-                    if (QWidget* target = windowToActivate(hidden)) target->activateWindow();
+                QPointer<QWidget> next = windowToActivate(widget);
+                QTimer::singleShot(0, this, [hidden, next] {
+                    if (QApplication::activeWindow()) return;
+                    QWidget* modal = QApplication::activeModalWidget();
+                    QWidget* target = modal && modal != hidden && modal->isVisible() ? modal : next.data();
+                    if (target && target->isVisible()) target->activateWindow();
                 });
             }
         }

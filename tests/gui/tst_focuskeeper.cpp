@@ -63,6 +63,19 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), main);
         QTRY_COMPARE(QGuiApplication::focusWindow(), main->windowHandle());
     }
+
+    // A dialog that is gone as soon as it has closed (made for one use):
+    // the focus still comes back.
+    void dialogGoneAtOnceGivesTheFocusBack()
+    {
+        {
+            QDialog dialog(main);
+            closeModalSoon();
+            dialog.exec();
+        }
+        QTRY_COMPARE(QApplication::activeWindow(), main);
+        QTRY_COMPARE(QGuiApplication::focusWindow(), main->windowHandle());
+    }
 };
 
 QTEST_MAIN(TestFocusKeeper)
