@@ -553,6 +553,10 @@ void TestVeldorHistory::findKeysMoveTheHighlight()
     bool focusKept = false;
     auto run = whenShown<FindDialog>([&](FindDialog* d) {
         auto* text = child<QLineEdit>(d, "FindText");
+        // The keys of a user who sees the dialog: once it is the active
+        // window with the text field focused.
+        if (!QTest::qWaitForWindowActive(d)) return;
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(text), 5000);
         QTest::keyClicks(text, QStringLiteral("twin"));
         QTest::keyClick(text, Qt::Key_Down);
         QTest::keyClick(text, Qt::Key_Down);
