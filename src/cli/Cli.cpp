@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "core/NativePath.h"
+
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "model/UnitFields.h"
@@ -251,13 +253,6 @@ int runCommand(Console& console, const QStringList& args, const CliInput& input)
     for (const Command& c : kCommands) {
         if (name != QLatin1String(c.name)) continue;
         console.command = name;
-        // A name that is not UTF-8 would reach the file system changed:
-        // refused before it can name another file or none.
-        for (const qsizetype i : input.notUtf8)
-            if (i > 0 && i < args.size())
-                fail(ExitFileError, QStringLiteral("%1: the name is not valid UTF-8 (the bytes shown as \uFFFD are "
-                                                   "not); tarvik-cli opens files by UTF-8 names only, so rename it")
-                                        .arg(PrintableName(args[i])));
         const ParsedArgs parsed = ParseArgs(name, args.mid(1), c.options());
         if (parsed.help) {
             console.out << commandHelp(name);
@@ -275,14 +270,14 @@ int runCommand(Console& console, const QStringList& args, const CliInput& input)
 
 } // namespace
 
-QStringList ArgumentsOf(int argc, char* argv[], QList<qsizetype>* notUtf8)
+QStringList ArgumentsOf(int argc, char* argv[])
 {
     QStringList args;
     for (int i = 1; i < argc; ++i) {
+        // The system's bytes, kept whole also where they are not UTF-8
+        // (NativePath), so that every file name given reaches its file.
         const QByteArray raw(argv[i]);
-        const QString name = QFile::decodeName(raw);
-        if (notUtf8 && QFile::encodeName(name) != raw) notUtf8->append(i - 1);
-        args << name;
+        args << PathFromNative(raw);
     }
     return args;
 }

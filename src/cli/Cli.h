@@ -18,9 +18,6 @@ struct CliInput {
     // Standard input, for "-" in place of a file; the process's own when
     // none is given.
     QIODevice* in = nullptr;
-    // The positions in the argument list of arguments whose bytes are not
-    // UTF-8 and so could not be taken as they are.
-    QList<qsizetype> notUtf8;
 };
 
 // Runs one command line (without the program name). Writes the command's
@@ -28,9 +25,9 @@ struct CliInput {
 // code (see CliError.h).
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, const CliInput& input = {});
 
-// The arguments of main() as the system's file names, and in `notUtf8` the
-// positions of those that are not UTF-8 (not counting the program name).
-QStringList ArgumentsOf(int argc, char* argv[], QList<qsizetype>* notUtf8);
+// The arguments of main() as the system's file names, bytes that are not
+// UTF-8 kept (core/NativePath.h).
+QStringList ArgumentsOf(int argc, char* argv[]);
 
 // The name under which restore keeps the present file, so that it can be
 // put back ("SAVE01.SAV" -> "SAVE01.SAV.undo").

@@ -1,5 +1,7 @@
 #include "cli/CliGame.h"
 
+#include "core/NativePath.h"
+
 #include "cli/Cli.h"
 #include "cli/CliError.h"
 #include "model/UnitFields.h"
@@ -71,7 +73,7 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
 QString MissingFileReason(const QString& path)
 {
     struct stat st;
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) return QString();
+    if (::stat(NativeFromPath(path).constData(), &st) == 0) return QString();
     const int error = errno;
     if (error == ENOENT) return QStringLiteral("no such file");
     // The system's own words, as in "too many levels of symbolic links".
@@ -84,8 +86,7 @@ void LoadGame(const QString& path, Purpose purpose, Game& game)
 {
     if (const QString reason = MissingFileReason(path); !reason.isEmpty())
         fail(ExitFileError, path + QStringLiteral(": ") + reason);
-    const QFileInfo info(path);
-    if (!info.isFile()) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
+    if (!StatPath(path).isFile) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
     {
         GameFile readable;
         if (!readable.openExisting(path, GameFile::Access::ReadOnly))

@@ -9,15 +9,12 @@ int main(int argc, char* argv[])
 {
     // The arguments are taken from argv before Qt sees them: file names are
     // the system's bytes, whatever the locale says.
-    QList<qsizetype> notUtf8;
-    const QStringList args = tarvik::cli::ArgumentsOf(argc, argv, &notUtf8);
+    const QStringList args = tarvik::cli::ArgumentsOf(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvik-cli"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    tarvik::cli::CliInput input;
-    input.notUtf8 = notUtf8;
-    const int code = tarvik::cli::RunCli(args, out, err, input);
+    const int code = tarvik::cli::RunCli(args, out, err);
     out.flush();
     err.flush();
     return code;

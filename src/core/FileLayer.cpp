@@ -1,6 +1,17 @@
 #include "core/FileLayer.h"
 
+#include "core/NativePath.h"
+
 #include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#ifndef Q_OS_WIN
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tarvik {
 
@@ -20,9 +31,41 @@ FileLayer::~FileLayer() = default;
 
 bool FileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& error)
 {
+#ifndef Q_OS_WIN
+    // Opened by the file's native name (NativePath), so that a name that is
+    // not UTF-8 is reached too; the QFile then works on that handle.
+    int flags = O_CLOEXEC;
+    if ((mode & QIODevice::ReadWrite) == QIODevice::ReadWrite) flags |= O_RDWR;
+    else if (mode & QIODevice::WriteOnly) flags |= O_WRONLY;
+    else flags |= O_RDONLY;
+    if (mode & QIODevice::WriteOnly) {
+        if (mode & QIODevice::NewOnly) flags |= O_CREAT | O_EXCL;
+        else if (!(mode & QIODevice::ExistingOnly)) flags |= O_CREAT;
+        if (mode & QIODevice::Truncate) flags |= O_TRUNC;
+        if (mode & QIODevice::Append) flags |= O_APPEND;
+    }
+    const int fd = ::open(NativeFromPath(file.fileName()).constData(), flags, 0666);
+    if (fd < 0) {
+        error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        error = QString::fromLocal8Bit(std::strerror(EISDIR));
+        return false;
+    }
+    if (file.open(fd, mode & ~(QIODevice::NewOnly | QIODevice::ExistingOnly | QIODevice::Truncate),
+                  QFileDevice::AutoCloseHandle))
+        return true;
+    error = file.errorString();
+    ::close(fd);
+    return false;
+#else
     if (file.open(mode)) return true;
     error = file.errorString();
     return false;
+#endif
 }
 
 qint64 FileLayer::read(QFile& file, char* data, qint64 n, QString& error)

@@ -1,6 +1,7 @@
 #include "core/GameFile.h"
 
 #include "core/FileLayer.h"
+#include "core/NativePath.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,12 +23,12 @@ GameFile::~GameFile() { close(); }
 bool GameFile::openExisting(const QString& path, Access access)
 {
     close();
-    QFileInfo info(path);
-    if (path.isEmpty() || !info.exists()) {
+    const NativeStat info = StatPath(path);
+    if (path.isEmpty() || !info.ok) {
         error_ = QStringLiteral("No such file or directory");
         return false;
     }
-    if (!info.isFile()) {
+    if (!info.isFile) {
         error_ = QStringLiteral("Not a regular file");
         return false;
     }
@@ -36,6 +37,7 @@ bool GameFile::openExisting(const QString& path, Access access)
         | (access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly);
     if (!FileLayer::active().open(*f, mode, error_)) return false;
     file_ = std::move(f);
+    path_ = path;
     error_.clear();
     return true;
 }
@@ -43,7 +45,7 @@ bool GameFile::openExisting(const QString& path, Access access)
 bool GameFile::create(const QString& path)
 {
     close();
-    if (QFileInfo(path).isDir()) {
+    if (StatPath(path).isDir) {
         error_ = QStringLiteral("Is a directory");
         return false;
     }
@@ -52,6 +54,7 @@ bool GameFile::create(const QString& path)
                                   error_))
         return false;
     file_ = std::move(f);
+    path_ = path;
     error_.clear();
     return true;
 }
@@ -63,6 +66,7 @@ bool GameFile::createNew(const QString& path)
     if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, error_))
         return false;
     file_ = std::move(f);
+    path_ = path;
     error_.clear();
     return true;
 }
@@ -71,7 +75,7 @@ int GameFile::handle() const { return file_ ? file_->handle() : -1; }
 
 void GameFile::fail(const QString& what, const QString& reason) const
 {
-    const QString name = file_ ? file_->fileName() : QString();
+    const QString name = file_ ? path_ : QString();
     throw IoError(QStringLiteral("I/O error %1 %2: %3")
                       .arg(what, name, reason.isEmpty() ? QStringLiteral("Unknown error") : reason));
 }
@@ -122,7 +126,7 @@ void GameFile::flush()
     if (::fsync(file_->handle()) != 0)
 #endif
         throw IoError(QStringLiteral("I/O error writing %1: %2")
-                          .arg(file_->fileName(), QString::fromLocal8Bit(std::strerror(errno))));
+                          .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 void GameFile::close()
@@ -135,7 +139,7 @@ void GameFile::close()
 
 bool GameFile::isOpen() const { return file_ != nullptr; }
 
-QString GameFile::path() const { return file_ ? file_->fileName() : QString(); }
+QString GameFile::path() const { return file_ ? path_ : QString(); }
 
 QString GameFile::errorString() const { return error_; }
 

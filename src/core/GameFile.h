@@ -54,6 +54,7 @@ public:
 private:
     [[noreturn]] void fail(const QString& what, const QString& reason) const;
     std::unique_ptr<QFile> file_;
+    QString path_; // the name it was opened by (a QFile on a handle knows none)
     QString error_;
 };
 

@@ -2,12 +2,14 @@
 
 #include "core/Errors.h"
 #include "core/GameFile.h"
+#include "core/NativePath.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -27,22 +29,36 @@ std::filesystem::path fsPath(const QString& path)
 #ifdef Q_OS_WIN
     return std::filesystem::path(path.toStdWString());
 #else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
+    return std::filesystem::path(NativeFromPath(path).toStdString());
+#endif
+}
+
+// The folder part and the name part of a path, split at its last "/" by
+// the text alone (QFileInfo would take the name through Qt's own conversion,
+// which changes bytes that are not UTF-8).
+qsizetype lastSlash(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+#else
+    return path.lastIndexOf(QLatin1Char('/'));
 #endif
 }
 
 QString folderOf(const QString& path)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    return folder.isEmpty() ? QStringLiteral(".") : folder;
+    const qsizetype cut = lastSlash(path);
+    if (cut < 0) return QStringLiteral(".");
+    return cut == 0 ? QStringLiteral("/") : path.left(cut);
 }
 
 // A name beside `target` that nobody is expected to use: hidden, with a
 // random part, so that a name planted in advance cannot be guessed.
 QString freshName(const QString& target)
 {
-    const QFileInfo info(target);
-    return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+    const qsizetype cut = lastSlash(target);
+    const QString folder = cut < 0 ? QString() : target.left(cut + 1);
+    return folder + QLatin1Char('.') + target.mid(cut + 1) + QLatin1Char('.') +
            QString::number(QRandomGenerator::system()->generate64(), 36) + QStringLiteral(".tmp");
 }
 
@@ -50,7 +66,7 @@ void copyPermissions(GameFile& file, const QString& from)
 {
 #ifndef Q_OS_WIN
     struct stat st {};
-    if (::stat(QFile::encodeName(from).constData(), &st) != 0) return;
+    if (::stat(NativeFromPath(from).constData(), &st) != 0) return;
     // The owner first: changing it may clear set-id bits, which the mode
     // then puts back where the process may.
     if (::fchown(file.handle(), st.st_uid, st.st_gid) != 0) {
@@ -68,17 +84,24 @@ void copyPermissions(GameFile& file, const QString& from)
 
 QString ResolvedTarget(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isSymLink()) return path;
-    const QString target = info.canonicalFilePath();
+    if (!StatPath(path).isLink) return path;
+#ifndef Q_OS_WIN
+    char* real = ::realpath(NativeFromPath(path).constData(), nullptr);
     // A dangling link or a loop: the path itself, which then fails to open.
+    if (!real) return path;
+    const QString target = PathFromNative(real);
+    std::free(real);
+    return target;
+#else
+    const QString target = QFileInfo(path).canonicalFilePath();
     return target.isEmpty() ? path : target;
+#endif
 }
 
 void SyncFolderOf(const QString& path)
 {
 #ifndef Q_OS_WIN
-    const int fd = ::open(QFile::encodeName(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(NativeFromPath(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -97,12 +120,12 @@ ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, cons
     for (int attempt = 0;; ++attempt) {
         temp = freshName(target);
         if (file.createNew(temp)) break;
-        const QFileInfo planted(temp);
-        if (attempt >= 16 || !(planted.exists() || planted.isSymLink())) return ReplaceResult::NoNewFile;
+        const NativeStat planted = StatPath(temp);
+        if (attempt >= 16 || !(planted.ok || planted.isLink)) return ReplaceResult::NoNewFile;
     }
     try {
         const QString model = options.permissionsFrom.isEmpty() ? target : options.permissionsFrom;
-        if (options.keepPermissions && QFileInfo::exists(model)) copyPermissions(file, model);
+        if (options.keepPermissions && StatPath(model).ok) copyPermissions(file, model);
         if (file.write(bytes.data(), bytes.size()) != bytes.size())
             throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(temp));
         file.flush();
@@ -113,12 +136,12 @@ ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, cons
             throw IoError(QStringLiteral("I/O error writing %1: %2").arg(target, QString::fromLocal8Bit(ec.message())));
     } catch (const IoError& e) {
         file.close();
-        QFile::remove(temp);
+        RemovePath(temp);
         // The user knows the file by its own name, not by the new file's.
         throw IoError(e.message().replace(temp, target));
     } catch (...) {
         file.close();
-        QFile::remove(temp);
+        RemovePath(temp);
         throw;
     }
     SyncFolderOf(target);
@@ -128,7 +151,7 @@ ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, cons
 SaveLock::SaveLock(const QString& path)
 {
 #ifndef Q_OS_WIN
-    fd_ = ::open(QFile::encodeName(folderOf(ResolvedTarget(path))).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fd_ = ::open(NativeFromPath(folderOf(ResolvedTarget(path))).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd_ < 0) return;
     while (::flock(fd_, LOCK_EX) != 0) {
         if (errno == EINTR) continue;

@@ -33,7 +33,9 @@
 
 #include "tarvik/Version.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvik;
@@ -905,10 +907,11 @@ private slots:
         QTest::addColumn<QString>("message");   // empty: saved
         QTest::newRow("UTF-8 beyond ASCII, in the folder and the name")
             << QByteArray("Spielst\xc3\xa4nde/S\xc3\xa4ve 1.SAV") << "Spielst\\303\\244nde/S\\303\\244ve 1.SAV" << 0 << QString();
+        // Bytes that are not UTF-8 (Latin-1 "ä") name their file all the same.
         QTest::newRow("a name that is not UTF-8")
-            << QByteArray("Latin/Sp\xe4t.SAV") << "Latin/Sp\\344t.SAV" << 1
-            << QStringLiteral("tarvik-cli set: Latin/Sp\uFFFDt.SAV: the name is not valid UTF-8 (the bytes shown as \uFFFD "
-                              "are not); tarvik-cli opens files by UTF-8 names only, so rename it\n");
+            << QByteArray("Latin/Sp\xe4t.SAV") << "Latin/Sp\\344t.SAV" << 0 << QString();
+        QTest::newRow("a folder that is not UTF-8")
+            << QByteArray("Sp\xe4t\xff/GAME.SAV") << "Sp\\344t\\377/GAME.SAV" << 0 << QString();
     }
     void fileNames()
     {
@@ -917,7 +920,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         const QByteArray full = QFile::encodeName(dir_.path()) + '/' + name;
-        QVERIFY(QDir().mkpath(QFile::decodeName(full.left(full.lastIndexOf('/')))));
+        // The folder by its bytes too: Qt's own calls would change them.
+        const QByteArray folder = full.left(full.lastIndexOf('/'));
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0 || errno == EEXIST);
         const int fd = ::open(full.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         QVERIFY(fd >= 0);
         QCOMPARE(::write(fd, original_.constData(), size_t(original_.size())), ssize_t(original_.size()));
@@ -946,6 +951,7 @@ private slots:
         // QTemporaryDir cannot remove a name that is not UTF-8 either.
         ::unlink(full.constData());
         ::unlink((full.left(full.size() - 4) + ".VDB").constData());
+        ::rmdir(folder.constData());
     }
 };
 
