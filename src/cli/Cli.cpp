@@ -224,7 +224,7 @@ QStringList commandNames()
                                         QStringLiteral(" (commands: %1)").arg(commandNames().join(QStringLiteral(", ")))));
 }
 
-int runCommand(Console& console, const QStringList& args, const CliInput& input)
+int runCommand(Console& console, const QStringList& args)
 {
     if (args.isEmpty()) {
         console.err << mainHelp();
@@ -301,7 +301,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, const Cl
             << line << Qt::endl;
     };
     try {
-        code = runCommand(console, args, input);
+        code = runCommand(console, args);
     } catch (const CliError& e) {
         code = e.code;
         QString line = e.message;
