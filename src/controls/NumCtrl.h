@@ -5,126 +5,24 @@
 // left-aligned, limited in length, for typing. When the focus leaves, the
 // typed text becomes the Value again, tested against Min and Max.
 
-#include <QLineEdit>
-#include <QObject>
+#include "controls/NumMasks.h"
+#include "controls/StrEdit.h"
+
 #include <QString>
 
 #include <array>
 
 class QFocusEvent;
 class QKeyEvent;
-class QPaintEvent;
 
 namespace tarvik {
 
-enum TAlignment : quint8 { taLeftJustify, taRightJustify, taCenter };
 enum TNumericType : quint8 { ntGeneral, ntCurrency, ntPercentage };
 
 // The length limit that the focused numeric field had before it received the
 // focus. Only one field has the focus at a time, so all fields share it.
 // 0 means no limit.
 extern quint16 SavedMaxLength;
-
-// The three display masks of a numeric field of the general type. Each mask
-// holds at most MaxMaskLength characters; a longer text is cut when assigned.
-class TMasks : public QObject {
-    Q_OBJECT
-public:
-    static constexpr int MaxMaskLength = 25;
-
-    explicit TMasks(QObject* parent = nullptr);
-
-    QString PositiveMask() const { return m_positive; }
-    QString NegativeMask() const { return m_negative; }
-    QString ZeroMask() const { return m_zero; }
-    void setPositiveMask(const QString& mask);
-    void setNegativeMask(const QString& mask);
-    void setZeroMask(const QString& mask);
-
-    // Copies the three masks of another object; one OnChange when any differed.
-    void assign(const TMasks& other);
-    bool sameAs(const TMasks& other) const;
-
-signals:
-    // A mask changed; the owning field shows its value again.
-    void OnChange();
-
-private:
-    bool store(QString& slot, const QString& mask);
-    QString m_positive;
-    QString m_negative;
-    QString m_zero;
-};
-
-// An edit field that draws its own text, right-aligned or centred, whenever it
-// does not have the focus (TextAlignment other than taLeftJustify).
-class TCustomStrEdit : public QLineEdit {
-    Q_OBJECT
-public:
-    explicit TCustomStrEdit(QWidget* parent = nullptr);
-    ~TCustomStrEdit() override;
-
-    TAlignment TextAlignment() const { return m_textAlignment; }
-    void setTextAlignment(TAlignment alignment);
-    TAlignment SavedAlignment() const { return m_savedAlignment; }
-    // Gap between frame and text, fixed when the field is created.
-    qint16 TextMargin() const { return m_textMargin; }
-
-    // The length limit of typing (0: none). Unlike QLineEdit::setMaxLength a
-    // text already longer than the limit stays; only growing it is stopped.
-    quint16 LengthLimit() const { return m_lengthLimit; }
-    void setLengthLimit(quint16 limit);
-
-    // Where the top of the text lies, in both states: TextMargin below the
-    // top of a framed field, at the top of one without frame.
-    int TextTop() const;
-
-signals:
-    // Every change of the text, typed or set by the field; never for a text
-    // identical to the one before.
-    void OnChange();
-    // The focus arrived (after the numeric field has made its text plain).
-    void OnEnter();
-    // An accepted departure of the focus.
-    void OnExit();
-
-protected:
-    // Arrival and departure of the focus as the window sees them: a field
-    // keeps "the focus" while its window is merely deactivated or a popup
-    // menu is open.
-    virtual void enterField(QFocusEvent* event);
-    virtual void exitField(QFocusEvent* event);
-    // The editing layout: left-aligned platform drawing.
-    void beginEditingLayout();
-    void endEditingLayout();
-    bool inEditingLayout() const { return m_editingLayout; }
-    bool fieldEntered() const { return m_entered; }
-    bool inFocusDeparture() const { return m_inExit; }
-
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-    // Replaces the text as the field's own doing (no length test, OnChange
-    // only when it differs).
-    void replaceText(const QString& text);
-
-private:
-    friend class LengthLimitValidator;
-    // Puts the platform edit's text where the field draws it while showing.
-    void placeEditingText();
-    TAlignment m_textAlignment = taLeftJustify;
-    TAlignment m_savedAlignment = taLeftJustify;
-    qint16 m_textMargin = 0;
-    quint16 m_lengthLimit = 0;
-    bool m_entered = false;
-    bool m_editingLayout = false;
-    bool m_inExit = false;
-    bool m_ownChange = false;
-    QString m_lastText;
-};
 
 // The numeric behaviour on top of TCustomStrEdit.
 class TCustomNumEdit : public TCustomStrEdit {
