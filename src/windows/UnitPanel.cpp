@@ -102,11 +102,6 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
         SetupNumberField(r.field, FieldOf(r.id).max, r.digits, QString::fromLatin1(r.hint));
         // The label's text stands on the field's text baseline.
         AlignLabelWithField(r.label, r.field);
-        TNumEdit* f = r.field;
-        connect(f, &TNumEdit::OnEnter, this, [this, f] { valueOnEntry_ = f->Value(); });
-        connect(f, &TNumEdit::OnExit, this, [this, f] {
-            if (f->Value() != valueOnEntry_) emit edited();
-        });
     }
     AmmoEd->setDecimals(2);
     connect(StrEd, &TNumEdit::OnExit, this, &UnitPanel::strengthLeft);
@@ -114,7 +109,6 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
     MovCB = new QCheckBox(QStringLiteral("Unit moved"), client);
     MovCB->setObjectName(QStringLiteral("MovCB"));
     MovCB->setGeometry(209, 294, 97, 15);
-    connect(MovCB, &QCheckBox::clicked, this, &UnitPanel::edited);
 
     auto nameField = [client](QLabel*& label, const char* labelName, const QString& caption, int y,
                               QLineEdit*& edit, const char* editName) {

@@ -89,13 +89,9 @@ public:
 signals:
     // The focus left the strength field.
     void strengthLeft();
-    // The user changed a value: a field left with another number than it
-    // had when the focus came in, or a click on "Unit moved".
-    void edited();
 
 private:
     void showValue(TNumEdit* field, int value);
-    long double valueOnEntry_ = 0;
 };
 
 // Sets up a numeric field of the main window: whole numbers from 0 to `max`

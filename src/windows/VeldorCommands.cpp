@@ -15,50 +15,31 @@
 
 namespace tarvik {
 
-namespace {
-bool operator==(const UnitValues& a, const UnitValues& b)
-{
-    return a.Strength == b.Strength && a.Experience == b.Experience && a.Entrenchment == b.Entrenchment &&
-           a.Fuel == b.Fuel && a.Ammo == b.Ammo && a.X == b.X && a.Y == b.Y && a.Moved == b.Moved;
-}
-} // namespace
+// Each command's change becomes a step of the history (and so marks the
+// document unsaved) when the command has run: see command().
 
 void TVeldorForm::MaxUnit1Click()
 {
     if (!doc_.HasCurrent() || !finishFieldEdit()) return;
-    const UnitValues before = Unit->values();
     MaxCurrentUnit();
-    if (!(Unit->values() == before)) markChanged();
 }
 
 void TVeldorForm::MaxAll1Click()
 {
     if (!doc_.HasCurrent() || !finishFieldEdit()) return;
-    const UnitValues before = Unit->values();
-    const std::vector<qint16> listed = activeLB_ ? activeLB_->allSlots() : std::vector<qint16>{};
-    std::vector<TroupRecord> recordsBefore;
-    for (const qint16 slot : listed) recordsBefore.push_back(doc_.Unit(slot));
     MaxAllUnits();
-    bool changed = !(Unit->values() == before);
-    for (size_t i = 0; i < listed.size() && !changed; ++i) changed = !(doc_.Unit(listed[i]) == recordsBefore[i]);
-    if (changed) markChanged();
 }
 
 void TVeldorForm::KillUnit1Click()
 {
     if (!doc_.HasCurrent() || !finishFieldEdit()) return;
-    const UnitValues before = Unit->values();
     KillCurrentUnit();
-    if (!(Unit->values() == before)) markChanged();
 }
 
 void TVeldorForm::Undo1Click()
 {
     if (!doc_.HasCurrent() || !finishFieldEdit()) return;
-    const UnitValues before = Unit->values();
-    const TroupRecord unitBefore = doc_.CurUnit();
     UndoCurrentUnit();
-    if (!(Unit->values() == before) || !(doc_.CurUnit() == unitBefore)) markChanged();
 }
 
 void TVeldorForm::MarkUnitEntry(qint16 slot, bool Dead)
@@ -122,7 +103,6 @@ void TVeldorForm::ChTypBtnClick()
     if (chooser->Execute(doc_.Equipment()) != TUnitForm::ModalOk) return;
     Unit->setClassName(chooser->ChosenName);
     doc_.SetCurrentClass(chooser->ChosenNo, chooser->ChosenRec);
-    markChanged();
 }
 
 void TVeldorForm::ChTransBtnClick()
@@ -132,7 +112,6 @@ void TVeldorForm::ChTransBtnClick()
     if (chooser->Execute(doc_.Equipment()) != TUnitForm::ModalOk) return;
     Unit->setTransportName(chooser->ChosenName);
     doc_.SetCurrentTransport(chooser->ChosenNo);
-    markChanged();
 }
 
 void TVeldorForm::Options1Click()

@@ -253,7 +253,6 @@ void TVeldorForm::createControls()
     UnTypEd = Unit->UnTypEd;
     TransEd = Unit->TransEd;
     connect(Unit, &UnitPanel::strengthLeft, this, [this] { command([this] { StrEdExit(); }); });
-    connect(Unit, &UnitPanel::edited, this, &TVeldorForm::markChanged);
     // A value left in a field, or the "Unit moved" box clicked, is one step
     // of the history.
     for (const FieldId id : {FieldId::Strength, FieldId::Experience, FieldId::Entrenchment, FieldId::Fuel,
