@@ -27,36 +27,6 @@ UnitValues UnitValues::Of(const TroupRecord& rec)
     return v;
 }
 
-int UnitValues::Value(FieldId id) const
-{
-    switch (id) {
-    case FieldId::Strength: return Strength;
-    case FieldId::Experience: return Experience;
-    case FieldId::Entrenchment: return Entrenchment;
-    case FieldId::Fuel: return Fuel;
-    case FieldId::Ammunition: return Ammo;
-    case FieldId::X: return X;
-    case FieldId::Y: return Y;
-    case FieldId::Moved: return Moved ? 1 : 0;
-    default: return 0;
-    }
-}
-
-void UnitValues::SetValue(FieldId id, int value)
-{
-    switch (id) {
-    case FieldId::Strength: Strength = value; break;
-    case FieldId::Experience: Experience = value; break;
-    case FieldId::Entrenchment: Entrenchment = value; break;
-    case FieldId::Fuel: Fuel = value; break;
-    case FieldId::Ammunition: Ammo = value; break;
-    case FieldId::X: X = quint16(value); break;
-    case FieldId::Y: Y = quint16(value); break;
-    case FieldId::Moved: Moved = value != 0; break;
-    default: break;
-    }
-}
-
 // --- Equipment -------------------------------------------------------------------
 
 std::optional<Failure> EditDocument::LoadEquipment(const QString& path)
@@ -322,7 +292,8 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
                        QStringLiteral("The saved game was changed by another program since it was opened.")};
 
     observer.SaveStarted();
-    if (std::optional<Failure> failure = MakeBackup(fileName_, BackupName(fileName_))) {
+    // The backup is the file as just read and compared.
+    if (std::optional<Failure> failure = WriteBackup(*current, fileName_, BackupName(fileName_))) {
         if (!observer.ContinueWithoutBackup(*failure)) return failure;
     }
 

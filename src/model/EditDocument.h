@@ -38,8 +38,6 @@ struct UnitValues {
     bool Moved = false;
 
     static UnitValues Of(const TroupRecord& rec);
-    int Value(FieldId id) const;
-    void SetValue(FieldId id, int value);
 };
 
 // What a save asks of the program that runs it.

@@ -23,34 +23,31 @@ QString BackupName(const QString& fileName)
     return fileName.left(fileName.size() - qMin<qsizetype>(4, nameLength)) + Ext;
 }
 
+std::optional<Failure> WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination)
+{
+    // The backup is a file of its own: a link at its name is replaced,
+    // never written through. It carries the saved game's permissions.
+    ReplaceOptions options;
+    options.followLink = false;
+    options.permissionsFrom = source;
+    try {
+        if (ReplaceFileContent(destination, bytes, options) == ReplaceResult::Replaced) return std::nullopt;
+    } catch (const IoError&) {
+    }
+    return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)};
+}
+
 std::optional<Failure> MakeBackup(const QString& source, const QString& destination)
 {
-    const Failure writeError{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)};
-    GameFile in;
-    // Only read here; the save holds its own handle for writing.
-    if (!in.openExisting(source, GameFile::Access::ReadOnly))
-        return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
-    QByteArray copy;
+    std::optional<QByteArray> bytes;
     try {
-        constexpr qint64 BlockSize = 32768;
-        qint64 n = 0;
-        do {
-            const qsizetype have = copy.size();
-            copy.resize(have + BlockSize);
-            n = in.read(copy.data() + have, BlockSize);
-            copy.resize(have + qMax<qint64>(n, 0));
-        } while (n > 0);
-        in.close();
-        // The backup is a file of its own: a link at its name is replaced,
-        // never written through. It carries the saved game's permissions.
-        ReplaceOptions options;
-        options.followLink = false;
-        options.permissionsFrom = source;
-        if (ReplaceFileContent(destination, copy, options) != ReplaceResult::Replaced) return writeError;
+        bytes = ReadWholeFile(source);
     } catch (const IoError&) {
-        return writeError;
+        // A copy that could not be read whole is no backup.
+        return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)};
     }
-    return std::nullopt;
+    if (!bytes) return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
+    return WriteBackup(*bytes, source, destination);
 }
 
 std::optional<Failure> SaveSession::Open(const QString& fileName, int scenario)

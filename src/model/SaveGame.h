@@ -19,6 +19,7 @@
 #include "model/TroupList.h"
 #include "core/GameFile.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -33,15 +34,18 @@ QString BackupName(const QString& fileName);
 inline const char* const kWriteError = "Error writing file.";
 inline const char* const kBackupError = "Error writing Backup-file.";
 
-// Copies `source` to `destination` in blocks of 32768 bytes. The copy goes to
-// a temporary file beside the destination, is pushed to the disk and only
-// then takes the destination's name, so an earlier backup survives any
-// failure. Returns what went wrong:
+// Copies `source` to `destination`. The copy goes to a temporary file
+// beside the destination, is pushed to the disk and only then takes the
+// destination's name, so an earlier backup survives any failure. Returns
+// what went wrong:
 //   source cannot be opened            "Error reading file."
 //   copy cannot be created, a short or
 //   failed copy, rename refused        "Error writing Backup-file."
 // In the second case the temporary file is removed.
 std::optional<Failure> MakeBackup(const QString& source, const QString& destination);
+// The same with the source's bytes at hand (a save has just read them):
+// `bytes` become the backup, with the permissions of `source`.
+std::optional<Failure> WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination);
 
 class SaveSession {
 public:

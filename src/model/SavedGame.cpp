@@ -52,12 +52,14 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     GameFile file;
     if (!file.openExisting(path, GameFile::Access::ReadOnly)) return std::nullopt;
-    const qint64 size = file.size();
-    QByteArray bytes(qsizetype(qMax<qint64>(size, 0)), Qt::Uninitialized);
+    // Read up to the end the system reports (a read of nothing), so that the
+    // bytes are the whole file even when its size changed after it was taken.
+    QByteArray bytes(qsizetype(qMax<qint64>(file.size(), 0)) + 1, Qt::Uninitialized);
     qint64 have = 0;
-    while (have < size) {
-        const qint64 got = file.read(bytes.data() + have, size - have);
-        if (got <= 0) break; // the file shrank under us: what is there is all
+    for (;;) {
+        if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+        const qint64 got = file.read(bytes.data() + have, bytes.size() - have);
+        if (got <= 0) break;
         have += got;
     }
     bytes.resize(qsizetype(have));
