@@ -2,8 +2,6 @@
 // applied through the same document rules as set and prestige. Everything
 // is checked and applied in memory first; the first problem refuses the
 // whole file with its JSON path, and nothing is written.
-#include "core/GameFile.h"
-#include "model/SavedGame.h"
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "model/Scenarios.h"
@@ -302,12 +300,7 @@ QByteArray readEdits(const Console& console, const QString& name)
     }
     if (const QString reason = MissingFileReason(name); !reason.isEmpty())
         fail(ExitFileError, name + QStringLiteral(": ") + reason);
-    GameFile file;
-    if (!file.openExisting(name, GameFile::Access::ReadOnly))
-        fail(ExitFileError, name + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')'));
-    const std::optional<QByteArray> bytes = ReadWholeFile(name);
-    if (!bytes) fail(ExitFileError, name + QStringLiteral(": cannot be read"));
-    return *bytes;
+    return ReadFileOrFail(name);
 }
 
 } // namespace

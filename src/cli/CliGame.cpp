@@ -82,6 +82,16 @@ QString MissingFileReason(const QString& path)
     return text;
 }
 
+QByteArray ReadFileOrFail(const QString& path)
+{
+    GameFile file;
+    if (!file.openExisting(path, GameFile::Access::ReadOnly))
+        fail(ExitFileError, path + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')'));
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes) fail(ExitFileError, path + QStringLiteral(": cannot be read"));
+    return *bytes;
+}
+
 void LoadGame(const QString& path, Purpose purpose, Game& game)
 {
     if (const QString reason = MissingFileReason(path); !reason.isEmpty())

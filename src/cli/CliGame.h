@@ -69,6 +69,10 @@ enum class Purpose { Read, Write };
 // levels of symbolic links", "permission denied", ...
 QString MissingFileReason(const QString& path);
 
+// The whole file at `path`; fails the command with a line saying why it
+// cannot be read.
+QByteArray ReadFileOrFail(const QString& path);
+
 // Reads the saved game with the editor's reader. For Write the file must be
 // one the save can open for writing, checked before anything else. Fails the
 // command with a clear line otherwise.

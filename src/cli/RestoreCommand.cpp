@@ -30,17 +30,6 @@ QList<OptionRule> RestoreOptions()
 }
 
 namespace {
-QByteArray readWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        fail(ExitFileError, path + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')'));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        fail(ExitFileError, path + QStringLiteral(": ") + file.errorString());
-    return bytes;
-}
-
 int bytesDiffer(const QByteArray& a, const QByteArray& b)
 {
     int n = int(qAbs(a.size() - b.size()));
@@ -65,7 +54,7 @@ QString differText(int n)
 // --list: the backup file and the generations, newest first.
 void listBackups(const Console& console, const QString& path, bool json)
 {
-    const QByteArray present = readWhole(path);
+    const QByteArray present = ReadFileOrFail(path);
     BackupGenerations store;
     QJsonArray rows;
     auto row = [&](const QString& kind, int number, const QString& file, const QDateTime& time,
@@ -91,7 +80,7 @@ void listBackups(const Console& console, const QString& path, bool json)
         console.out << parts.join(QStringLiteral("  ")) << '\n';
     };
     const QString vdb = BackupName(path);
-    if (QFileInfo(vdb).isFile()) row(QStringLiteral("backup"), 0, vdb, QFileInfo(vdb).lastModified(), readWhole(vdb));
+    if (QFileInfo(vdb).isFile()) row(QStringLiteral("backup"), 0, vdb, QFileInfo(vdb).lastModified(), ReadFileOrFail(vdb));
     for (const Generation& g : store.List(path))
         if (const std::optional<QByteArray> bytes = store.Read(g))
             row(QStringLiteral("generation"), g.number, g.file, g.time, *bytes);
@@ -162,8 +151,8 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         fail(e.code, e.message + (e.message.endsWith(u'.') ? QStringLiteral(" Nothing restored.")
                                                             : QStringLiteral("; nothing restored")));
     }
-    const QByteArray restored = readWhole(source);
-    const QByteArray present = readWhole(path);
+    const QByteArray restored = ReadFileOrFail(source);
+    const QByteArray present = ReadFileOrFail(path);
     // A backup name can be shared by two saved games (save1.sav and
     // save1.SAV): one of another scenario or size is not this file's.
     if (const std::optional<QString> mismatch = BackupMismatch(present, restored))
