@@ -38,6 +38,9 @@ void applyToApplication();
 // made anywhere (boxes, file dialogs, menus) keep it too.
 // A desktop theme that changes while the editor runs gives its colours
 // anew; the light look is then given again.
+// Marks a window that has been given the look.
+constexpr const char* kLookGiven = "tarvikClassicLookGiven";
+
 class ClassicLookKeeper : public QObject {
 public:
     using QObject::QObject;
@@ -46,8 +49,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            // Once per window, at its first showing: a menu, the save's notice
+            // and the chooser are shown again and again.
             auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow()) ApplyClassicLook(widget);
+            if (widget->isWindow() && !widget->property(kLookGiven).toBool()) {
+                widget->setProperty(kLookGiven, true);
+                ApplyClassicLook(widget);
+            }
         } else if (event->type() == QEvent::ThemeChange && !m_pending) {
             m_pending = true;
             QTimer::singleShot(0, this, [this] {
