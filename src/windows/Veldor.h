@@ -81,7 +81,6 @@ public:
     qint16 UndoSlot() const { return doc_.UndoSlot(); }
     QString CurName() const { return doc_.CurName(); }
     QListWidget* ActiveLB() const;
-    const TTroupList& Troups() const { return doc_.Units(); }
     const TSettings& Settings() const { return settings_; }
     // The history of every change since Open.
     QUndoStack* History() const { return history_; }
