@@ -27,6 +27,19 @@ void Console::warn(const QString& text) const
         << Qt::endl;
 }
 
+void Console::writeData(const QString& text) const
+{
+    // The device's text mode is what adds CR on Windows; it is off for the
+    // data alone.
+    out.flush();
+    QIODevice* device = out.device();
+    const bool textMode = device && device->isTextModeEnabled();
+    if (textMode) device->setTextModeEnabled(false);
+    out << text;
+    out.flush();
+    if (textMode) device->setTextModeEnabled(true);
+}
+
 // --- equipment ---------------------------------------------------------------
 
 QString Equipment::nameOf(int equipNo)
@@ -225,7 +238,7 @@ void printJson(const Console& console, const Game& game, const FinishOptions& op
         {QStringLiteral("bytes"), bytes},
         {QStringLiteral("changes"), changes},
     };
-    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
 }
 } // namespace
 

@@ -40,7 +40,7 @@ int bytesDiffer(const QByteArray& a, const QByteArray& b)
 
 void printJson(const Console& console, const QJsonObject& root)
 {
-    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
 }
 
 QString localTime(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }

@@ -57,7 +57,7 @@ void showJson(const Console& console, const Game& game, Equipment& equipment)
         {QStringLiteral("equipment"), equipment.known() ? QJsonValue(equipment.path) : QJsonValue()},
         {QStringLiteral("units"), units},
     };
-    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
 }
 
 void showTable(const Console& console, const Game& game, Equipment& equipment)

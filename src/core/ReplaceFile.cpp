@@ -4,6 +4,7 @@
 #include "core/GameFile.h"
 #include "core/NativePath.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,14 +25,12 @@ namespace tarvik {
 
 namespace {
 
+#ifndef Q_OS_WIN
 std::filesystem::path fsPath(const QString& path)
 {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
     return std::filesystem::path(NativeFromPath(path).toStdString());
-#endif
 }
+#endif
 
 // The folder part and the name part of a path, split at its last "/" by
 // the text alone (QFileInfo would take the name through Qt's own conversion,
@@ -130,10 +129,16 @@ ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, cons
             throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(temp));
         file.flush();
         file.close();
+#ifndef Q_OS_WIN
         std::error_code ec;
         std::filesystem::rename(fsPath(temp), fsPath(target), ec);
         if (ec)
             throw IoError(QStringLiteral("I/O error writing %1: %2").arg(target, QString::fromLocal8Bit(ec.message())));
+#else
+        QString error;
+        if (!windows::ReplaceByName(temp, target, error))
+            throw IoError(QStringLiteral("I/O error writing %1: %2").arg(target, error));
+#endif
     } catch (const IoError& e) {
         file.close();
         RemovePath(temp);
@@ -160,7 +165,13 @@ SaveLock::SaveLock(const QString& path)
         return;
     }
 #else
-    Q_UNUSED(path);
+    // One lock file per folder, named after the folder's full path (case
+    // folded, as NTFS compares names), in the user's local data folder.
+    const QString folder = QDir::cleanPath(QFileInfo(folderOf(ResolvedTarget(path))).absoluteFilePath()).toCaseFolded();
+    const QString locks = windows::UserFolder(false) + QStringLiteral("/locks");
+    if (!QDir().mkpath(locks)) return;
+    const QByteArray key = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex();
+    lock_.lock(locks + QLatin1Char('/') + QString::fromLatin1(key) + QStringLiteral(".lock"), -1);
 #endif
 }
 

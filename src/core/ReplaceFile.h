@@ -6,6 +6,8 @@
 // name or a symbolic link there is never opened), is pushed to the disk,
 // takes the file's name, and the folder is pushed to the disk as well.
 
+#include "core/WindowsFiles.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -50,10 +52,19 @@ public:
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
+#ifndef Q_OS_WIN
     bool held() const { return fd_ >= 0; }
+#else
+    bool held() const { return lock_.held(); }
+#endif
 
 private:
     int fd_ = -1;
+#ifdef Q_OS_WIN
+    // A lock file of the user's own for the folder (LockFileEx): a folder
+    // itself cannot be locked on Windows.
+    windows::FileLock lock_;
+#endif
 };
 
 } // namespace tarvik

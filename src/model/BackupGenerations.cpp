@@ -2,6 +2,7 @@
 
 #include "core/GameFile.h"
 #include "core/ReplaceFile.h"
+#include "core/WindowsFiles.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/TroupList.h"
@@ -23,10 +24,13 @@ const QString kIndexName = QStringLiteral("index");
 
 QString defaultFolder()
 {
-#ifdef Q_OS_WIN
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
-#else
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
+#ifdef Q_OS_WIN
+    // The user's local application data folder, one store for the editor
+    // and tarvik-cli; XDG_DATA_HOME, when set, as on Linux.
+    if (base.isEmpty() || QDir::isRelativePath(base)) return windows::UserFolder(false) + QStringLiteral("/backups");
+    return QDir::cleanPath(base + QStringLiteral("/tarvik-editor/backups"));
+#else
     // A relative value is not a data directory and is ignored.
     if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(base + QStringLiteral("/tarvik-editor/backups"));

@@ -1,0 +1,117 @@
+#include "core/WindowsFiles.h"
+
+#ifdef Q_OS_WIN
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QThread>
+
+#include <windows.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+namespace tarvik::windows {
+
+namespace {
+
+std::wstring wide(const QString& path) { return QDir::toNativeSeparators(path).toStdWString(); }
+
+} // namespace
+
+QString ErrorText(unsigned long code)
+{
+    wchar_t* text = nullptr;
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM
+                                       | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                   nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    QString message = n ? QString::fromWCharArray(text, int(n)).trimmed() : QString();
+    if (text) LocalFree(text);
+    if (message.endsWith(u'.')) message.chop(1);
+    return message.isEmpty() ? QStringLiteral("Windows error %1").arg(code) : message;
+}
+
+bool ReplaceByName(const QString& from, const QString& to, QString& error)
+{
+    const std::wstring source = wide(from);
+    const std::wstring target = wide(to);
+    // ReplaceFileW keeps what the old file carried (attributes, security,
+    // creation time); it needs a file at the name.
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
+        && ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                        nullptr))
+        return true;
+    // Where it could not replace (no old file, a file system without it),
+    // the new file still stands under its own name: a rename that reaches
+    // the disk before it returns.
+    if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    error = ErrorText(GetLastError());
+    return false;
+}
+
+QString UserFolder(bool roaming)
+{
+    wchar_t* path = nullptr;
+    const HRESULT hr = SHGetKnownFolderPath(roaming ? FOLDERID_RoamingAppData : FOLDERID_LocalAppData,
+                                            KF_FLAG_CREATE, nullptr, &path);
+    QString folder = SUCCEEDED(hr) && path ? QString::fromWCharArray(path) : QString();
+    CoTaskMemFree(path);
+    if (folder.isEmpty()) return folder;
+    return QDir::cleanPath(QDir::fromNativeSeparators(folder) + QStringLiteral("/Tarvik Editor"));
+}
+
+QString WindowsDirectory()
+{
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const UINT n = GetWindowsDirectoryW(buffer, MAX_PATH + 1);
+    return n == 0 || n > MAX_PATH ? QString() : QString::fromWCharArray(buffer, int(n));
+}
+
+QStringList CommandLineArguments()
+{
+    QStringList args;
+    int count = 0;
+    wchar_t** list = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!list) return args;
+    for (int i = 1; i < count; ++i) args << QString::fromWCharArray(list[i]);
+    LocalFree(list);
+    return args;
+}
+
+FileLock::~FileLock() { release(); }
+
+FileLock::Result FileLock::lock(const QString& path, int waitMs)
+{
+    release();
+    HANDLE h = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Result::NoFile;
+    const QDeadlineTimer deadline(waitMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(waitMs));
+    for (;;) {
+        OVERLAPPED at{};
+        if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at)) {
+            handle_ = h;
+            return Result::Locked;
+        }
+        const DWORD code = GetLastError();
+        if (code != ERROR_LOCK_VIOLATION || deadline.hasExpired()) {
+            CloseHandle(h);
+            return code == ERROR_LOCK_VIOLATION ? Result::Busy : Result::NoFile;
+        }
+        QThread::msleep(20);
+    }
+}
+
+void FileLock::release()
+{
+    if (!handle_) return;
+    OVERLAPPED at{};
+    UnlockFileEx(handle_, 0, MAXDWORD, MAXDWORD, &at);
+    CloseHandle(handle_);
+    handle_ = nullptr;
+}
+
+} // namespace tarvik::windows
+
+#endif
