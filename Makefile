@@ -43,7 +43,7 @@ sample: build
 
 # Every build folder that the targets here make.
 clean:
-	rm -rf build build-asan build-fuzz build-bench build-package \
+	rm -rf build build-asan build-fuzz build-bench build-package build-windows \
 	       $(BUILD_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(PACKAGE_DIR)
 
 # Reliability and speed (each in a build of its own):
@@ -105,3 +105,34 @@ package: deps
 package-check: package
 	@scripts/install-deps --extra dpkg-dev lintian
 	scripts/package-check $(PACKAGE_DIR)
+
+# Windows (x86-64), cross-built here and tested under Wine:
+#   make windows          Qt for Windows built once into QT_WINDOWS (scripts/build-qt-windows),
+#                         then the three programs and the Windows tests in build-windows
+#   make test-windows     those tests under Wine, and one journey through the editor
+#                         whose saved bytes are compared with the Linux build's
+#   make windows-package  build-windows/tarvik-editor-VERSION-win64.zip and
+#                         tarvik-editor-VERSION-win64-setup.exe (NSIS)
+WINDOWS_DIR ?= build-windows
+QT_WINDOWS ?= /var/cache/tarvik-qt-windows
+# The tests that run under Wine: everything without a window, tarvik-cli,
+# and the windows that a save goes through.
+WINDOWS_TESTS ?= ^(core_.*|model_tst_(drill_docsave|editdocument|equiplist|generations|savedgame|savegame|unitops)|settings_tst_settings.*|cli_tst_cli_(apply|windows)|controls_tst_numctrl|windows_tst_(veldor_journey|veldor_safesave|settingsflow|crossjourney))$$
+
+.PHONY: windows test-windows windows-package
+
+windows:
+	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/build-qt-windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+	      -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \
+	      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/scripts/wine-run \
+	      "-DTARVIK_TEST_FILTER=$(WINDOWS_TESTS)" $(WERROR_ARG)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+test-windows: windows deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS)
+	cmake --build $(BUILD_DIR) --target windows_tst_crossjourney -j $(JOBS)
+	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/run-tests-windows $(WINDOWS_DIR) $(BUILD_DIR) $(CTEST_ARGS)
+
+windows-package: windows
+	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/windows-package $(WINDOWS_DIR)

@@ -34,9 +34,15 @@ bool ReplaceByName(const QString& from, const QString& to, QString& error)
 {
     const std::wstring source = wide(from);
     const std::wstring target = wide(to);
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    // A folder at the name stays: only a file is replaced.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error = ErrorText(ERROR_ACCESS_DENIED);
+        return false;
+    }
     // ReplaceFileW keeps what the old file carried (attributes, security,
     // creation time); it needs a file at the name.
-    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES
+    if (attributes != INVALID_FILE_ATTRIBUTES
         && ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
                         nullptr))
         return true;

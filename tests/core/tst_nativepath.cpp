@@ -34,6 +34,9 @@ private slots:
     }
     void roundTrip()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names are UTF-16 and reach the system as such, not as bytes");
+#endif
         QFETCH(QByteArray, bytes);
         QFETCH(bool, utf8);
         const QString path = PathFromNative(bytes);

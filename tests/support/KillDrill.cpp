@@ -25,11 +25,13 @@ QString RunAndKill(const QString& function, const QString& folder, unsigned long
     QElapsedTimer ready;
     ready.start();
     QByteArray out;
-    while (!out.contains("ready\n") && ready.elapsed() < 10000) {
+    // "ready" and its line end, which is CRLF on Windows.
+    const auto saving = [&out] { return out.contains("ready\n") || out.contains("ready\r\n"); };
+    while (!saving() && ready.elapsed() < 10000) {
         child.waitForReadyRead(100);
         out += child.readAllStandardOutput();
     }
-    if (!out.contains("ready\n")) {
+    if (!saving()) {
         child.kill();
         child.waitForFinished(10000);
         return QStringLiteral("the child did not start saving");
