@@ -40,15 +40,18 @@ bool ReplaceByName(const QString& from, const QString& to, QString& error)
         error = ErrorText(ERROR_ACCESS_DENIED);
         return false;
     }
-    // ReplaceFileW keeps what the old file carried (attributes, security,
-    // creation time); it needs a file at the name.
-    if (attributes != INVALID_FILE_ATTRIBUTES
-        && ReplaceFileW(target.c_str(), source.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                        nullptr))
-        return true;
-    // Where it could not replace (no old file, a file system without it),
-    // the new file still stands under its own name: a rename that reaches
-    // the disk before it returns.
+    // The new file carries the old one's attributes (hidden, system,
+    // archive), as ReplaceFileW would give them. ReplaceFileW itself is not
+    // used: it takes the old file away before the new one has its name, and
+    // a crash in between leaves no file at all (the kill drill meets that
+    // under Wine). A rename with replace is one step on NTFS.
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        constexpr DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE
+                             | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+        if (attributes & kept) SetFileAttributesW(source.c_str(), attributes & kept);
+    }
+    // MOVEFILE_WRITE_THROUGH: the call returns once the rename is on the
+    // disk, which takes the place of pushing the folder to the disk.
     if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return true;
     error = ErrorText(GetLastError());

@@ -14,12 +14,11 @@
 
 namespace tarvik::windows {
 
-// Gives `from` (a file just written and pushed to the disk) the name `to`.
-// An existing `to` is replaced with ReplaceFileW, which keeps its
-// attributes and security; where that cannot be done (no file at `to`, a
-// file system without it) MoveFileExW with write-through does it. False
-// with `error` (the system's text) when the file could not take the name;
-// `from` and `to` are then as they were.
+// Gives `from` (a file just written and pushed to the disk) the name `to`
+// in one step (MoveFileExW, replacing, with write-through), with the
+// attributes of the file it replaces. A folder at `to` is never replaced.
+// False with `error` (the system's text) when the file could not take the
+// name; `from` and `to` are then as they were.
 bool ReplaceByName(const QString& from, const QString& to, QString& error);
 
 // The system's text for a Windows error code.
