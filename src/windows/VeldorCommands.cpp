@@ -87,7 +87,7 @@ void TVeldorForm::KillCurrentUnit()
 
 void TVeldorForm::UndoCurrentUnit()
 {
-    stepText_ = QStringLiteral("Undo of %1").arg(session_.CurName());
+    stepText_ = QStringLiteral("%1 back as selected").arg(session_.CurName());
     session_.UndoCurrent();
     ShowCurrentUnit();
     MarkUnitEntry(session_.CurSlot(), StrEd->IntegerValue() == 0);
