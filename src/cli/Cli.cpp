@@ -64,13 +64,16 @@ QString mainHelp()
                "  max SAVE (--slot N | --side allied|axis)   Max unit / Max all\n"
                "  apply SAVE EDITS.json|-                    apply edits in the JSON of show --json\n"
                "  restore SAVE [--undo|--generation N|--list] put a backup back\n"
+               "  export SAVE [--csv|--json] [-o FILE]       every listed unit as CSV or JSON\n"
+               "  import SAVE FILE.csv|-                     values of units from a CSV file\n"
+               "  batch SAVE --where FILTER FIELD=VALUE...   change every unit that passes FILTER\n"
                "  help [COMMAND]                             this text, or a command's\n"
                "\n"
-               "Every command takes --help. The writing commands (set, prestige, max, apply)\n"
-               "take --dry-run, --json and --no-backup.\n"
+               "Every command takes --help. The writing commands (set, prestige, max, apply,\n"
+               "import, batch) take --dry-run, --json and --no-backup.\n"
                "\n") +
            QLatin1String(kSaving) + QLatin1Char('\n') + settingsNote() +
-           QStringLiteral("--equipment PATH (show, set, apply) names another equipment file.\n\n") +
+           QStringLiteral("--equipment PATH (show, set, apply, export, import, batch) names another\nequipment file.\n\n") +
            QLatin1String(kExitCodes);
 }
 
@@ -192,7 +195,7 @@ QString commandHelp(const QString& command)
             "The backup stays as it is. Only a file the editor can read as a saved game\n"
             "is put back, and only one of SAVE's scenario and size while SAVE is one;\n"
             "when SAVE already equals it, nothing is written.\n");
-    return QString();
+    return TableCommandHelp(command, QLatin1String(kWriteOptions), QLatin1String(kSaving));
 }
 
 struct Command {
@@ -208,6 +211,9 @@ const Command kCommands[] = {
     {"max", MaxOptions, MaxCommand},
     {"apply", ApplyOptions, ApplyCommand},
     {"restore", RestoreOptions, RestoreCommand},
+    {"export", ExportOptions, ExportCommand},
+    {"import", ImportOptions, ImportCommand},
+    {"batch", BatchOptions, BatchCommand},
 };
 
 QStringList commandNames()

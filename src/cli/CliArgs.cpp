@@ -49,8 +49,14 @@ ParsedArgs ParseArgs(const QString& command, const QStringList& args, const QLis
             parsed.help = true;
             continue;
         }
-        if (!arg.startsWith(QLatin1String("--"))) unknown(arg);
         QString name = arg.mid(2);
+        if (!arg.startsWith(QLatin1String("--"))) {
+            const OptionRule* rule = nullptr;
+            for (const OptionRule& s : rules)
+                if (arg.size() == 2 && !s.shortName.isNull() && s.shortName == arg[1]) rule = &s;
+            if (!rule) unknown(arg);
+            name = rule->name;
+        }
         QString value;
         bool inlineValue = false;
         if (const qsizetype eq = name.indexOf(u'='); eq >= 0) {
