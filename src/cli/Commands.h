@@ -18,6 +18,8 @@ QList<OptionRule> RestoreOptions();
 QList<OptionRule> ExportOptions();
 QList<OptionRule> ImportOptions();
 QList<OptionRule> BatchOptions();
+QList<OptionRule> CheckOptions();
+QList<OptionRule> DiffOptions();
 
 // After "unknown field": the nearest field name, or the list of them.
 QString FieldHint(const QString& name);
@@ -33,5 +35,8 @@ QString TableCommandHelp(const QString& command, const QString& writeOptions, co
 void ExportCommand(const Console& console, const ParsedArgs& args);
 void ImportCommand(const Console& console, const ParsedArgs& args);
 void BatchCommand(const Console& console, const ParsedArgs& args);
+// These two return their exit code: 0 clean (same), 1 findings (differences).
+int CheckCommand(const Console& console, const ParsedArgs& args);
+int DiffCommand(const Console& console, const ParsedArgs& args);
 
 } // namespace tarvik::cli

@@ -2,23 +2,25 @@
 
 namespace tarvik {
 
-const QStringList& UnitTypeNames()
-{
-    static const QStringList names = {
-        QStringLiteral("Infantry"),     QStringLiteral("Tank"),          QStringLiteral("Recon"),
-        QStringLiteral("Anti-tank"),    QStringLiteral("Artillery"),     QStringLiteral("Anti-aircraft"),
-        QStringLiteral("Air Defense"),  QStringLiteral("Fortification"), QStringLiteral("Fighter"),
-        QStringLiteral("Tac. Bomber"),  QStringLiteral("Level Bomber"),  QStringLiteral("Submarine"),
-        QStringLiteral("Destroyer"),    QStringLiteral("Capital ship"),  QStringLiteral("Carrier"),
-        QStringLiteral("Land Transp."), QStringLiteral("Air Transp."),   QStringLiteral("Naval Trans."),
-    };
-    return names;
-}
-
 QString UnitTypeName(int type)
 {
-    const QStringList& names = UnitTypeNames();
-    return type >= 0 && type < names.size() ? names[type] : QString();
+    static const char* const names[] = {
+        "Infantry",     "Tank",      "Recon",     "Anti-tank",    "Artillery",   "Anti-aircraft",
+        "Air Defense",  "Fortification", "Fighter", "Tac. Bomber", "Level Bomber", "Submarine",
+        "Destroyer",    "Capital ship", "Carrier", "Land Transp.", "Air Transp.", "Naval Trans.",
+    };
+    if (type < 0 || type >= int(std::size(names))) return QString();
+    return QLatin1String(names[type]);
+}
+
+const QStringList& UnitTypeNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (int type = 0; !UnitTypeName(type).isEmpty(); ++type) list << UnitTypeName(type);
+        return list;
+    }();
+    return names;
 }
 
 } // namespace tarvik
