@@ -89,7 +89,7 @@ void ParseEquipment(QByteArrayView bytes, TEquipList& list)
     addEntries(bytes.sliced(HeaderSize), list, EquipNo(list.Count() + 1), true);
 }
 
-std::optional<Failure> ReadEquipment(const QString& path, TEquipList& list)
+Outcome ReadEquipment(const QString& path, TEquipList& list)
 {
     GameFile file;
     // The catalogue is only ever read, so a file we may only read (a game
@@ -122,7 +122,7 @@ std::optional<Failure> ReadEquipment(const QString& path, TEquipList& list)
     }
     file.close();
     addEntries(bytes, list, EquipNo(list.Count() + 1), true);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace tarvik

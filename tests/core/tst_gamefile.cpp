@@ -7,7 +7,9 @@
 
 #include <unistd.h>
 
+using tarvik::Failure;
 using tarvik::GameFile;
+using tarvik::Outcome;
 using tarvik::IoError;
 
 class TestGameFile : public QObject {
@@ -34,9 +36,11 @@ private slots:
     {
         GameFile f;
         const QString path = dir.filePath("missing.sav");
-        QVERIFY(!f.openExisting(path));
+        const Outcome opened = f.openExisting(path);
+        QVERIFY(!opened);
+        QCOMPARE(opened.kind(), Failure::Kind::OpenFile);
         QVERIFY(!QFile::exists(path));
-        QVERIFY(!f.errorString().isEmpty());
+        QVERIFY(!opened.text().isEmpty());
         QVERIFY(!f.openExisting(dir.path())); // a directory is not a file
     }
 
@@ -141,11 +145,11 @@ private slots:
         faults.readOnly = fault == "readonly";
         faults.vanished = fault == "vanished";
         GameFile f;
-        const bool opened = how == "create" ? f.create(path)
+        const Outcome opened = how == "create" ? f.create(path)
             : f.openExisting(path, how == "readonly" ? GameFile::Access::ReadOnly : GameFile::Access::ReadWrite);
-        QCOMPARE(opened, opens);
+        QCOMPARE(bool(opened), opens);
         QCOMPARE(f.isOpen(), opens);
-        if (!opens) QCOMPARE(f.errorString(), error);
+        QCOMPARE(opened.text(), error);
         f.close();
         QCOMPARE(contents(path), QByteArray("kept"));
     }

@@ -142,7 +142,9 @@ void TestGenerations::mismatch()
     QFETCH(QByteArray, present);
     QFETCH(QByteArray, backup);
     QFETCH(bool, refused);
-    QCOMPARE(BackupMismatch(present, backup).has_value(), refused);
+    const Outcome fits = BackupFits(present, backup);
+    QCOMPARE(!fits, refused);
+    if (refused) QCOMPARE(fits.kind(), Failure::Kind::BackupMismatch);
 }
 
 void TestGenerations::restoreKeepsThePresentFile()
@@ -150,20 +152,20 @@ void TestGenerations::restoreKeepsThePresentFile()
     QTemporaryDir dir;
     BackupGenerations store(dir.filePath(QStringLiteral("store")));
     const QString save = writeFixture(dir, QStringLiteral("a.sav"), game(16, 5) + "longer");
-    QVERIFY(!RestoreSavedGame(store, save, fileBytes(save), game(16, 9)));
+    QVERIFY(RestoreSavedGame(store, save, fileBytes(save), game(16, 9)));
     QCOMPARE(fileBytes(save), game(16, 9));
     QCOMPARE(store.Read(store.List(save).front()), std::optional<QByteArray>(game(16, 5) + "longer"));
     // A file written by another program since `present` was read is left.
-    const std::optional<Failure> changed = RestoreSavedGame(store, save, game(16, 3), game(16, 1));
-    QVERIFY(changed);
-    QCOMPARE(changed->kind, Failure::Kind::ChangedOnDisk);
+    const Outcome overwritten = RestoreSavedGame(store, save, game(16, 3), game(16, 1));
+    QVERIFY(!overwritten);
+    QCOMPARE(overwritten.kind(), Failure::Kind::ChangedOnDisk);
     QCOMPARE(fileBytes(save), game(16, 9));
     // A store that cannot be written refuses the restore and leaves the file.
     const QString blocker = writeFixture(dir, QStringLiteral("blocker"), "x");
     BackupGenerations blocked(blocker + QStringLiteral("/store"));
-    const std::optional<Failure> failure = RestoreSavedGame(blocked, save, fileBytes(save), game(16, 1));
-    QVERIFY(failure);
-    QCOMPARE(failure->kind, Failure::Kind::WriteBackup);
+    const Outcome restore = RestoreSavedGame(blocked, save, fileBytes(save), game(16, 1));
+    QVERIFY(!restore);
+    QCOMPARE(restore.kind(), Failure::Kind::WriteBackup);
     QCOMPARE(fileBytes(save), game(16, 9));
 }
 
