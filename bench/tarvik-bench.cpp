@@ -162,8 +162,8 @@ struct Fixture {
             || !game.WriteTo(ddTarget))
             return false;
 
-        if (!ReadEquipment(equipPath, equip) || equip.Count() != EquipEntries) return false;
-        if (!ReadSavedGame(savePath, units, info, {})) return false;
+        if (ReadEquipment(equipPath, equip).failed() || equip.Count() != EquipEntries) return false;
+        if (ReadSavedGame(savePath, units, info, {}).failed()) return false;
         for (qint32 i = 0; i < units.Count(); ++i) {
             allNames << units.At(i).rec.Name();
             if (SideOfSlot(units.At(i).slot) == Side::Allied) alliedSlots << units.At(i).slot;
@@ -238,7 +238,7 @@ void BM_ReadEquipment30000(benchmark::State& state)
     for (auto _ : state) {
         TEquipList list;
         const Outcome read = ReadEquipment(fx->largeEquipPath, list);
-        if (!read || list.Count() != LargeEquipEntries) {
+        if (read.failed() || list.Count() != LargeEquipEntries) {
             state.SkipWithError("the catalogue of 30,000 entries was not read whole");
             break;
         }
@@ -324,7 +324,7 @@ void BM_SaveSession(benchmark::State& state)
 {
     for (auto _ : state) {
         SaveSession session;
-        if (!session.Open(fx->savePath, fx->info.Scenario)) {
+        if (session.Open(fx->savePath, fx->info.Scenario).failed()) {
             state.SkipWithError("the saved game could not be opened");
             break;
         }

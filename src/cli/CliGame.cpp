@@ -59,7 +59,7 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
         if (required) fail(ExitUsageError, NoEquipmentText());
         return;
     }
-    if (const Outcome read = ReadEquipment(path, equipment.list); !read) {
+    if (const Outcome read = ReadEquipment(path, equipment.list); read.failed()) {
         const QString line = path + QStringLiteral(": ") + read.text().simplified();
         if (required || !explicitPath.isEmpty()) fail(ExitFileError, line);
         console.warn(line + QStringLiteral(" Class and transport names are left out."));
@@ -85,7 +85,7 @@ QString MissingFileReason(const QString& path)
 QByteArray ReadFileOrFail(const QString& path)
 {
     GameFile file;
-    if (const Outcome opened = file.openExisting(path, GameFile::Access::ReadOnly); !opened)
+    if (const Outcome opened = file.openExisting(path, GameFile::Access::ReadOnly); opened.failed())
         fail(ExitFileError, path + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes) fail(ExitFileError, path + QStringLiteral(": cannot be read"));
@@ -99,16 +99,16 @@ void LoadGame(const QString& path, Purpose purpose, Game& game)
     if (!StatPath(path).isFile) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
     {
         GameFile readable;
-        if (const Outcome opened = readable.openExisting(path, GameFile::Access::ReadOnly); !opened)
+        if (const Outcome opened = readable.openExisting(path, GameFile::Access::ReadOnly); opened.failed())
             fail(ExitFileError, path + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
     }
     if (purpose == Purpose::Write) {
         GameFile probe;
-        if (const Outcome opened = probe.openExisting(path, GameFile::Access::ReadWrite); !opened)
+        if (const Outcome opened = probe.openExisting(path, GameFile::Access::ReadWrite); opened.failed())
             fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + opened.text() +
                                     QStringLiteral("); nothing written"));
     }
-    if (const Outcome opened = game.doc.Open(path, {}, EditDocument::Access::ReadOnly); !opened)
+    if (const Outcome opened = game.doc.Open(path, {}, EditDocument::Access::ReadOnly); opened.failed())
         fail(ExitFileError, path + QStringLiteral(": ") + opened.text().simplified());
 }
 
@@ -303,7 +303,7 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
     const QString backup = BackupName(game.path());
     const QByteArray asRead = game.doc.BytesRead();
     try {
-        if (const Outcome saved = game.doc.Save(save); !saved) {
+        if (const Outcome saved = game.doc.Save(save); saved.failed()) {
             switch (saved.kind()) {
             case Failure::Kind::ChangedOnDisk:
                 fail(ExitFileError, game.path() + QStringLiteral(": another program changed the file since it "

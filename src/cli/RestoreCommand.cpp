@@ -134,7 +134,7 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     }
     {
         GameFile probe;
-        if (const Outcome opened = probe.openExisting(path, GameFile::Access::ReadWrite); !opened)
+        if (const Outcome opened = probe.openExisting(path, GameFile::Access::ReadWrite); opened.failed())
             fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + opened.text() +
                                     QStringLiteral("); nothing restored"));
     }
@@ -155,7 +155,7 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     const QByteArray present = ReadFileOrFail(path);
     // A backup name can be shared by two saved games (save1.sav and
     // save1.SAV): one of another scenario or size is not this file's.
-    if (const Outcome fits = BackupFits(present, restored); !fits)
+    if (const Outcome fits = BackupFits(present, restored); fits.failed())
         fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, fits.text()));
 
     QJsonObject report{{QStringLiteral("file"), path},
@@ -219,13 +219,13 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         return;
     }
 
-    if (const Outcome backup = MakeBackup(path, kept); !backup)
+    if (const Outcome backup = MakeBackup(path, kept); backup.failed())
         fail(ExitFileError, kept + QStringLiteral(": ") + backup.text().simplified() +
                                 QStringLiteral(" The present file could not be kept; nothing restored."));
     try {
         // The present file becomes a generation too, then the backup's bytes
         // are written over it in place.
-        if (const Outcome restore = RestoreSavedGame(store, path, present, restored); !restore)
+        if (const Outcome restore = RestoreSavedGame(store, path, present, restored); restore.failed())
             fail(ExitFileError, path + QStringLiteral(": ") + restore.text().simplified() + QStringLiteral(" Nothing restored."));
     } catch (const IoError& e) {
         fail(ExitFileError, e.message() + QStringLiteral("; %1 holds the file as it was before").arg(kept));

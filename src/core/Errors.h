@@ -10,9 +10,9 @@
 //   settings write: an exception (IoError, AppError), caught once at the
 //   command boundary and shown in the default error box.
 //
-//   if (const Outcome opened = doc.Open(path, sink); !opened)
+//   if (const Outcome opened = doc.Open(path, sink); opened.failed())
 //       return show(opened.failure());
-//   QVERIFY(doc.Save(observer)); // a test of success reads as one
+//   QVERIFY(doc.Save(observer).ok()); // a test of success reads as one
 
 #include <QString>
 #include <QtGlobal>
@@ -62,9 +62,12 @@ struct Failure {
     QString reason() const { return text.section(QLatin1Char('\n'), 1); }
 };
 
-// The result of a step that can fail: success, or the Failure. It converts
-// to true on success, so that code and tests read the right way round
-// (`if (!outcome)`, `QVERIFY(outcome)`); it must not be dropped unread.
+// The result of a step that can fail: success, or the Failure. Asked by
+// name, so that code and tests read the right way round
+// (`if (!opened.ok())`, `QVERIFY(doc.Save(observer).ok())`); it must not be
+// dropped unread. It has no conversion to bool on purpose: code written for
+// a value that is set on failure does not compile against it, instead of
+// silently meaning the opposite.
 class [[nodiscard]] Outcome {
 public:
     // Success.
@@ -76,7 +79,7 @@ public:
     static Outcome Success() { return {}; }
 
     bool ok() const { return !failure_.has_value(); }
-    explicit operator bool() const { return ok(); }
+    bool failed() const { return failure_.has_value(); }
 
     // The failure; only when !ok().
     const Failure& failure() const
@@ -85,7 +88,7 @@ public:
         return *failure_;
     }
     Failure::Kind kind() const { return failure().kind; }
-    // The user's text; empty on success, so that QVERIFY2(o, qPrintable(o.text())) works.
+    // The user's text; empty on success, so that QVERIFY2(o.ok(), qPrintable(o.text())) works.
     QString text() const { return failure_ ? failure_->text : QString(); }
 
 private:

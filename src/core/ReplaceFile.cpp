@@ -120,7 +120,7 @@ Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const Repl
     for (int attempt = 0;; ++attempt) {
         temp = freshName(target);
         const Outcome created = file.createNew(temp);
-        if (created) break;
+        if (created.ok()) break;
         const NativeStat planted = StatPath(temp);
         if (attempt >= 16 || !(planted.ok || planted.isLink)) return created;
     }

@@ -14,7 +14,7 @@ Outcome WriteWholeFile(const QString& path, const QByteArray& bytes)
     if (!QDir().mkpath(folder))
         return Outcome(Failure::Kind::WriteFile, QStringLiteral("Cannot make the folder %1").arg(folder));
     try {
-        if (const Outcome replaced = ReplaceFileContent(path, bytes); !replaced)
+        if (const Outcome replaced = ReplaceFileContent(path, bytes); replaced.failed())
             return Outcome(Failure::Kind::WriteFile, replaced.text());
         return {};
     } catch (const IoError& e) {

@@ -184,7 +184,7 @@ std::optional<QByteArray> BackupGenerations::Read(const Generation& entry) const
 namespace {
 bool parse(const QByteArray& bytes, TTroupList& units, SavedGameInfo& info)
 {
-    return bool(ParseSavedGame(QByteArrayView(bytes), units, info, {}));
+    return ParseSavedGame(QByteArrayView(bytes), units, info, {}).ok();
 }
 } // namespace
 
@@ -230,14 +230,14 @@ Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
     // restore is done; one that came first is not written over unseen.
     const SaveLock lock(savedGamePath);
     GameFile file;
-    if (!file.openExisting(savedGamePath, GameFile::Access::ReadWrite))
+    if (file.openExisting(savedGamePath, GameFile::Access::ReadWrite).failed())
         return Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
     if (ReadWholeFile(savedGamePath) != std::optional<QByteArray>(present))
         return Failure{Failure::Kind::ChangedOnDisk,
                        QStringLiteral("The saved game was changed by another program; nothing restored.")};
     // The file as it is now becomes a generation first, so that the restore
     // itself can be undone; without it nothing is written.
-    if (!store.Keep(savedGamePath, present))
+    if (store.Keep(savedGamePath, present).failed())
         return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)
                                                        + QStringLiteral("\nThe file as it is now could not be kept.")};
     // In place, so that the file keeps its owner, permissions and links.

@@ -48,7 +48,7 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
     if (access == Access::ForEditing) {
         // A file that a save could not write is not offered for editing.
         GameFile probe;
-        if (!probe.openExisting(path, GameFile::Access::ReadWrite))
+        if (probe.openExisting(path, GameFile::Access::ReadWrite).failed())
             return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
     }
     TTroupList units;
@@ -59,7 +59,7 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
     std::vector<ListedUnit> listed;
     if (Outcome read = ReadSavedGame(
             path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes);
-        !read)
+        read.failed())
         return read;
 
     units_ = std::move(units);
@@ -282,7 +282,7 @@ Outcome EditDocument::Save(SaveObserver& observer)
     // the unit table and prestige: the same checks as for the in-place write.
     {
         SaveSession check;
-        if (Outcome opened = check.Open(fileName_, info_.Scenario); !opened) return opened;
+        if (Outcome opened = check.Open(fileName_, info_.Scenario); opened.failed()) return opened;
     }
     const std::optional<QByteArray> current = ReadWholeFile(fileName_);
     if (!current) return writeError;
@@ -296,7 +296,7 @@ Outcome EditDocument::Save(SaveObserver& observer)
 
     observer.SaveStarted();
     // The backup is the file as just read and compared.
-    if (Outcome backup = WriteBackup(*current, fileName_, BackupName(fileName_)); !backup) {
+    if (Outcome backup = WriteBackup(*current, fileName_, BackupName(fileName_)); backup.failed()) {
         if (!observer.ContinueWithoutBackup(backup.failure())) return backup;
     }
 
@@ -305,11 +305,11 @@ Outcome EditDocument::Save(SaveObserver& observer)
     // above was made (or refused by the user's own choice).
     (void)BackupGenerations().Keep(fileName_, *current);
     const QByteArray content = newContent(*current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
-    if (!ReplaceFileContent(fileName_, content)) {
+    if (ReplaceFileContent(fileName_, content).failed()) {
         // The folder takes no new file: the unit table and prestige are
         // written in place, as the game's own files always were.
         SaveSession session;
-        if (Outcome opened = session.Open(fileName_, info_.Scenario); !opened) return opened;
+        if (Outcome opened = session.Open(fileName_, info_.Scenario); opened.failed()) return opened;
         session.WritePrestige(info_.AlliedPrestige, info_.AxisPrestige);
         session.WriteUnits(units_);
         session.Finish();

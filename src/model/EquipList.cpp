@@ -94,7 +94,7 @@ Outcome ReadEquipment(const QString& path, TEquipList& list)
     GameFile file;
     // The catalogue is only ever read, so a file we may only read (a game
     // directory without write permission) is fine.
-    if (!file.openExisting(path, GameFile::Access::ReadOnly))
+    if (file.openExisting(path, GameFile::Access::ReadOnly).failed())
         return Failure{Failure::Kind::ReadEquipment, QString::fromLatin1(kEquipmentReadError)};
     // The whole catalogue in a few large reads; its size is taken once.
     QByteArray bytes;

@@ -31,7 +31,7 @@ Outcome WriteBackup(QByteArrayView bytes, const QString& source, const QString& 
     options.followLink = false;
     options.permissionsFrom = source;
     try {
-        if (ReplaceFileContent(destination, bytes, options)) return {};
+        if (ReplaceFileContent(destination, bytes, options).ok()) return {};
     } catch (const IoError&) {
     }
     return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)};
@@ -54,7 +54,7 @@ Outcome SaveSession::Open(const QString& fileName, int scenario)
 {
     fileName_ = fileName;
     U_ = UnitTableOffset(scenario);
-    if (U_ < 0 || !file_.openExisting(fileName, GameFile::Access::ReadWrite))
+    if (U_ < 0 || file_.openExisting(fileName, GameFile::Access::ReadWrite).failed())
         return Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
     // A file shortened since it was read no longer holds the unit table and
     // the prestige words; writing them would extend it with made-up bytes.

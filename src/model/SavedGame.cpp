@@ -51,7 +51,7 @@ Outcome ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& in
 std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     GameFile file;
-    if (!file.openExisting(path, GameFile::Access::ReadOnly)) return std::nullopt;
+    if (file.openExisting(path, GameFile::Access::ReadOnly).failed()) return std::nullopt;
     // Read up to the end the system reports (a read of nothing), so that the
     // bytes are the whole file even when its size changed after it was taken.
     QByteArray bytes(qsizetype(qMax<qint64>(file.size(), 0)) + 1, Qt::Uninitialized);
@@ -74,7 +74,7 @@ Outcome ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info
     if (!bytes) return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
     // Everything was read: only now is anything handed on.
     Outcome parsed = ParseSavedGame(*bytes, list, info, sink);
-    if (parsed && bytesRead) *bytesRead = *bytes;
+    if (parsed.ok() && bytesRead) *bytesRead = *bytes;
     return parsed;
 }
 

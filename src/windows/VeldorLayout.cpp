@@ -319,7 +319,7 @@ void TVeldorForm::FormCreate()
     StartUpSettings(settings_, this, loadFailed_);
     rebuildRecentMenu();
     if (loadFailed_) return;
-    if (const Outcome loaded = doc_.LoadEquipment(settings_.PanzEquip); !loaded) {
+    if (const Outcome loaded = doc_.LoadEquipment(settings_.PanzEquip); loaded.failed()) {
         loadFailed_ = true;
         showFailure(loaded.failure());
     }

@@ -96,7 +96,7 @@ bool TVeldorForm::SaveSavedGame()
         reportError(*failure);
         return false;
     }
-    if (!saved) {
+    if (saved.failed()) {
         // The saved game could not be opened for writing. A refused backup
         // and a changed file have been asked about already; nothing was
         // written, and every edit stays.

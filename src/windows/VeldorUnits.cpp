@@ -120,7 +120,7 @@ void TVeldorForm::OpenSavedGame(const QString& path)
         showNoFile();
         throw;
     }
-    if (!opened) {
+    if (opened.failed()) {
         showFailure(opened.failure());
         showNoFile();
         return;

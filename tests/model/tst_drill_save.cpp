@@ -92,7 +92,7 @@ struct SaveEnd {
     Outcome open;
     Outcome backup;
     bool threw = false;
-    bool opened() const { return bool(open); }
+    bool opened() const { return open.ok(); }
 };
 
 // The programs' save sequence, without the window's progress notice: a
@@ -104,11 +104,11 @@ SaveEnd runSave(const QString& path, const TTroupList& list, quint16 allied, qui
     SaveEnd o;
     SaveSession session;
     o.open = session.Open(path, Scenario);
-    if (!o.open) return o;
+    if (o.open.failed()) return o;
     try {
         o.backup = session.MakeBackup();
         test::FailingFileLayer& f = test::faults();
-        if (!o.backup && f.failWritesAfter >= 0) f.failWritesAfter = qMin(f.failWritesAfter, f.bytesWritten);
+        if (o.backup.failed() && f.failWritesAfter >= 0) f.failWritesAfter = qMin(f.failWritesAfter, f.bytesWritten);
         session.WritePrestige(allied, axis);
         session.WriteUnits(list);
         session.Finish();
@@ -188,7 +188,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("GAME01.SAV"));
         QVERIFY(writeBytes(path, base_));
         SavedGameInfo info;
-        QVERIFY(ReadSavedGame(path, newList_, info, {}));
+        QVERIFY(ReadSavedGame(path, newList_, info, {}).ok());
         // The edit: every record changes (so a torn table shows), both
         // prestige words change.
         for (qint32 i = 0; i < newList_.Count(); ++i) {
@@ -271,7 +271,7 @@ private slots:
 
             // A backup that could not be finished was reported and left
             // nothing behind but the files that were there.
-            const bool backupFailed = !o.backup;
+            const bool backupFailed = o.backup.failed();
             if (backupFailed) {
                 QCOMPARE(o.backup.kind(), Failure::Kind::WriteBackup);
                 QCOMPARE(o.backup.text(), QStringLiteral("Error writing Backup-file."));
@@ -305,7 +305,7 @@ private slots:
             TTroupList list;
             generation(base, g, &list);
             const SaveEnd o = runSave(path, list, quint16(g), quint16(g * 7));
-            if (!o.opened() || !o.backup || o.threw) QFAIL("a save failed in the child");
+            if (!o.opened() || o.backup.failed() || o.threw) QFAIL("a save failed in the child");
         }
     }
 
@@ -422,7 +422,7 @@ private slots:
         restoreLimit(); // before QTest writes its report
         QVERIFY(o.opened());
         QVERIFY2(!o.threw, "writing in place needs no new room and must go through");
-        QVERIFY(!o.backup);
+        QVERIFY(o.backup.failed());
         QCOMPARE(o.backup.kind(), Failure::Kind::WriteBackup);
         QCOMPARE(o.backup.text(), QStringLiteral("Error writing Backup-file."));
         QCOMPARE(fileBytes(path), newContent_);
@@ -463,7 +463,7 @@ private slots:
         QVERIFY(!o.opened());
         QCOMPARE(o.open.kind(), Failure::Kind::WriteFile);
         QCOMPARE(o.open.text(), text);
-        QVERIFY(o.backup);
+        QVERIFY(o.backup.ok());
         QCOMPARE(fileBytes(backupPath), earlierBackup);
         if (keep < 0) QVERIFY(!QFileInfo::exists(path));
         else QCOMPARE(fileBytes(path), base_.left(keep));
@@ -493,7 +493,7 @@ private slots:
         const SaveEnd o = runSave(path, newList_, newAllied_, newAxis_);
         QVERIFY(o.opened());
         QVERIFY(!o.threw);
-        QVERIFY(o.backup);
+        QVERIFY(o.backup.ok());
         QCOMPARE(fileBytes(path), newContent_);
         QCOMPARE(fileBytes(backupPath), base_);
         QVERIFY(!QFileInfo(backupPath).isSymLink());
@@ -545,7 +545,7 @@ private slots:
         if (asRoot) QVERIFY(::seteuid(0) == 0);
         QVERIFY(o.opened());
         QVERIFY(!o.threw);
-        QVERIFY(!o.backup);
+        QVERIFY(o.backup.failed());
         QCOMPARE(o.backup.kind(), Failure::Kind::WriteBackup);
         QCOMPARE(o.backup.text(), QStringLiteral("Error writing Backup-file."));
         QCOMPARE(fileBytes(path), newContent_);

@@ -66,8 +66,8 @@ class TestEditDocument : public QObject {
     {
         doc = std::make_unique<EditDocument>();
         const QString cat = test::writeFixture(*dir, QStringLiteral("Panzequp.eqp"), sample::SampleCatalogue().Bytes());
-        QVERIFY(doc->LoadEquipment(cat));
-        QVERIFY(doc->Open(gamePath, {}));
+        QVERIFY(doc->LoadEquipment(cat).ok());
+        QVERIFY(doc->Open(gamePath, {}).ok());
     }
     QStringList files() const
     {
@@ -131,7 +131,7 @@ private slots:
         }
 
         EditDocument d;
-        QVERIFY(d.Open(gamePath, {}));
+        QVERIFY(d.Open(gamePath, {}).ok());
         d.MakeCurrent(7, QStringLiteral("Iron Wolves"));
         QVERIFY(d.HasFile());
 
@@ -140,7 +140,7 @@ private slots:
                                                 forEditing ? EditDocument::Access::ForEditing
                                                            : EditDocument::Access::ReadOnly);
         if (!failure.isEmpty()) {
-            QVERIFY(!opened);
+            QVERIFY(opened.failed());
             QCOMPARE(opened.kind(), Failure::Kind::ReadFile);
             QCOMPARE(opened.text(), failure);
             QVERIFY(!d.HasFile());
@@ -150,7 +150,7 @@ private slots:
             QVERIFY(rec.units.isEmpty());
             return;
         }
-        QVERIFY2(opened, qPrintable(opened.text()));
+        QVERIFY2(opened.ok(), qPrintable(opened.text()));
         QVERIFY(d.HasFile());
         QCOMPARE(d.FileName(), path);
         QCOMPARE(d.Scenario(), 16);
@@ -192,7 +192,7 @@ private slots:
         openSample();
         if (!withCatalogue) {
             doc = std::make_unique<EditDocument>();
-            QVERIFY(doc->Open(gamePath, {}));
+            QVERIFY(doc->Open(gamePath, {}).ok());
         }
         // A movement that is not the class's, so that taking it shows.
         TroupRecord start = doc->Unit(7);
@@ -389,12 +389,12 @@ private slots:
 
         const Outcome set = doc->SetField(s, field, value);
         if (!refusal.isEmpty()) {
-            QVERIFY(!set);
+            QVERIFY(set.failed());
             QCOMPARE(set.text(), refusal);
             for (qint16 k = 1; k <= 413; ++k) QCOMPARE(doc->Unit(k), doc->OriginalUnit(k));
             return;
         }
-        QVERIFY2(set, qPrintable(set.text()));
+        QVERIFY2(set.ok(), qPrintable(set.text()));
         const TroupRecord after = doc->Unit(s);
         QCOMPARE(FieldValue(after, field), value);
         // A new class brings its movement; nothing else changes.
@@ -417,12 +417,12 @@ private slots:
         doc->SetPrestige(Side::Axis, 7);
         doc->SetPrestige(Side::Allied, 9);
         // Changed and changed back: no change.
-        QVERIFY(doc->SetField(9, FieldId::Fuel, 200));
-        QVERIFY(doc->SetField(9, FieldId::Fuel, doc->OriginalUnit(9).Fuel()));
+        QVERIFY(doc->SetField(9, FieldId::Fuel, 200).ok());
+        QVERIFY(doc->SetField(9, FieldId::Fuel, doc->OriginalUnit(9).Fuel()).ok());
         // Slot 12 before slot 3 in time, after it in the list.
-        QVERIFY(doc->SetField(12, FieldId::Fuel, 1));
-        QVERIFY(doc->SetField(3, FieldId::Class, 20));
-        QVERIFY(doc->SetField(3, FieldId::Strength, 2));
+        QVERIFY(doc->SetField(12, FieldId::Fuel, 1).ok());
+        QVERIFY(doc->SetField(3, FieldId::Class, 20).ok());
+        QVERIFY(doc->SetField(3, FieldId::Strength, 2).ok());
 
         const TroupRecord u3 = doc->OriginalUnit(3);
         const int mvt20 = sample::SampleCatalogue().Entry(20).MVT();
@@ -465,9 +465,9 @@ private slots:
     {
         openSample();
         doc->SetPrestige(Side::Allied, 0x1234);
-        QVERIFY(doc->SetField(4, FieldId::Experience, 599));
+        QVERIFY(doc->SetField(4, FieldId::Experience, 599).ok());
         RecordingObserver observer;
-        QVERIFY(doc->Save(observer));
+        QVERIFY(doc->Save(observer).ok());
         QCOMPARE(observer.started, 1);
         QVERIFY(observer.asked.empty());
 
@@ -498,7 +498,7 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir("save03.VDB"));
         const QStringList before = files();
         doc->SetPrestige(Side::Axis, 4321);
-        QVERIFY(doc->SetField(7, FieldId::Strength, 1));
+        QVERIFY(doc->SetField(7, FieldId::Strength, 1).ok());
         RecordingObserver observer(goOn);
         const Outcome saved = doc->Save(observer);
 
@@ -509,13 +509,13 @@ private slots:
         QCOMPARE(files(), before);
         QVERIFY(QFileInfo(dir->filePath("save03.VDB")).isDir());
         if (goOn) {
-            QVERIFY(saved);
+            QVERIFY(saved.ok());
             QCOMPARE(fileBytes(gamePath).mid(10177 + 20257 + 2, 2), QByteArray("\xe1\x10", 2));
             QCOMPARE(quint8(fileBytes(gamePath)[10177 + 49 * 6 + 31]), quint8(1));
             QVERIFY(doc->IsSaved());
             QVERIFY(doc->Changes().empty());
         } else {
-            QVERIFY(!saved);
+            QVERIFY(saved.failed());
             QCOMPARE(saved.kind(), Failure::Kind::WriteBackup);
             QCOMPARE(saved.text(), QString("Error writing Backup-file."));
             QCOMPARE(fileBytes(gamePath), original);
@@ -548,7 +548,7 @@ private slots:
         doc->SetPrestige(Side::Allied, 1);
         RecordingObserver observer;
         const Outcome saved = doc->Save(observer);
-        QVERIFY(!saved);
+        QVERIFY(saved.failed());
         QCOMPARE(saved.kind(), Failure::Kind::WriteFile);
         QCOMPARE(saved.text(), text);
         QCOMPARE(observer.started, 0);

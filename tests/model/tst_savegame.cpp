@@ -29,7 +29,7 @@ struct OpenGame {
 std::unique_ptr<OpenGame> readGame(const QString& path)
 {
     auto g = std::make_unique<OpenGame>();
-    if (!ReadSavedGame(path, g->list, g->info, nullptr)) return nullptr;
+    if (ReadSavedGame(path, g->list, g->info, nullptr).failed()) return nullptr;
     return g;
 }
 
@@ -39,11 +39,11 @@ bool saveAll(const QString& path, int scenario, quint16 allied, quint16 axis, co
              QStringList* told = nullptr)
 {
     SaveSession session;
-    if (const Outcome opened = session.Open(path, scenario); !opened) {
+    if (const Outcome opened = session.Open(path, scenario); opened.failed()) {
         if (told) *told << opened.text();
         return false;
     }
-    if (const Outcome backup = session.MakeBackup(); !backup)
+    if (const Outcome backup = session.MakeBackup(); backup.failed())
         if (told) *told << backup.text();
     session.WritePrestige(allied, axis);
     session.WriteUnits(list);
@@ -128,7 +128,7 @@ private slots:
         for (int i = 0; i < size; ++i) bytes[i] = char(sample::PatternByte(i, 9));
         const QString source = writeFile("save01.sav", bytes);
         const QString backup = writeFile("save01.VDB", QByteArray(100000, 'o'));
-        QVERIFY(MakeBackup(source, backup));
+        QVERIFY(MakeBackup(source, backup).ok());
         QCOMPARE(fileBytes(backup), bytes);
         QCOMPARE(fileBytes(source), bytes);
         QCOMPARE(files(), QStringList({"save01.VDB", "save01.sav"}));
@@ -155,7 +155,7 @@ private slots:
             QVERIFY(QFile::link(source, backup + ".tmp"));
         else
             writeFile("save03.VDB.tmp", "half a copy");
-        QVERIFY(MakeBackup(source, backup));
+        QVERIFY(MakeBackup(source, backup).ok());
         QCOMPARE(fileBytes(source), bytes);
         QCOMPARE(fileBytes(backup), bytes);
         QVERIFY(!QFileInfo(backup).isSymLink());
@@ -193,7 +193,7 @@ private slots:
         const Outcome outcome = MakeBackup(source, backup);
         test::clearFaults();
 
-        QVERIFY(!outcome);
+        QVERIFY(outcome.failed());
         QCOMPARE(outcome.kind(), Failure::Kind::WriteBackup);
         QCOMPARE(outcome.text(), QString("Error writing Backup-file."));
         QCOMPARE(fileBytes(source), bytes);
@@ -232,7 +232,7 @@ private slots:
         if (kind == "isdir") QVERIFY(QDir(dir->path()).mkdir("save.VDB"));
         const QStringList before = files();
         const Outcome outcome = MakeBackup(source, backup);
-        QVERIFY(!outcome);
+        QVERIFY(outcome.failed());
         QCOMPARE(outcome.kind(), failureKind);
         QCOMPARE(outcome.text(), message);
         QCOMPARE(files(), before);
@@ -277,8 +277,8 @@ private slots:
         QVERIFY(g->list.FindBySlot(100));
 
         SaveSession s;
-        QVERIFY(s.Open(path, scenario));
-        QVERIFY(s.MakeBackup());
+        QVERIFY(s.Open(path, scenario).ok());
+        QVERIFY(s.MakeBackup().ok());
         s.WritePrestige(65535, 1);
         s.WriteUnits(g->list);
         s.Finish();
@@ -373,7 +373,7 @@ private slots:
         const QStringList before = files();
         SaveSession s;
         const Outcome outcome = s.Open(path, scenario);
-        QVERIFY(!outcome);
+        QVERIFY(outcome.failed());
         QCOMPARE(outcome.kind(), Failure::Kind::WriteFile);
         QCOMPARE(outcome.text(), text);
         QVERIFY(!s.IsOpen());
@@ -414,8 +414,8 @@ private slots:
         auto g = readGame(path);
         QVERIFY(g);
         SaveSession s;
-        QVERIFY(s.Open(path, 1));
-        QVERIFY(s.MakeBackup());
+        QVERIFY(s.Open(path, 1).ok());
+        QVERIFY(s.MakeBackup().ok());
         test::FailingFileLayer& f = test::faults();
         (fault == "fail" ? f.failWritesAfter : f.shortWritesAfter) = f.bytesWritten + after;
         QVERIFY_THROWS_EXCEPTION(IoError, {
