@@ -182,7 +182,7 @@ QString SaveComparison::ScenarioWarning() const
 {
     if (SameScenario()) return QString();
     auto name = [](int s) { return QStringLiteral("%1 %2").arg(s).arg(ScenarioName(s)); };
-    return QStringLiteral("Warning: the saved games are of different scenarios (%1, %2); their units are compared by slot.")
+    return QStringLiteral("The saved games are of different scenarios (%1, %2); their units are compared by slot.")
         .arg(name(firstScenario), name(secondScenario));
 }
 

@@ -156,7 +156,7 @@ private slots:
         QVERIFY(!same.Same());
         QVERIFY(same.differences.empty());
         QCOMPARE(same.ScenarioWarning(),
-                 QStringLiteral("Warning: the saved games are of different scenarios (3 Crusader, 16 Overlord); "
+                 QStringLiteral("The saved games are of different scenarios (3 Crusader, 16 Overlord); "
                                 "their units are compared by slot."));
         auto u = checks::CleanTank("Clean Cuirassiers");
         u.strength = 0;
