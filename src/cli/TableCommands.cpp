@@ -132,7 +132,7 @@ void ImportCommand(const Console& console, const ParsedArgs& args)
     game.doc.Equipment() = equipment.list;
 
     UnitPlan plan;
-    if (const Outcome planned = PlanImport(game.doc, csv, plan); !planned)
+    if (const Outcome planned = PlanImport(game.doc, csv, plan); planned.failed())
         refuse((name == QLatin1String("-") ? QStringLiteral("standard input") : name) + QStringLiteral(": ") +
                planned.text() + QStringLiteral("; nothing written"));
     ApplyPlan(game.doc, plan);
@@ -155,7 +155,7 @@ void BatchCommand(const Console& console, const ParsedArgs& args)
     if (const std::optional<FilterError> error = UnitFilter::Parse(args.value(QStringLiteral("where")), filter))
         fail(ExitUsageError, QStringLiteral("--where: ") + error->message);
     std::vector<BatchSetting> settings;
-    if (const Outcome parsed = ParseBatchSettings(args.positional.mid(1), settings); !parsed)
+    if (const Outcome parsed = ParseBatchSettings(args.positional.mid(1), settings); parsed.failed())
         fail(ExitUsageError, parsed.text());
     bool needsEquipment = filter.NeedsCatalogue();
     for (const BatchSetting& s : settings)
@@ -170,7 +170,7 @@ void BatchCommand(const Console& console, const ParsedArgs& args)
 
     const std::vector<qint16> matching = MatchingSlots(game.doc, filter);
     UnitPlan plan;
-    if (const Outcome planned = PlanBatch(game.doc, matching, settings, plan); !planned)
+    if (const Outcome planned = PlanBatch(game.doc, matching, settings, plan); planned.failed())
         refuse(planned.text() + QStringLiteral("; nothing written"));
     if (!args.has(QStringLiteral("json")))
         console.out << matching.size() << (matching.size() == 1 ? " unit matches" : " units match") << ", "

@@ -97,7 +97,7 @@ Outcome ParseBatchSettings(const QStringList& texts, std::vector<BatchSetting>& 
     std::vector<BatchSetting> parsed;
     for (const QString& text : texts) {
         BatchSetting s;
-        if (Outcome o = parseSetting(text, s); !o) return o;
+        if (Outcome o = parseSetting(text, s); o.failed()) return o;
         for (const BatchSetting& p : parsed)
             if (p.field == s.field)
                 return refuse(QStringLiteral("%1 is given twice").arg(QLatin1String(FieldOf(s.field).name)));

@@ -46,7 +46,7 @@ public:
     Outcome Read(const std::vector<TextRow>& rows, UnitPlan& plan)
     {
         if (rows.empty()) return refuse(QStringLiteral("there is no header line"));
-        if (Outcome o = header(rows.front()); !o) return o;
+        if (Outcome o = header(rows.front()); o.failed()) return o;
         const bool bySlot = has(UnitColumn::Slot);
         if (!bySlot && !selected_) return refuse(QStringLiteral("the header has no Slot column: rows are matched by slot"));
         const size_t dataRows = rows.size() - 1;
@@ -90,7 +90,7 @@ public:
             }
             const TroupRecord before = doc_.Unit(slot);
             TroupRecord after = before;
-            if (Outcome o = unit(row, after); !o) return o;
+            if (Outcome o = unit(row, after); o.failed()) return o;
             result.Add(slot, before, after);
         }
         plan = std::move(result);
@@ -284,7 +284,7 @@ QByteArray ExportCsv(const EditDocument& doc)
 Outcome PlanPaste(const EditDocument& doc, const QString& text, const std::vector<qint16>& selected, UnitPlan& plan)
 {
     std::vector<TextRow> rows;
-    if (Outcome o = ReadDelimited(text, u'\t', rows); !o) return o;
+    if (Outcome o = ReadDelimited(text, u'\t', rows); o.failed()) return o;
     return RowReader(doc, &selected).Read(rows, plan);
 }
 
@@ -293,7 +293,7 @@ Outcome PlanImport(const EditDocument& doc, const QByteArray& csv, UnitPlan& pla
     QByteArray bytes = csv;
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
     std::vector<TextRow> rows;
-    if (Outcome o = ReadDelimited(QString::fromUtf8(bytes), u',', rows); !o) return o;
+    if (Outcome o = ReadDelimited(QString::fromUtf8(bytes), u',', rows); o.failed()) return o;
     return RowReader(doc, nullptr).Read(rows, plan);
 }
 

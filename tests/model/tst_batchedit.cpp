@@ -20,7 +20,7 @@ class TestBatchEdit : public QObject {
         UnitFilter filter;
         if (UnitFilter::Parse(where, filter)) return Outcome(Failure::Kind::InvalidValue, QStringLiteral("filter"));
         std::vector<BatchSetting> parsed;
-        if (Outcome o = ParseBatchSettings(settings, parsed); !o) return o;
+        if (Outcome o = ParseBatchSettings(settings, parsed); o.failed()) return o;
         return PlanBatch(*doc, MatchingSlots(*doc, filter), parsed, out);
     }
 
@@ -29,8 +29,8 @@ private slots:
     {
         files = std::make_unique<Fx>();
         doc = std::make_unique<EditDocument>();
-        QVERIFY(!doc->LoadEquipment(files->equipPath));
-        QVERIFY(!doc->Open(files->gamePath, {}));
+        QVERIFY(doc->LoadEquipment(files->equipPath).ok());
+        QVERIFY(doc->Open(files->gamePath, {}).ok());
     }
 
     // Every matching unit gets exactly the bytes of its settings; no other
@@ -38,7 +38,7 @@ private slots:
     void axisTanks()
     {
         UnitPlan p;
-        QVERIFY(plan(QStringLiteral("side=axis type=Tank"), {QStringLiteral("exp=300"), QStringLiteral("fuel=cap")}, p));
+        QVERIFY(plan(QStringLiteral("side=axis type=Tank"), {QStringLiteral("exp=300"), QStringLiteral("fuel=cap")}, p).ok());
         QList<int> planned;
         for (const PlannedUnit& u : p.units) planned << u.slot;
         QCOMPARE(planned, (QList<int>{2, 4, 8}));
@@ -89,7 +89,7 @@ private slots:
         QFETCH(int, field);
         QFETCH(int, value);
         UnitPlan p;
-        QVERIFY(plan(QStringLiteral("slot=%1").arg(slot), {setting}, p));
+        QVERIFY(plan(QStringLiteral("slot=%1").arg(slot), {setting}, p).ok());
         ApplyPlan(*doc, p);
         QCOMPARE(FieldValue(doc->Unit(qint16(slot)), FieldId(field)), value);
     }
@@ -97,7 +97,7 @@ private slots:
     void classBringsMovement()
     {
         UnitPlan p;
-        QVERIFY(plan(QStringLiteral("slot=2"), {QStringLiteral("class=3")}, p));
+        QVERIFY(plan(QStringLiteral("slot=2"), {QStringLiteral("class=3")}, p).ok());
         QCOMPARE(p.units.front().after.Movement(), quint8(6));
     }
 
@@ -110,9 +110,9 @@ private slots:
         sample::SavedGameBuilder game = Fx::Game();
         game.SetUnit(2, rec);
         QVERIFY(game.WriteTo(files->gamePath));
-        QVERIFY(!doc->Open(files->gamePath, {}));
+        QVERIFY(doc->Open(files->gamePath, {}).ok());
         UnitPlan p;
-        QVERIFY(plan(QStringLiteral("slot=2"), {QStringLiteral("str=12"), QStringLiteral("moved=no")}, p));
+        QVERIFY(plan(QStringLiteral("slot=2"), {QStringLiteral("str=12"), QStringLiteral("moved=no")}, p).ok());
         QVERIFY(p.IsEmpty());
     }
 
@@ -137,7 +137,7 @@ private slots:
         QFETCH(QString, message);
         UnitPlan p;
         const Outcome o = plan(QString(), settings, p);
-        QVERIFY(!o);
+        QVERIFY(o.failed());
         QCOMPARE(o.text(), message);
         QVERIFY(p.IsEmpty());
     }
@@ -150,10 +150,10 @@ private slots:
         sample::UnitValues u = Fx::Unit("Lost Tank", 77, 5, 0, 1, 1, 1, 1);
         game.SetUnit(10, u);
         QVERIFY(game.WriteTo(files->gamePath));
-        QVERIFY(!doc->Open(files->gamePath, {}));
+        QVERIFY(doc->Open(files->gamePath, {}).ok());
         UnitPlan p;
         const Outcome o = plan(QStringLiteral("side=axis"), {QStringLiteral("fuel=cap")}, p);
-        QVERIFY(!o);
+        QVERIFY(o.failed());
         QCOMPARE(o.text(), QStringLiteral("fuel=cap: the class of slot 10 \"Lost Tank\" (77) is not in the equipment file"));
         QVERIFY(p.IsEmpty());
     }

@@ -29,8 +29,8 @@ class TestUnitFilter : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(!doc.LoadEquipment(files.equipPath));
-        QVERIFY(!doc.Open(files.gamePath, {}));
+        QVERIFY(doc.LoadEquipment(files.equipPath).ok());
+        QVERIFY(doc.Open(files.gamePath, {}).ok());
     }
 
     void matches_data()

@@ -15,7 +15,7 @@ namespace {
 QByteArray withCell(const QByteArray& csv, int slot, const QString& header, const QString& value)
 {
     std::vector<TextRow> rows;
-    if (!ReadDelimited(QString::fromUtf8(csv), u',', rows)) return QByteArray();
+    if (ReadDelimited(QString::fromUtf8(csv), u',', rows).failed()) return QByteArray();
     const qsizetype col = rows[0].cells.indexOf(header);
     std::vector<QStringList> out;
     for (TextRow& r : rows) {
@@ -36,8 +36,8 @@ private slots:
     {
         files = std::make_unique<Fx>();
         doc = std::make_unique<EditDocument>();
-        QVERIFY(!doc->LoadEquipment(files->equipPath));
-        QVERIFY(!doc->Open(files->gamePath, {}));
+        QVERIFY(doc->LoadEquipment(files->equipPath).ok());
+        QVERIFY(doc->Open(files->gamePath, {}).ok());
     }
 
     void exportText()
@@ -59,7 +59,7 @@ private slots:
     void exportImportsUnchanged()
     {
         UnitPlan plan;
-        QVERIFY(PlanImport(*doc, ExportCsv(*doc), plan));
+        QVERIFY(PlanImport(*doc, ExportCsv(*doc), plan).ok());
         QVERIFY(plan.IsEmpty());
     }
 
@@ -85,7 +85,7 @@ private slots:
         const QByteArray csv = withCell(ExportCsv(*doc), slot, header, value);
         UnitPlan plan;
         const Outcome o = PlanImport(*doc, csv, plan);
-        QVERIFY2(o, qPrintable(o.text()));
+        QVERIFY2(o.ok(), qPrintable(o.text()));
         QCOMPARE(int(plan.units.size()), 1);
         QCOMPARE(plan.units[0].slot, qint16(slot));
         QByteArray expected = doc->Unit(qint16(slot)).ToBytes();
@@ -98,13 +98,13 @@ private slots:
         // Without the number columns a class is taken by its name.
         QString text = QStringLiteral("Slot,Class\r\n2,Panther\r\n");
         UnitPlan plan;
-        QVERIFY(PlanImport(*doc, text.toUtf8(), plan));
+        QVERIFY(PlanImport(*doc, text.toUtf8(), plan).ok());
         QCOMPARE(int(plan.units[0].after.UnitClass()), int(Fx::Panther));
         // The present name is left alone, even where two entries share it.
-        QVERIFY(PlanImport(*doc, QByteArrayLiteral("Slot,Class\n8,Tiger\n"), plan));
+        QVERIFY(PlanImport(*doc, QByteArrayLiteral("Slot,Class\n8,Tiger\n"), plan).ok());
         QVERIFY(plan.IsEmpty());
         // With the number column there, the name is not read.
-        QVERIFY(PlanImport(*doc, QByteArrayLiteral("Slot,Class,Class No.\n2,Nonsense,2\n"), plan));
+        QVERIFY(PlanImport(*doc, QByteArrayLiteral("Slot,Class,Class No.\n2,Nonsense,2\n"), plan).ok());
         QVERIFY(plan.IsEmpty());
     }
 
@@ -142,7 +142,7 @@ private slots:
         UnitPlan plan;
         plan.Add(1, TroupRecord(), doc->Unit(1));
         const Outcome o = PlanImport(*doc, csv, plan);
-        QVERIFY(!o);
+        QVERIFY(o.failed());
         QCOMPARE(o.text(), message);
         // The plan given stays as it was: nothing of a refused file is used.
         QCOMPARE(int(plan.units.size()), 1);
@@ -151,13 +151,13 @@ private slots:
     void readDelimited()
     {
         std::vector<TextRow> rows;
-        QVERIFY(ReadDelimited(QStringLiteral("a,\"b,\"\"c\"\"\r\nd\",e\r\n\r\nf\rg,"), u',', rows));
+        QVERIFY(ReadDelimited(QStringLiteral("a,\"b,\"\"c\"\"\r\nd\",e\r\n\r\nf\rg,"), u',', rows).ok());
         QCOMPARE(int(rows.size()), 3);
         QCOMPARE(rows[0].cells, (QStringList{"a", "b,\"c\"\r\nd", "e"}));
         QCOMPARE(rows[1].line, 4);
         QCOMPARE(rows[1].cells, (QStringList{"f"}));
         QCOMPARE(rows[2].cells, (QStringList{"g", ""}));
-        QVERIFY(!ReadDelimited(QStringLiteral("\"a\"b"), u',', rows));
+        QVERIFY(ReadDelimited(QStringLiteral("\"a\"b"), u',', rows).failed());
     }
 
     // Three copied rows pasted onto other units: by slot when the Slot
@@ -169,12 +169,12 @@ private slots:
                  QStringLiteral("Side\tSlot\tName\tClass\tTransport\tStrength\tExperience\tEntrench.\tFuel\tAmmo\t"
                                 "X-Coord.\tY-Coord.\tMoved\tMovement\tDead"));
         UnitPlan plan;
-        QVERIFY(PlanPaste(*doc, copied, {}, plan));
+        QVERIFY(PlanPaste(*doc, copied, {}, plan).ok());
         QVERIFY(plan.IsEmpty());
 
         // A spreadsheet's three rows without slots go to the selection.
         const QString sheet = QStringLiteral("Fuel\tAmmo\tMoved\n1\t2\tyes\n3\t4\tno\n5\t6\tyes\n");
-        QVERIFY(PlanPaste(*doc, sheet, {1, 3, 413}, plan));
+        QVERIFY(PlanPaste(*doc, sheet, {1, 3, 413}, plan).ok());
         QCOMPARE(int(plan.units.size()), 3);
         QCOMPARE(plan.units[0].slot, qint16(1));
         QCOMPARE(int(plan.units[2].after.Fuel()), 5);
