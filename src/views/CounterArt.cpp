@@ -25,17 +25,6 @@ CounterColours DeadColours(Side)
 
 namespace {
 
-double linear(int channel)
-{
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(const QColor& c)
-{
-    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
-}
-
 QPointF at(const QRectF& r, double u, double v)
 {
     return {r.left() + u * r.width(), r.top() + v * r.height()};
@@ -58,12 +47,6 @@ QRectF fitted(const QRectF& frame, double aspect)
 }
 
 } // namespace
-
-double ContrastRatio(const QColor& a, const QColor& b)
-{
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 void DrawUnitSymbol(QPainter& painter, const QRectF& frame, UnitSymbol symbol, const QColor& ink)
 {
@@ -148,7 +131,8 @@ void DrawCounter(QPainter& painter, const QRectF& square, const MapUnit& unit)
     const CounterColours colours = unit.alive ? SideColours(unit.side) : DeadColours(unit.side);
     const double c = square.width();
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    // The square and its border sharp on the pixel grid, the symbol smooth.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
     painter.setBrush(colours.fill);
     painter.drawRect(square);
@@ -162,6 +146,7 @@ void DrawCounter(QPainter& painter, const QRectF& square, const MapUnit& unit)
     painter.setBrush(Qt::NoBrush);
     const double inset = painter.pen().widthF() / 2.0;
     painter.drawRect(square.adjusted(inset, inset, -inset, -inset));
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     // Small counters show their colour and symbol only.
     const bool withText = c >= 16.0;

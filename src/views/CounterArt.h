@@ -24,9 +24,6 @@ struct CounterColours {
 CounterColours SideColours(Side side);
 CounterColours DeadColours(Side side);
 
-// The contrast ratio of two colours by their relative luminance (1 to 21).
-double ContrastRatio(const QColor& a, const QColor& b);
-
 // Draws the counter of `unit` filling `square`.
 void DrawCounter(QPainter& painter, const QRectF& square, const MapUnit& unit);
 // Draws the symbol of a unit type within `frame` (a 3:2 box) in `ink`.

@@ -487,7 +487,7 @@ void MapView::paintStack(QPainter& p, const HexGeometry& g, HexCoord hex, QPoint
     if (topHere) ++onHex;
     const int side = counterSideOf(g);
     const qreal dpr = p.device()->devicePixelRatioF();
-    const double step = std::max(2.0, side * 0.09);
+    const double step = std::max(2.0, side * 0.13);
     const QPointF m = g.centre(hex) + o;
     // The ones below peek out to the upper right.
     const int below = n;

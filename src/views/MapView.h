@@ -32,7 +32,7 @@ class MapView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // Hex radii in pixels between which the view zooms.
-    static constexpr double MinZoom = 4.0;
+    static constexpr double MinZoom = 1.0;
     static constexpr double MaxZoom = 96.0;
     static constexpr double DefaultZoom = 22.0;
 

@@ -2,6 +2,7 @@
 // stacks of units that share a hex, what the map takes from a document,
 // and the side colours.
 
+#include "controls/ClassicLook.h"
 #include "model/EditDocument.h"
 #include "support/Files.h"
 #include "tools/SampleData.h"
@@ -356,12 +357,11 @@ void TestMapGeometry::sideColoursContrast()
 {
     for (const Side side : {Side::Allied, Side::Axis}) {
         for (const CounterColours& c : {SideColours(side), DeadColours(side)})
-            QVERIFY2(ContrastRatio(c.fill, c.ink) >= 4.5,
+            QVERIFY2(ContrastRatio(c.fill, c.ink) >= MinContrast,
                      qPrintable(QString::number(ContrastRatio(c.fill, c.ink))));
     }
     // The two sides differ in lightness too, not only in hue.
     QVERIFY(ContrastRatio(SideColours(Side::Allied).fill, SideColours(Side::Axis).fill) >= 2.0);
-    QCOMPARE(qRound(ContrastRatio(Qt::black, Qt::white)), 21);
 }
 
 QTEST_MAIN(TestMapGeometry)
