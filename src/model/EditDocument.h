@@ -73,7 +73,7 @@ public:
     TEquipList& Equipment() { return equipment_; }
     const TEquipList& Equipment() const { return equipment_; }
     // Reads the catalogue into the (empty) equipment list.
-    std::optional<Failure> LoadEquipment(const QString& path);
+    Outcome LoadEquipment(const QString& path);
     // The name of a catalogue entry, "none" when there is no such entry.
     QString EquipmentName(int equipNo) const;
 
@@ -86,7 +86,7 @@ public:
     // it is the open file: no unit is current, nothing is marked unsaved. A
     // failure leaves no file open. An I/O error throws IoError and leaves no
     // file open either.
-    std::optional<Failure> Open(const QString& path, const ListedUnitSink& sink,
+    Outcome Open(const QString& path, const ListedUnitSink& sink,
                                 Access access = Access::ForEditing);
     // No file open any more.
     void Clear();
@@ -151,8 +151,8 @@ public:
     // One value of one listed unit, checked as the editor's field checks
     // it: within the field's limits, and for class and transport an entry
     // of the catalogue (a new class brings its movement). Returns why it is
-    // refused, or nothing when it was set.
-    std::optional<QString> SetField(qint16 slot, FieldId field, int value);
+    // refused (kind InvalidValue), or success when it was set.
+    Outcome SetField(qint16 slot, FieldId field, int value);
 
     // --- Changes ------------------------------------------------------------------
     // Every value that differs from the file as read (or last saved):
@@ -165,7 +165,7 @@ public:
     // file that cannot be opened for writing gives its failure and nothing
     // is written; so does a failed backup that the observer does not accept.
     // An I/O error while writing throws IoError. Marks the document saved.
-    std::optional<Failure> Save(SaveObserver& observer);
+    Outcome Save(SaveObserver& observer);
 
 private:
     TEquipList equipment_;
