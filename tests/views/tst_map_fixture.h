@@ -72,7 +72,7 @@ public:
 inline std::unique_ptr<EditDocument> openDocument(const Home& home, const QString& path)
 {
     auto doc = std::make_unique<EditDocument>();
-    if (doc->LoadEquipment(home.equipPath) || doc->Open(path, {})) return nullptr;
+    if (!doc->LoadEquipment(home.equipPath).ok() || !doc->Open(path, {}).ok()) return nullptr;
     return doc;
 }
 

@@ -321,8 +321,8 @@ void TestMapGeometry::documentUnitsWithTheirCatalogueTypes()
     QVERIFY(game.WriteTo(savPath));
 
     EditDocument doc;
-    QVERIFY(!doc.LoadEquipment(eqPath));
-    QVERIFY(!doc.Open(savPath, {}));
+    QVERIFY(doc.LoadEquipment(eqPath).ok());
+    QVERIFY(doc.Open(savPath, {}).ok());
     doc.MakeCurrent(2, QStringLiteral("Tanks B"));
     UnitValues v = UnitValues::Of(doc.CurUnit());
     v.X = 11;
