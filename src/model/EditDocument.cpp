@@ -29,7 +29,7 @@ UnitValues UnitValues::Of(const TroupRecord& rec)
 
 // --- Equipment -------------------------------------------------------------------
 
-std::optional<Failure> EditDocument::LoadEquipment(const QString& path)
+Outcome EditDocument::LoadEquipment(const QString& path)
 {
     return ReadEquipment(path, equipment_);
 }
@@ -42,7 +42,7 @@ QString EditDocument::EquipmentName(int equipNo) const
 
 // --- The file ----------------------------------------------------------------------
 
-std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitSink& sink, Access access)
+Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Access access)
 {
     clearQuietly();
     // Whatever the outcome, the views learn of it once.
@@ -53,7 +53,7 @@ std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitS
     if (access == Access::ForEditing) {
         // A file that a save could not write is not offered for editing.
         GameFile probe;
-        if (!probe.openExisting(path, GameFile::Access::ReadWrite))
+        if (probe.openExisting(path, GameFile::Access::ReadWrite).failed())
             return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
     }
     TTroupList units;
@@ -62,9 +62,10 @@ std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitS
     // Read into a list of our own first: a refusal or an I/O error leaves
     // no file open and nothing half-read.
     std::vector<ListedUnit> listed;
-    if (std::optional<Failure> failure = ReadSavedGame(
-            path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes))
-        return failure;
+    if (Outcome read = ReadSavedGame(
+            path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes);
+        read.failed())
+        return read;
 
     units_ = std::move(units);
     info_ = info;
@@ -78,7 +79,7 @@ std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitS
     SetSaved(false);
     if (sink)
         for (const ListedUnit& u : listed) sink(u);
-    return std::nullopt;
+    return {};
 }
 
 void EditDocument::Clear()
@@ -156,21 +157,23 @@ void EditDocument::MaxAll(const std::vector<qint16>& unitSlots, const MaxValues&
     }
 }
 
-std::optional<QString> EditDocument::SetField(qint16 slot, FieldId field, int value)
+Outcome EditDocument::SetField(qint16 slot, FieldId field, int value)
 {
+    const auto refused = [](const QString& why) { return Outcome(Failure::Kind::InvalidValue, why); };
     if (slot < 1 || slot > units_.Count() || !IsListed(Unit(slot)))
-        return QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(slot);
+        return refused(QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(slot));
     const UnitField& f = FieldOf(field);
-    if (!f.settable) return QStringLiteral("%1 is not set by itself").arg(QLatin1String(f.name));
-    if (value < f.min) return QStringLiteral("%1 is below %2").arg(value).arg(f.min);
-    if (value > f.max) return QStringLiteral("%1 is above %2").arg(value).arg(f.max);
+    if (!f.settable) return refused(QStringLiteral("%1 is not set by itself").arg(QLatin1String(f.name)));
+    if (value < f.min) return refused(QStringLiteral("%1 is below %2").arg(value).arg(f.min));
+    if (value > f.max) return refused(QStringLiteral("%1 is above %2").arg(value).arg(f.max));
     TroupRecord rec = Unit(slot);
     if (field == FieldId::Class || field == FieldId::Transport) {
         // Only entries of the catalogue can be chosen, as in the chooser.
         EquipRecord entry;
         EquipNo no = 0;
         if (!equipment_.FindByNo(EquipNo(value)) || !equipment_.GetCurrent(entry, no))
-            return QStringLiteral("the equipment file has no entry %1 (it has %2)").arg(value).arg(equipment_.Count());
+            return refused(
+                QStringLiteral("the equipment file has no entry %1 (it has %2)").arg(value).arg(equipment_.Count()));
         SetFieldValue(rec, field, value);
         // A new class brings its movement, as the chooser copies it.
         if (field == FieldId::Class) rec.SetMovement(entry.MVT());
@@ -178,7 +181,7 @@ std::optional<QString> EditDocument::SetField(qint16 slot, FieldId field, int va
         SetFieldValue(rec, field, value);
     }
     SetUnit(slot, rec);
-    return std::nullopt;
+    return {};
 }
 
 // --- Changes ----------------------------------------------------------------------------
@@ -222,7 +225,7 @@ QByteArray newContent(QByteArray bytes, qint64 U, const TTroupList& units, quint
 }
 } // namespace
 
-std::optional<Failure> EditDocument::Save(SaveObserver& observer)
+Outcome EditDocument::Save(SaveObserver& observer)
 {
     const Failure writeError{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
     // Saves of one file (by the editor, tarvik-cli, a second editor) wait
@@ -233,7 +236,7 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
     // the unit table and prestige: the same checks as for the in-place write.
     {
         SaveSession check;
-        if (std::optional<Failure> failure = check.Open(fileName_, info_.Scenario)) return failure;
+        if (Outcome opened = check.Open(fileName_, info_.Scenario); opened.failed()) return opened;
     }
     const std::optional<QByteArray> current = ReadWholeFile(fileName_);
     if (!current) return writeError;
@@ -247,18 +250,20 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
 
     observer.SaveStarted();
     // The backup is the file as just read and compared.
-    if (std::optional<Failure> failure = WriteBackup(*current, fileName_, BackupName(fileName_))) {
-        if (!observer.ContinueWithoutBackup(*failure)) return failure;
+    if (Outcome backup = WriteBackup(*current, fileName_, BackupName(fileName_)); backup.failed()) {
+        if (!observer.ContinueWithoutBackup(backup.failure())) return backup;
     }
 
     // The file as it is before this save becomes a generation to go back to.
-    BackupGenerations().Keep(fileName_, *current);
+    // A generation that cannot be kept does not stop the save: the backup
+    // above was made (or refused by the user's own choice).
+    (void)BackupGenerations().Keep(fileName_, *current);
     const QByteArray content = newContent(*current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
-    if (ReplaceFileContent(fileName_, content) == ReplaceResult::NoNewFile) {
+    if (ReplaceFileContent(fileName_, content).failed()) {
         // The folder takes no new file: the unit table and prestige are
         // written in place, as the game's own files always were.
         SaveSession session;
-        if (std::optional<Failure> failure = session.Open(fileName_, info_.Scenario)) return failure;
+        if (Outcome opened = session.Open(fileName_, info_.Scenario); opened.failed()) return opened;
         session.WritePrestige(info_.AlliedPrestige, info_.AxisPrestige);
         session.WriteUnits(units_);
         session.Finish();
@@ -270,7 +275,7 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
         original_[size_t(i)] = units_.At(i).rec;
     SetSaved(true);
     emit savedToFile();
-    return std::nullopt;
+    return {};
 }
 
 } // namespace tarvik

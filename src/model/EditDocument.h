@@ -77,7 +77,7 @@ public:
     TEquipList& Equipment() { return equipment_; }
     const TEquipList& Equipment() const { return equipment_; }
     // Reads the catalogue into the (empty) equipment list.
-    std::optional<Failure> LoadEquipment(const QString& path);
+    Outcome LoadEquipment(const QString& path);
     // The name of a catalogue entry, "none" when there is no such entry.
     QString EquipmentName(int equipNo) const;
 
@@ -91,7 +91,7 @@ public:
     // shared history of the editor marks it saved: its history is empty). A
     // failure leaves no file open. An I/O error throws IoError and leaves no
     // file open either. Either way documentReset() tells of it.
-    std::optional<Failure> Open(const QString& path, const ListedUnitSink& sink,
+    Outcome Open(const QString& path, const ListedUnitSink& sink,
                                 Access access = Access::ForEditing);
     // No file open any more; documentReset() tells of it.
     void Clear();
@@ -131,8 +131,8 @@ public:
     // One value of one listed unit, checked as the editor's field checks
     // it: within the field's limits, and for class and transport an entry
     // of the catalogue (a new class brings its movement). Returns why it is
-    // refused, or nothing when it was set.
-    std::optional<QString> SetField(qint16 slot, FieldId field, int value);
+    // refused (kind InvalidValue), or success when it was set.
+    Outcome SetField(qint16 slot, FieldId field, int value);
 
     // --- Changes ------------------------------------------------------------------
     // Every value that differs from the file as read (or last saved):
@@ -146,7 +146,7 @@ public:
     // is written; so does a failed backup that the observer does not accept.
     // An I/O error while writing throws IoError. Marks the document saved
     // and tells of it by savedToFile().
-    std::optional<Failure> Save(SaveObserver& observer);
+    Outcome Save(SaveObserver& observer);
 
 signals:
     // The record of a unit slot changed (by an edit, an undo, Max all...).

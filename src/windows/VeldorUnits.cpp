@@ -115,9 +115,9 @@ void TVeldorForm::openSavedGame(const QString& path, bool askToSave)
         AxisLB->clearUnits();
     }
 
-    std::optional<Failure> failure;
+    Outcome opened;
     try {
-        failure = doc_.Open(path, [this](const ListedUnit& u) {
+        opened = doc_.Open(path, [this](const ListedUnit& u) {
             (u.side == Side::Allied ? AlliedLB : AxisLB)->addUnit(u.Name, u.SlotNo, u.Alive);
         });
     } catch (...) {
@@ -125,8 +125,8 @@ void TVeldorForm::openSavedGame(const QString& path, bool askToSave)
         showNoFile();
         throw;
     }
-    if (failure) {
-        showFailure(*failure);
+    if (opened.failed()) {
+        showFailure(opened.failure());
         showNoFile();
         return;
     }

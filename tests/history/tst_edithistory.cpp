@@ -96,8 +96,8 @@ private slots:
         gamePath = test::writeFixture(*dir, QStringLiteral("game.sav"), game.Bytes());
         doc = std::make_unique<EditDocument>();
         history = std::make_unique<EditHistory>(*doc);
-        QVERIFY(!doc->LoadEquipment(catPath));
-        QVERIFY(!doc->Open(gamePath, {}));
+        QVERIFY(doc->LoadEquipment(catPath).ok());
+        QVERIFY(doc->Open(gamePath, {}).ok());
     }
     void cleanup()
     {
@@ -124,8 +124,8 @@ private slots:
             states << stateOf(*doc);
             texts << history->Stack()->undoText();
         };
-        step({}, [](EditDocument& d) { QVERIFY(!d.SetField(1, FieldId::Strength, 15)); });
-        step({}, [](EditDocument& d) { QVERIFY(!d.SetField(2, FieldId::Class, 4)); });
+        step({}, [](EditDocument& d) { QVERIFY(d.SetField(1, FieldId::Strength, 15).ok()); });
+        step({}, [](EditDocument& d) { QVERIFY(d.SetField(2, FieldId::Class, 4).ok()); });
         step({}, [](EditDocument& d) { d.SetPrestige(Side::Axis, 950); });
         MaxValues max;
         max.Relative = false;
@@ -135,10 +135,10 @@ private slots:
         max.Ammo = 6;
         max.Ent = 2;
         step(QStringLiteral("Max all: 2 Axis units"), [&](EditDocument& d) { d.MaxAll({2, 4}, max); });
-        step({}, [](EditDocument& d) { QVERIFY(!d.SetField(1, FieldId::Moved, 1)); });
+        step({}, [](EditDocument& d) { QVERIFY(d.SetField(1, FieldId::Moved, 1).ok()); });
         step({}, [](EditDocument& d) {
-            QVERIFY(!d.SetField(1, FieldId::Fuel, 7));
-            QVERIFY(!d.SetField(3, FieldId::Fuel, 7));
+            QVERIFY(d.SetField(1, FieldId::Fuel, 7).ok());
+            QVERIFY(d.SetField(3, FieldId::Fuel, 7).ok());
         });
         QCOMPARE(texts, (QStringList{
                             QStringLiteral("Strength of 1st Marsh Rifles: 10 → 15"),
@@ -180,14 +180,14 @@ private slots:
     void savedStateFollowsTheCleanState()
     {
         NoticeLog log(*doc);
-        QVERIFY(history->Edit({}, [](EditDocument& d) { QVERIFY(!d.SetField(1, FieldId::Strength, 15)); }));
+        QVERIFY(history->Edit({}, [](EditDocument& d) { QVERIFY(d.SetField(1, FieldId::Strength, 15).ok()); }));
         QVERIFY(!doc->IsSaved());
-        QVERIFY(history->Edit({}, [](EditDocument& d) { QVERIFY(!d.SetField(3, FieldId::Strength, 3)); }));
+        QVERIFY(history->Edit({}, [](EditDocument& d) { QVERIFY(d.SetField(3, FieldId::Strength, 3).ok()); }));
         struct Yes : SaveObserver {
             bool OverwriteChangedFile() override { return true; }
             bool ContinueWithoutBackup(const Failure&) override { return true; }
         } yes;
-        QVERIFY(!doc->Save(yes));
+        QVERIFY(doc->Save(yes).ok());
         QVERIFY(doc->IsSaved());
         QVERIFY(history->Stack()->isClean());
         history->Undo();
@@ -225,7 +225,7 @@ private slots:
         history->Undo();
         QCOMPARE(log.units, (QList<qint16>{1, 3}));
         QCOMPARE(log.prestige, QList<Side>{Side::Allied});
-        QVERIFY(!doc->Open(gamePath, {}));
+        QVERIFY(doc->Open(gamePath, {}).ok());
         QCOMPARE(log.resets, 1);
         QCOMPARE(history->Stack()->count(), 0);
         QVERIFY(doc->IsSaved());

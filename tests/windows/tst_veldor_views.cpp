@@ -36,7 +36,7 @@ public:
     }
     bool setStrength(qint16 slot, int value)
     {
-        return host_.SharedHistory().Edit({}, [=](EditDocument& d) { QVERIFY(!d.SetField(slot, FieldId::Strength, value)); });
+        return host_.SharedHistory().Edit({}, [=](EditDocument& d) { QVERIFY(d.SetField(slot, FieldId::Strength, value).ok()); });
     }
 
     ViewHost& host_;
