@@ -117,8 +117,8 @@ SaveSnapshot snapshotOf(const QString& path)
     Game game;
     LoadGame(path, Purpose::Read, game);
     SaveSnapshot snapshot;
-    if (const std::optional<Failure> failure = SnapshotFromBytes(path, game.doc.BytesRead(), snapshot))
-        fail(ExitFileError, path + QStringLiteral(": ") + failure->text.simplified());
+    if (const Outcome read = SnapshotFromBytes(path, game.doc.BytesRead(), snapshot); read.failed())
+        fail(ExitFileError, path + QStringLiteral(": ") + read.text().simplified());
     return snapshot;
 }
 
