@@ -54,7 +54,7 @@ std::vector<ReviewRow> reviewRows(const EditDocument& doc)
             r.slotNo = c.slot;
             r.slot = QString::number(c.slot);
             r.unit = doc.Unit(c.slot).Name();
-            r.field = QString::fromLatin1(FieldOf(*c.field).name);
+            r.field = FieldLabel(*c.field);
             const bool named = *c.field == FieldId::Class || *c.field == FieldId::Transport;
             r.before = named ? doc.EquipmentName(c.before) : QString::number(c.before);
             r.after = named ? doc.EquipmentName(c.after) : QString::number(c.after);
@@ -164,6 +164,8 @@ void TVeldorForm::FindUnit1Click()
     FindDialog dialog(std::move(units), this);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenSlot() == 0) return;
     selectUnitAsUser(dialog.ChosenSlot());
+    // The keys go on in the found unit's list: the next Down moves from it.
+    if (SideList* found = listOfSlot(dialog.ChosenSlot())) found->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------
