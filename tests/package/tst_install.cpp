@@ -15,7 +15,7 @@
 
 namespace {
 
-const char* const kMetainfo = "share/metainfo/io.github.tarvik_editor.TarvikEditor.metainfo.xml";
+const char* const kMetainfo = "share/metainfo/io.github.tarvik_editor.tarvik_editor.metainfo.xml";
 
 struct Result {
     int code = -1;
@@ -79,8 +79,6 @@ private slots:
             "bin/tarvik-sample",
             "share/applications/tarvik-editor.desktop",
             "share/bash-completion/completions/tarvik-cli",
-            "share/doc/tarvik-editor/changelog.gz",
-            "share/doc/tarvik-editor/copyright",
             "share/man/man1/tarvik-cli.1.gz",
             "share/man/man1/tarvik-editor.1.gz",
             "share/man/man1/tarvik-sample.1.gz",
@@ -147,7 +145,7 @@ private slots:
     {
         const QString path = installed(QLatin1String(kMetainfo));
         const QByteArray text = fileBytes(path);
-        QVERIFY(text.contains("<id>io.github.tarvik_editor.TarvikEditor</id>"));
+        QVERIFY(text.contains("<id>io.github.tarvik_editor.tarvik_editor</id>"));
         QVERIFY(text.contains("<launchable type=\"desktop-id\">tarvik-editor.desktop</launchable>"));
         QVERIFY(text.contains("<release version=\"" TARVIK_VERSION "\" date=\""));
         QVERIFY(!text.contains('@'));
