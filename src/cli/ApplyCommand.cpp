@@ -223,7 +223,7 @@ private:
         withinRange(valuePath, value, field.min, field.max);
         if ((field.id == FieldId::Class || field.id == FieldId::Transport) && !catalogue().known())
             refuse(valuePath, NoEquipmentText());
-        if (const std::optional<QString> why = game_.doc.SetField(slot, field.id, int(value))) refuse(valuePath, *why);
+        if (const Outcome set = game_.doc.SetField(slot, field.id, int(value)); set.failed()) refuse(valuePath, set.text());
     }
 
     // Show's {"number": N, "name": ...} of a class or transport; `valuePath`

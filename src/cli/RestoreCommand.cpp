@@ -134,8 +134,8 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     }
     {
         GameFile probe;
-        if (!probe.openExisting(path, GameFile::Access::ReadWrite))
-            fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + probe.errorString() +
+        if (const Outcome opened = probe.openExisting(path, GameFile::Access::ReadWrite); opened.failed())
+            fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + opened.text() +
                                     QStringLiteral("); nothing restored"));
     }
     if (!QFileInfo::exists(source)) {
@@ -155,8 +155,8 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     const QByteArray present = ReadFileOrFail(path);
     // A backup name can be shared by two saved games (save1.sav and
     // save1.SAV): one of another scenario or size is not this file's.
-    if (const std::optional<QString> mismatch = BackupMismatch(present, restored))
-        fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, *mismatch));
+    if (const Outcome fits = BackupFits(present, restored); fits.failed())
+        fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, fits.text()));
 
     QJsonObject report{{QStringLiteral("file"), path},
                        {QStringLiteral("source"), byGeneration ? sourceName : source},
@@ -219,14 +219,14 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         return;
     }
 
-    if (const std::optional<Failure> failure = MakeBackup(path, kept))
-        fail(ExitFileError, kept + QStringLiteral(": ") + failure->text.simplified() +
+    if (const Outcome backup = MakeBackup(path, kept); backup.failed())
+        fail(ExitFileError, kept + QStringLiteral(": ") + backup.text().simplified() +
                                 QStringLiteral(" The present file could not be kept; nothing restored."));
     try {
         // The present file becomes a generation too, then the backup's bytes
         // are written over it in place.
-        if (const std::optional<Failure> failure = RestoreSavedGame(store, path, present, restored))
-            fail(ExitFileError, path + QStringLiteral(": ") + failure->text.simplified() + QStringLiteral(" Nothing restored."));
+        if (const Outcome restore = RestoreSavedGame(store, path, present, restored); restore.failed())
+            fail(ExitFileError, path + QStringLiteral(": ") + restore.text().simplified() + QStringLiteral(" Nothing restored."));
     } catch (const IoError& e) {
         fail(ExitFileError, e.message() + QStringLiteral("; %1 holds the file as it was before").arg(kept));
     }

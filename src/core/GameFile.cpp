@@ -20,55 +20,39 @@ namespace tarvik {
 GameFile::GameFile() = default;
 GameFile::~GameFile() { close(); }
 
-bool GameFile::openExisting(const QString& path, Access access)
+Outcome GameFile::take(std::unique_ptr<QFile> file, QIODevice::OpenMode mode, const QString& path)
+{
+    QString error;
+    if (!FileLayer::active().open(*file, mode, error)) return Outcome(Failure::Kind::OpenFile, error);
+    file_ = std::move(file);
+    path_ = path;
+    return {};
+}
+
+Outcome GameFile::openExisting(const QString& path, Access access)
 {
     close();
     const NativeStat info = StatPath(path);
-    if (path.isEmpty() || !info.ok) {
-        error_ = QStringLiteral("No such file or directory");
-        return false;
-    }
-    if (!info.isFile) {
-        error_ = QStringLiteral("Not a regular file");
-        return false;
-    }
-    auto f = std::make_unique<QFile>(path);
-    QIODevice::OpenMode mode = QIODevice::ExistingOnly | QIODevice::Unbuffered
+    if (path.isEmpty() || !info.ok) return Outcome(Failure::Kind::OpenFile, QStringLiteral("No such file or directory"));
+    if (!info.isFile) return Outcome(Failure::Kind::OpenFile, QStringLiteral("Not a regular file"));
+    const QIODevice::OpenMode mode = QIODevice::ExistingOnly | QIODevice::Unbuffered
         | (access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly);
-    if (!FileLayer::active().open(*f, mode, error_)) return false;
-    file_ = std::move(f);
-    path_ = path;
-    error_.clear();
-    return true;
+    return take(std::make_unique<QFile>(path), mode, path);
 }
 
-bool GameFile::create(const QString& path)
+Outcome GameFile::create(const QString& path)
 {
     close();
-    if (StatPath(path).isDir) {
-        error_ = QStringLiteral("Is a directory");
-        return false;
-    }
-    auto f = std::make_unique<QFile>(path);
-    if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
-                                  error_))
-        return false;
-    file_ = std::move(f);
-    path_ = path;
-    error_.clear();
-    return true;
+    if (StatPath(path).isDir) return Outcome(Failure::Kind::OpenFile, QStringLiteral("Is a directory"));
+    return take(std::make_unique<QFile>(path), QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
+                path);
 }
 
-bool GameFile::createNew(const QString& path)
+Outcome GameFile::createNew(const QString& path)
 {
     close();
-    auto f = std::make_unique<QFile>(path);
-    if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, error_))
-        return false;
-    file_ = std::move(f);
-    path_ = path;
-    error_.clear();
-    return true;
+    return take(std::make_unique<QFile>(path), QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                path);
 }
 
 int GameFile::handle() const { return file_ ? file_->handle() : -1; }
@@ -140,7 +124,5 @@ void GameFile::close()
 bool GameFile::isOpen() const { return file_ != nullptr; }
 
 QString GameFile::path() const { return file_ ? path_ : QString(); }
-
-QString GameFile::errorString() const { return error_; }
 
 } // namespace tarvik

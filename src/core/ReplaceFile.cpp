@@ -110,7 +110,7 @@ void SyncFolderOf(const QString& path)
 #endif
 }
 
-ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options)
+Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options)
 {
     const QString target = options.followLink ? ResolvedTarget(path) : path;
     GameFile file;
@@ -119,9 +119,10 @@ ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, cons
     // never opened; another fresh name is tried instead.
     for (int attempt = 0;; ++attempt) {
         temp = freshName(target);
-        if (file.createNew(temp)) break;
+        const Outcome created = file.createNew(temp);
+        if (created.ok()) break;
         const NativeStat planted = StatPath(temp);
-        if (attempt >= 16 || !(planted.ok || planted.isLink)) return ReplaceResult::NoNewFile;
+        if (attempt >= 16 || !(planted.ok || planted.isLink)) return created;
     }
     try {
         const QString model = options.permissionsFrom.isEmpty() ? target : options.permissionsFrom;
@@ -136,16 +137,17 @@ ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, cons
             throw IoError(QStringLiteral("I/O error writing %1: %2").arg(target, QString::fromLocal8Bit(ec.message())));
     } catch (const IoError& e) {
         file.close();
-        RemovePath(temp);
+        // Best effort: the write's own error is the one to report.
+        (void)RemovePath(temp);
         // The user knows the file by its own name, not by the new file's.
         throw IoError(e.message().replace(temp, target));
     } catch (...) {
         file.close();
-        RemovePath(temp);
+        (void)RemovePath(temp);
         throw;
     }
     SyncFolderOf(target);
-    return ReplaceResult::Replaced;
+    return {};
 }
 
 SaveLock::SaveLock(const QString& path)

@@ -6,15 +6,12 @@
 // name or a symbolic link there is never opened), is pushed to the disk,
 // takes the file's name, and the folder is pushed to the disk as well.
 
+#include "core/Errors.h"
+
 #include <QByteArrayView>
 #include <QString>
 
 namespace tarvik {
-
-enum class ReplaceResult {
-    Replaced,      // the file now holds the new content
-    NoNewFile,     // the folder cannot take a new file; nothing was changed
-};
 
 struct ReplaceOptions {
     // A symbolic link at the path: true replaces the file it points to,
@@ -27,11 +24,12 @@ struct ReplaceOptions {
     QString permissionsFrom;
 };
 
-// Writes `bytes` as the whole new content of `path`. NoNewFile when no new
-// file can be made in the folder; an I/O error while writing, pushing or
-// renaming throws IoError after the new file was removed (the old file is
-// then untouched).
-ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options = {});
+// Writes `bytes` as the whole new content of `path`. Fails (kind OpenFile,
+// the system's text) when no new file can be made in the folder, and then
+// nothing was changed; an I/O error while writing, pushing or renaming
+// throws IoError after the new file was removed (the old file is then
+// untouched).
+Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options = {});
 
 // The path a save writes to: a symbolic link's final target, else `path`.
 QString ResolvedTarget(const QString& path);

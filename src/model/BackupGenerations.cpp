@@ -115,10 +115,13 @@ QString BackupGenerations::FolderOf(const QString& savedGamePath) const
     return folder_ + QLatin1Char('/') + QString::fromLatin1(hash);
 }
 
-bool BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& bytes)
+Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& bytes)
 {
+    const Outcome notKept(Failure::Kind::WriteGeneration,
+                          QStringLiteral("The earlier state of %1 could not be kept in %2.")
+                              .arg(QDir::toNativeSeparators(savedGamePath), QDir::toNativeSeparators(folder_)));
     const QString folder = FolderOf(savedGamePath);
-    if (!QDir().mkpath(folder)) return false;
+    if (!QDir().mkpath(folder)) return notKept;
     Index index = readIndex(folder);
     const QString path = absolutePathOf(savedGamePath);
     // A folder whose index names another path (a hash shared by two paths)
@@ -129,7 +132,7 @@ bool BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& byt
     // holds these bytes already, and older ones are not pushed out by it.
     if (!index.entries.empty()) {
         QFile newest(index.entries.back().file);
-        if (newest.open(QIODevice::ReadOnly) && newest.size() == bytes.size() && newest.readAll() == bytes) return true;
+        if (newest.open(QIODevice::ReadOnly) && newest.size() == bytes.size() && newest.readAll() == bytes) return {};
     }
 
     Generation g;
@@ -138,7 +141,7 @@ bool BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& byt
     g.scenario = ScenarioOfBytes(bytes);
     g.size = bytes.size();
     g.file = folder + QLatin1Char('/') + generationFileName(g.number);
-    if (!writeFile(g.file, bytes)) return false;
+    if (!writeFile(g.file, bytes)) return notKept;
     index.entries.push_back(g);
 
     std::vector<Generation> dropped;
@@ -148,11 +151,11 @@ bool BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& byt
     }
     if (!writeIndex(folder, index)) {
         QFile::remove(g.file);
-        return false;
+        return notKept;
     }
     // The index no longer names them; their files go last.
     for (const Generation& d : dropped) QFile::remove(d.file);
-    return true;
+    return {};
 }
 
 std::vector<Generation> BackupGenerations::List(const QString& savedGamePath) const
@@ -181,7 +184,7 @@ std::optional<QByteArray> BackupGenerations::Read(const Generation& entry) const
 namespace {
 bool parse(const QByteArray& bytes, TTroupList& units, SavedGameInfo& info)
 {
-    return !ParseSavedGame(QByteArrayView(bytes), units, info, {});
+    return ParseSavedGame(QByteArrayView(bytes), units, info, {}).ok();
 }
 } // namespace
 
@@ -203,36 +206,38 @@ int UnitsThatDiffer(const QByteArray& a, const QByteArray& b)
     return n;
 }
 
-std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteArray& backup)
+Outcome BackupFits(const QByteArray& savedGame, const QByteArray& backup)
 {
+    const auto mismatch = [](const QString& why) { return Outcome(Failure::Kind::BackupMismatch, why); };
     const int now = ScenarioOfBytes(savedGame);
     const int then = ScenarioOfBytes(backup);
-    if (then < 0) return QStringLiteral("the backup is not a saved game the editor reads");
+    if (then < 0) return mismatch(QStringLiteral("the backup is not a saved game the editor reads"));
     // A saved game the editor cannot read any more (cut short, overwritten)
     // is put right by any backup that is one.
-    if (now < 0) return std::nullopt;
+    if (now < 0) return {};
     if (now != then)
-        return QStringLiteral("the backup is of scenario %1, the saved game of scenario %2").arg(then).arg(now);
+        return mismatch(
+            QStringLiteral("the backup is of scenario %1, the saved game of scenario %2").arg(then).arg(now));
     if (savedGame.size() != backup.size())
-        return QStringLiteral("the backup has %1 bytes, the saved game %2").arg(backup.size()).arg(savedGame.size());
-    return std::nullopt;
+        return mismatch(
+            QStringLiteral("the backup has %1 bytes, the saved game %2").arg(backup.size()).arg(savedGame.size()));
+    return {};
 }
 
-std::optional<Failure> RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
-                                        const QByteArray& present, const QByteArray& bytes)
+Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes)
 {
     // Saves of the same file (the editor's, tarvik-cli's) wait until the
     // restore is done; one that came first is not written over unseen.
     const SaveLock lock(savedGamePath);
     GameFile file;
-    if (!file.openExisting(savedGamePath, GameFile::Access::ReadWrite))
+    if (file.openExisting(savedGamePath, GameFile::Access::ReadWrite).failed())
         return Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
     if (ReadWholeFile(savedGamePath) != std::optional<QByteArray>(present))
         return Failure{Failure::Kind::ChangedOnDisk,
                        QStringLiteral("The saved game was changed by another program; nothing restored.")};
     // The file as it is now becomes a generation first, so that the restore
     // itself can be undone; without it nothing is written.
-    if (!store.Keep(savedGamePath, present))
+    if (store.Keep(savedGamePath, present).failed())
         return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)
                                                        + QStringLiteral("\nThe file as it is now could not be kept.")};
     // In place, so that the file keeps its owner, permissions and links.
@@ -243,7 +248,7 @@ std::optional<Failure> RestoreSavedGame(BackupGenerations& store, const QString&
     file.close();
     if (QFileInfo(savedGamePath).size() > bytes.size() && !QFile::resize(savedGamePath, bytes.size()))
         throw IoError(QStringLiteral("I/O error writing %1: cannot shorten the file").arg(savedGamePath));
-    return std::nullopt;
+    return {};
 }
 
 } // namespace tarvik

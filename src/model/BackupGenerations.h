@@ -43,8 +43,9 @@ public:
 
     // Keeps `bytes` as the newest generation of the saved game at `savedGamePath`
     // and drops the oldest beyond Capacity; bytes equal to the newest
-    // generation's are kept already. False when they could not be written.
-    bool Keep(const QString& savedGamePath, const QByteArray& bytes);
+    // generation's are kept already. Fails (kind WriteGeneration) when they
+    // could not be written.
+    Outcome Keep(const QString& savedGamePath, const QByteArray& bytes);
     // The generations of a saved game, newest first.
     std::vector<Generation> List(const QString& savedGamePath) const;
     // The bytes of a generation; empty optional when they cannot be read.
@@ -64,11 +65,12 @@ int ScenarioOfBytes(const QByteArray& bytes);
 // when either is refused or their scenarios differ.
 int UnitsThatDiffer(const QByteArray& a, const QByteArray& b);
 
-// Why a backup's bytes must not replace a saved game's: the scenario or the
-// size differs (a backup name can be shared by two saved games whose names
-// differ only in case). Nothing when it fits, and nothing when the saved
-// game is no longer one the editor reads: then any saved game puts it right.
-std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteArray& backup);
+// Whether a backup's bytes may replace a saved game's. Fails (kind
+// BackupMismatch, saying why) when the scenario or the size differs (a
+// backup name can be shared by two saved games whose names differ only in
+// case). Success when it fits, and when the saved game is no longer one the
+// editor reads: then any saved game puts it right.
+Outcome BackupFits(const QByteArray& savedGame, const QByteArray& backup);
 
 // Puts a backup back: the present bytes of the saved game are kept as a
 // generation first (so the restore can be undone), then `bytes` are written
@@ -76,7 +78,6 @@ std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteAr
 // cannot be opened for writing gives "Error writing file."; a file that no
 // longer holds `present` (another program wrote it) is left alone; an I/O
 // error while writing throws IoError. Saves of the same file wait meanwhile.
-std::optional<Failure> RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
-                                        const QByteArray& present, const QByteArray& bytes);
+Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes);
 
 } // namespace tarvik

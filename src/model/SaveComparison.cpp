@@ -142,11 +142,11 @@ int otherBytesDiffering(const SaveSnapshot& a, const SaveSnapshot& b)
 
 } // namespace
 
-std::optional<Failure> SnapshotFromBytes(const QString& path, const QByteArray& bytes, SaveSnapshot& snapshot)
+Outcome SnapshotFromBytes(const QString& path, const QByteArray& bytes, SaveSnapshot& snapshot)
 {
     TTroupList units;
     SavedGameInfo info;
-    if (std::optional<Failure> failure = ParseSavedGame(bytes, units, info, {})) return failure;
+    if (Outcome parsed = ParseSavedGame(bytes, units, info, {}); parsed.failed()) return parsed;
     SaveSnapshot s;
     s.path = path;
     s.scenario = info.Scenario;
@@ -156,10 +156,10 @@ std::optional<Failure> SnapshotFromBytes(const QString& path, const QByteArray& 
     for (qint32 i = 0; i < units.Count(); ++i) s.units.push_back(units.At(i).rec);
     s.bytes = bytes;
     snapshot = std::move(s);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> ReadSnapshot(const QString& path, SaveSnapshot& snapshot)
+Outcome ReadSnapshot(const QString& path, SaveSnapshot& snapshot)
 {
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes) return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
@@ -182,7 +182,7 @@ QString SaveComparison::ScenarioWarning() const
 {
     if (SameScenario()) return QString();
     auto name = [](int s) { return QStringLiteral("%1 %2").arg(s).arg(ScenarioName(s)); };
-    return QStringLiteral("Warning: the saved games are of different scenarios (%1, %2); their units are compared by slot.")
+    return QStringLiteral("The saved games are of different scenarios (%1, %2); their units are compared by slot.")
         .arg(name(firstScenario), name(secondScenario));
 }
 

@@ -37,10 +37,10 @@ struct SaveSnapshot {
 
 // Takes the snapshot apart from a file's bytes with the saved-game reader;
 // a file it refuses gives that failure.
-std::optional<Failure> SnapshotFromBytes(const QString& path, const QByteArray& bytes, SaveSnapshot& snapshot);
+Outcome SnapshotFromBytes(const QString& path, const QByteArray& bytes, SaveSnapshot& snapshot);
 // Reads the file at `path` first: "Error reading file." when it cannot be
 // opened; an I/O error after the open throws IoError.
-std::optional<Failure> ReadSnapshot(const QString& path, SaveSnapshot& snapshot);
+Outcome ReadSnapshot(const QString& path, SaveSnapshot& snapshot);
 
 enum class DiffKind {
     Prestige,    // slot 0

@@ -25,7 +25,7 @@ quint16 wordAt(QByteArrayView bytes, qint64 at)
 }
 } // namespace
 
-std::optional<Failure> ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& info,
+Outcome ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& info,
                                       const ListedUnitSink& sink)
 {
     const qint64 size = bytes.size();
@@ -45,13 +45,13 @@ std::optional<Failure> ParseSavedGame(QByteArrayView bytes, TTroupList& list, Sa
         list.Add(rec, qint16(k));
         if (sink && IsListed(rec)) sink(ListedUnit{rec.Name(), qint16(k), SideOfSlot(k), IsAlive(rec)});
     }
-    return std::nullopt;
+    return {};
 }
 
 std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     GameFile file;
-    if (!file.openExisting(path, GameFile::Access::ReadOnly)) return std::nullopt;
+    if (file.openExisting(path, GameFile::Access::ReadOnly).failed()) return std::nullopt;
     // Read up to the end the system reports (a read of nothing), so that the
     // bytes are the whole file even when its size changed after it was taken.
     QByteArray bytes(qsizetype(qMax<qint64>(file.size(), 0)) + 1, Qt::Uninitialized);
@@ -67,15 +67,15 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
     return bytes;
 }
 
-std::optional<Failure> ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
+Outcome ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
                                      const ListedUnitSink& sink, QByteArray* bytesRead)
 {
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes) return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
     // Everything was read: only now is anything handed on.
-    std::optional<Failure> failure = ParseSavedGame(*bytes, list, info, sink);
-    if (!failure && bytesRead) *bytesRead = *bytes;
-    return failure;
+    Outcome parsed = ParseSavedGame(*bytes, list, info, sink);
+    if (parsed.ok() && bytesRead) *bytesRead = *bytes;
+    return parsed;
 }
 
 } // namespace tarvik

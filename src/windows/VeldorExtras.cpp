@@ -69,7 +69,6 @@ void TVeldorForm::ReviewChanges1Click()
 {
     if (!HasOpenFile() || !finishFieldEdit()) return;
     recordStep();
-    commitAll();
     ReviewDialog dialog(reviewRows(doc_), settings_.ReviewBeforeSave(), ReviewDialog::Mode::Review, this);
     connect(&dialog, &ReviewDialog::unitChosen, this, [this](qint16 slot) { selectUnitAsUser(slot); });
     dialog.exec();
@@ -127,21 +126,20 @@ void TVeldorForm::RestoreBackup1Click()
     const int row = dialog.ChosenRow();
     if (row < 0 || size_t(row) >= sources.size()) return;
     const Source& chosen = sources[size_t(row)];
-    if (const std::optional<QString> mismatch = BackupMismatch(*present, chosen.bytes)) {
-        MessageBox::warn(QStringLiteral("%1 does not fit this saved game: %2.").arg(chosen.name, *mismatch), this);
+    if (const Outcome fits = BackupFits(*present, chosen.bytes); fits.failed()) {
+        MessageBox::warn(QStringLiteral("%1 does not fit this saved game: %2.").arg(chosen.name, fits.text()), this);
         return;
     }
     QString question = QStringLiteral("Replace %1 with %2?").arg(FileNamePart(path), chosen.name);
     if (!doc_.IsSaved()) question += QStringLiteral(" The changes not saved are lost.");
     if (MessageBox::ask(question, MsgButtons::YesNo, this) != MsgResult::Yes) return;
-    if (const std::optional<Failure> failure = RestoreSavedGame(store, path, *present, chosen.bytes)) {
-        showFailure(*failure);
+    if (const Outcome restored = RestoreSavedGame(store, path, *present, chosen.bytes); restored.failed()) {
+        showFailure(restored.failure());
         return;
     }
     // The file on disk is the restored one now; it is read afresh, and
     // whatever the editor held has been given up by the answer above.
-    doc_.SetSaved(true);
-    OpenSavedGame(path);
+    openSavedGame(path, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -157,7 +155,8 @@ void TVeldorForm::FindUnit1Click()
         std::sort(order.begin(), order.end());
         for (const qint16 slot : order) {
             // The current unit as its fields show it.
-            const TroupRecord rec = slot == doc_.CurSlot() ? doc_.Committed(Unit->values()) : doc_.Unit(slot);
+            const TroupRecord rec =
+                slot == session_.CurSlot() ? session_.Committed(Unit->values()) : doc_.Unit(slot);
             units.push_back({side, slot, list->item(list->rowOfSlot(slot))->text(), rec.Strength(),
                              doc_.EquipmentName(rec.UnitClass())});
         }

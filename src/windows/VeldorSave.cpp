@@ -10,8 +10,6 @@
 #include "gui/MessageBox.h"
 #include "windows/InfoForm.h"
 
-#include <QUndoStack>
-
 #include <optional>
 
 namespace tarvik {
@@ -37,8 +35,8 @@ bool TVeldorForm::SaveSavedGame()
     // What the fields hold is a step of its own, before the save.
     recordStep();
     if (!reviewBeforeSave()) return false;
-    CommitEdits();
-    StoreCurrentUnit();
+    // A unit chosen in the review became current: all is in the document.
+    recordStep();
 
     // The window's part in the save. From the moment the file is open for
     // writing until the save has ended the window takes no input: no
@@ -56,9 +54,6 @@ bool TVeldorForm::SaveSavedGame()
             locked = true;
             w->saving_ = true;
             hold.emplace(w);
-            // The prestige values as the fields hold them when the file is written.
-            w->doc_.SetPrestige(Side::Allied, quint16(w->AllPrestEd->LongValue()));
-            w->doc_.SetPrestige(Side::Axis, quint16(w->AxPrestEd->LongValue()));
             w->saveNotice()->ShowInfo(QStringLiteral("Wait..."),
                                       QStringLiteral("Saving file %1").arg(w->doc_.FileName()), ProgressDuration);
         }
@@ -77,10 +72,10 @@ bool TVeldorForm::SaveSavedGame()
     } part;
     part.w = this;
 
-    std::optional<Failure> refused;
+    Outcome saved;
     std::optional<QString> failure;
     try {
-        refused = doc_.Save(part);
+        saved = doc_.Save(part);
     } catch (const std::bad_alloc&) {
         failure = QStringLiteral("Out of memory");
     } catch (const std::exception& e) {
@@ -96,17 +91,16 @@ bool TVeldorForm::SaveSavedGame()
         reportError(*failure);
         return false;
     }
-    if (refused) {
+    if (saved.failed()) {
         // The saved game could not be opened for writing. A refused backup
         // and a changed file have been asked about already; nothing was
         // written, and every edit stays.
-        if (refused->kind != Failure::Kind::WriteBackup && refused->kind != Failure::Kind::ChangedOnDisk)
-            showFailure(*refused);
+        if (saved.kind() != Failure::Kind::WriteBackup && saved.kind() != Failure::Kind::ChangedOnDisk)
+            showFailure(saved.failure());
         return false;
     }
-    // The history marks where the file stands now.
-    history_->setClean();
-    followCleanState();
+    // The history has marked where the file stands now, and the document is
+    // saved.
     updateCaption();
     return true;
 }

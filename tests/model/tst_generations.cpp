@@ -48,8 +48,8 @@ void TestGenerations::keptNewestFirstAndReadBack()
     BackupGenerations store(dir.filePath(QStringLiteral("store")));
     const QString save = dir.filePath(QStringLiteral("a.sav"));
     QVERIFY(store.List(save).empty());
-    QVERIFY(store.Keep(save, game(16, 5)));
-    QVERIFY(store.Keep(save, game(16, 6)));
+    QVERIFY(store.Keep(save, game(16, 5)).ok());
+    QVERIFY(store.Keep(save, game(16, 6)).ok());
     const std::vector<Generation> list = store.List(save);
     QCOMPARE(list.size(), size_t(2));
     QCOMPARE(list[0].number, 2);
@@ -60,13 +60,13 @@ void TestGenerations::keptNewestFirstAndReadBack()
     QCOMPARE(store.Read(list[0]), std::optional<QByteArray>(game(16, 6)));
     QCOMPARE(store.Read(list[1]), std::optional<QByteArray>(game(16, 5)));
     // Bytes that are no saved game are kept all the same.
-    QVERIFY(store.Keep(save, QByteArray("junk")));
+    QVERIFY(store.Keep(save, QByteArray("junk")).ok());
     QCOMPARE(store.List(save).front().scenario, -1);
     QCOMPARE(store.Read(store.List(save).front()), std::optional<QByteArray>(QByteArray("junk")));
     // The same bytes again (a save of an unchanged file): nothing new.
-    QVERIFY(store.Keep(save, QByteArray("junk")));
+    QVERIFY(store.Keep(save, QByteArray("junk")).ok());
     QCOMPARE(store.List(save).size(), size_t(3));
-    QVERIFY(store.Keep(save, game(16, 5)));
+    QVERIFY(store.Keep(save, game(16, 5)).ok());
     QCOMPARE(store.List(save).size(), size_t(4));
 }
 
@@ -75,10 +75,10 @@ void TestGenerations::eleventhDropsTheOldest()
     QTemporaryDir dir;
     BackupGenerations store(dir.filePath(QStringLiteral("store")));
     const QString save = dir.filePath(QStringLiteral("a.sav"));
-    for (int i = 1; i <= 10; ++i) QVERIFY(store.Keep(save, game(16, i)));
+    for (int i = 1; i <= 10; ++i) QVERIFY(store.Keep(save, game(16, i)).ok());
     QCOMPARE(store.List(save).size(), size_t(10));
     QCOMPARE(store.List(save).back().number, 1);
-    QVERIFY(store.Keep(save, game(16, 11)));
+    QVERIFY(store.Keep(save, game(16, 11)).ok());
     const std::vector<Generation> list = store.List(save);
     QCOMPARE(list.size(), size_t(10));
     QCOMPARE(list.front().number, 11);
@@ -94,8 +94,8 @@ void TestGenerations::savedGamesAreKeptApart()
     BackupGenerations store(dir.filePath(QStringLiteral("store")));
     const QString a = dir.filePath(QStringLiteral("save1.sav"));
     const QString b = dir.filePath(QStringLiteral("save1.SAV"));
-    QVERIFY(store.Keep(a, game(16, 1)));
-    QVERIFY(store.Keep(b, game(16, 2)));
+    QVERIFY(store.Keep(a, game(16, 1)).ok());
+    QVERIFY(store.Keep(b, game(16, 2)).ok());
     QVERIFY(store.FolderOf(a) != store.FolderOf(b));
     QCOMPARE(store.List(a).size(), size_t(1));
     QCOMPARE(store.Read(store.List(b).front()), std::optional<QByteArray>(game(16, 2)));
@@ -142,7 +142,9 @@ void TestGenerations::mismatch()
     QFETCH(QByteArray, present);
     QFETCH(QByteArray, backup);
     QFETCH(bool, refused);
-    QCOMPARE(BackupMismatch(present, backup).has_value(), refused);
+    const Outcome fits = BackupFits(present, backup);
+    QCOMPARE(fits.failed(), refused);
+    if (refused) QCOMPARE(fits.kind(), Failure::Kind::BackupMismatch);
 }
 
 void TestGenerations::restoreKeepsThePresentFile()
@@ -150,20 +152,20 @@ void TestGenerations::restoreKeepsThePresentFile()
     QTemporaryDir dir;
     BackupGenerations store(dir.filePath(QStringLiteral("store")));
     const QString save = writeFixture(dir, QStringLiteral("a.sav"), game(16, 5) + "longer");
-    QVERIFY(!RestoreSavedGame(store, save, fileBytes(save), game(16, 9)));
+    QVERIFY(RestoreSavedGame(store, save, fileBytes(save), game(16, 9)).ok());
     QCOMPARE(fileBytes(save), game(16, 9));
     QCOMPARE(store.Read(store.List(save).front()), std::optional<QByteArray>(game(16, 5) + "longer"));
     // A file written by another program since `present` was read is left.
-    const std::optional<Failure> changed = RestoreSavedGame(store, save, game(16, 3), game(16, 1));
-    QVERIFY(changed);
-    QCOMPARE(changed->kind, Failure::Kind::ChangedOnDisk);
+    const Outcome overwritten = RestoreSavedGame(store, save, game(16, 3), game(16, 1));
+    QVERIFY(overwritten.failed());
+    QCOMPARE(overwritten.kind(), Failure::Kind::ChangedOnDisk);
     QCOMPARE(fileBytes(save), game(16, 9));
     // A store that cannot be written refuses the restore and leaves the file.
     const QString blocker = writeFixture(dir, QStringLiteral("blocker"), "x");
     BackupGenerations blocked(blocker + QStringLiteral("/store"));
-    const std::optional<Failure> failure = RestoreSavedGame(blocked, save, fileBytes(save), game(16, 1));
-    QVERIFY(failure);
-    QCOMPARE(failure->kind, Failure::Kind::WriteBackup);
+    const Outcome restore = RestoreSavedGame(blocked, save, fileBytes(save), game(16, 1));
+    QVERIFY(restore.failed());
+    QCOMPARE(restore.kind(), Failure::Kind::WriteBackup);
     QCOMPARE(fileBytes(save), game(16, 9));
 }
 

@@ -18,7 +18,7 @@ namespace {
 SaveSnapshot snapshotOf(const sample::SavedGameBuilder& b, const QString& path = QString())
 {
     SaveSnapshot s;
-    if (SnapshotFromBytes(path, b.Bytes(), s)) qFatal("fixture refused");
+    if (SnapshotFromBytes(path, b.Bytes(), s).failed()) qFatal("fixture refused");
     return s;
 }
 
@@ -136,7 +136,7 @@ private slots:
         bytes[300] = char(bytes[300] ^ 1);
         bytes.append("xy");
         SaveSnapshot sa = snapshotOf(a), sb;
-        QVERIFY(!SnapshotFromBytes(QString(), bytes, sb));
+        QVERIFY(SnapshotFromBytes(QString(), bytes, sb).ok());
         const SaveComparison c = CompareSaves(sa, sb, nullptr);
         QVERIFY(!c.Same());
         QCOMPARE(rows(c), (QStringList{
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(!same.Same());
         QVERIFY(same.differences.empty());
         QCOMPARE(same.ScenarioWarning(),
-                 QStringLiteral("Warning: the saved games are of different scenarios (3 Crusader, 16 Overlord); "
+                 QStringLiteral("The saved games are of different scenarios (3 Crusader, 16 Overlord); "
                                 "their units are compared by slot."));
         auto u = checks::CleanTank("Clean Cuirassiers");
         u.strength = 0;
@@ -170,19 +170,19 @@ private slots:
         QTemporaryDir dir;
         const QString path = test::writeFixture(dir, QStringLiteral("A.SAV"), checks::DiffFirst().Bytes());
         SaveSnapshot s;
-        QVERIFY(!ReadSnapshot(path, s));
+        QVERIFY(ReadSnapshot(path, s).ok());
         QCOMPARE(s.path, path);
         QCOMPARE(s.scenario, checks::Scenario);
         QCOMPARE(s.units.size(), size_t(413));
         QCOMPARE(s.prestige(Side::Allied), quint16(1200));
 
-        const std::optional<Failure> missing = ReadSnapshot(dir.filePath(QStringLiteral("none.sav")), s);
-        QVERIFY(missing);
-        QCOMPARE(missing->text, QStringLiteral("Error reading file."));
+        const Outcome missing = ReadSnapshot(dir.filePath(QStringLiteral("none.sav")), s);
+        QVERIFY(missing.failed());
+        QCOMPARE(missing.text(), QStringLiteral("Error reading file."));
         const QString shortFile = test::writeFixture(dir, QStringLiteral("B.SAV"), QByteArray(100, 'x'));
-        const std::optional<Failure> refused = ReadSnapshot(shortFile, s);
-        QVERIFY(refused);
-        QCOMPARE(refused->message(), QStringLiteral("Error reading file."));
+        const Outcome refused = ReadSnapshot(shortFile, s);
+        QVERIFY(refused.failed());
+        QCOMPARE(refused.failure().message(), QStringLiteral("Error reading file."));
         QCOMPARE(s.path, path); // a refused file leaves the snapshot as it was
     }
 };

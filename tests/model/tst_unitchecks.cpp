@@ -23,7 +23,7 @@ TTroupList unitsOf(const sample::SavedGameBuilder& save)
 {
     TTroupList units;
     SavedGameInfo info;
-    if (ParseSavedGame(save.Bytes(), units, info, {})) qFatal("fixture refused");
+    if (ParseSavedGame(save.Bytes(), units, info, {}).failed()) qFatal("fixture refused");
     return units;
 }
 
