@@ -41,6 +41,7 @@ struct Failure {
         WriteBackup,   // the backup could not be made
         ReadEquipment, // the equipment file could not be opened
         ChangedOnDisk, // the saved game was changed by another program since it was read
+        Busy,          // another program is saving in the folder; nothing was written
     };
     Kind kind = Kind::ReadFile;
     QString text;

@@ -2,6 +2,7 @@
 
 #include "core/FileLayer.h"
 #include "core/NativePath.h"
+#include "core/OpenFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -35,7 +37,7 @@ bool GameFile::openExisting(const QString& path, Access access)
     auto f = std::make_unique<QFile>(path);
     QIODevice::OpenMode mode = QIODevice::ExistingOnly | QIODevice::Unbuffered
         | (access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly);
-    if (!FileLayer::active().open(*f, mode, error_)) return false;
+    if (!FileLayer::active().open(*f, mode, error_, {})) return false;
     file_ = std::move(f);
     path_ = path;
     error_.clear();
@@ -51,7 +53,7 @@ bool GameFile::create(const QString& path)
     }
     auto f = std::make_unique<QFile>(path);
     if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
-                                  error_))
+                                  error_, {}))
         return false;
     file_ = std::move(f);
     path_ = path;
@@ -63,12 +65,102 @@ bool GameFile::createNew(const QString& path)
 {
     close();
     auto f = std::make_unique<QFile>(path);
-    if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, error_))
+    if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, error_, {}))
         return false;
     file_ = std::move(f);
     path_ = path;
     error_.clear();
     return true;
+}
+
+bool GameFile::openIn(int folder, const QString& name, const QString& shown, QIODevice::OpenMode mode)
+{
+    close();
+    auto f = std::make_unique<QFile>(folder >= 0 ? name : shown);
+    if (!FileLayer::active().open(*f, mode | QIODevice::Unbuffered, error_, OpenAt{folder})) return false;
+    file_ = std::move(f);
+    path_ = shown;
+    error_.clear();
+    return true;
+}
+
+bool GameFile::openExistingIn(const OpenFolder& folder, const QString& name, Access access)
+{
+    close();
+    if (!folder.isOpen()) {
+        error_ = folder.error();
+        return false;
+    }
+    const NativeStat info = folder.stat(name);
+    if (name.isEmpty() || !info.ok) {
+        error_ = QStringLiteral("No such file or directory");
+        return false;
+    }
+    if (!info.isFile) {
+        error_ = info.isLink ? QStringLiteral("A symbolic link") : QStringLiteral("Not a regular file");
+        return false;
+    }
+#ifndef Q_OS_WIN
+    const int at = folder.handle();
+#else
+    const int at = -1;
+#endif
+    if (!openIn(at, name, folder.pathOf(name),
+                QIODevice::ExistingOnly | (access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly)))
+        return false;
+    // The name may have been swapped between the look and the open.
+    if (!stat().isFile) {
+        close();
+        error_ = QStringLiteral("Not a regular file");
+        return false;
+    }
+    return true;
+}
+
+bool GameFile::createNewIn(const OpenFolder& folder, const QString& name)
+{
+    close();
+    if (!folder.isOpen()) {
+        error_ = folder.error();
+        return false;
+    }
+#ifndef Q_OS_WIN
+    const int at = folder.handle();
+#else
+    const int at = -1;
+#endif
+    return openIn(at, name, folder.pathOf(name), QIODevice::WriteOnly | QIODevice::NewOnly);
+}
+
+NativeStat GameFile::stat() const
+{
+    NativeStat s;
+    if (!file_) return s;
+#ifndef Q_OS_WIN
+    struct stat st {};
+    if (::fstat(file_->handle(), &st) != 0) {
+        s.error = errno;
+        return s;
+    }
+    s.ok = true;
+    s.isFile = S_ISREG(st.st_mode);
+    s.isDir = S_ISDIR(st.st_mode);
+    s.mode = unsigned(st.st_mode);
+    s.size = qint64(st.st_size);
+    s.links = qint64(st.st_nlink);
+    s.modified = qint64(st.st_mtime);
+    s.owner = unsigned(st.st_uid);
+    s.group = unsigned(st.st_gid);
+#else
+    s = StatPath(path_);
+#endif
+    return s;
+}
+
+void GameFile::truncate(qint64 size)
+{
+    if (!file_) throw IoError(QStringLiteral("I/O error: file not open"));
+    if (!file_->resize(size)) fail(QStringLiteral("writing"), file_->errorString());
 }
 
 int GameFile::handle() const { return file_ ? file_->handle() : -1; }

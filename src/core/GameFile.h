@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 
+#include <QIODevice>
 #include <QString>
 #include <QtGlobal>
 #include <memory>
@@ -14,6 +15,9 @@
 class QFile;
 
 namespace tarvik {
+
+class OpenFolder;
+struct NativeStat;
 
 class GameFile {
 public:
@@ -32,6 +36,14 @@ public:
     // Creates a new file for writing; fails when the name exists in any
     // form (a file, a folder, a symbolic link, dangling or not).
     bool createNew(const QString& path);
+    // The same two by a name inside a folder held open: a symbolic link at
+    // that name is never followed.
+    bool openExistingIn(const OpenFolder& folder, const QString& name, Access access = Access::ReadWrite);
+    bool createNewIn(const OpenFolder& folder, const QString& name);
+    // The open file's own facts (its size, its hard links).
+    NativeStat stat() const;
+    // Cuts the open file to `size` bytes.
+    void truncate(qint64 size);
     // The system's handle of the open file, -1 when none.
     int handle() const;
 
@@ -52,6 +64,7 @@ public:
     QString errorString() const;
 
 private:
+    bool openIn(int folder, const QString& name, const QString& shown, QIODevice::OpenMode mode);
     [[noreturn]] void fail(const QString& what, const QString& reason) const;
     std::unique_ptr<QFile> file_;
     QString path_; // the name it was opened by (a QFile on a handle knows none)

@@ -2,13 +2,17 @@
 // Earlier states of saved games, kept in the user's data folder so that the
 // file as it was before any save can be had back: every save hands the
 // bytes the file held before it to Keep. Each saved game (by its absolute
-// path) has a folder of its own, named by a hash of the path, holding an
-// index (the path and one line per generation) and the generations. At most
-// `Capacity` generations are kept per saved game, the oldest dropped first.
+// path, as the system's bytes) has a folder of its own, named by a hash of
+// the path, holding an index (the path and one line per generation) and the
+// generations. At most `Capacity` generations are kept per saved game, the
+// oldest dropped first.
 //
-// Generations are numbered from 1 upwards per saved game and keep their
-// number while they are kept, so a number names the same file even after
-// later saves.
+// Generations are numbered upwards per saved game (the largest kept + 1)
+// and keep their number while they are kept, so a number names the same
+// file even after later saves. The store's files are written through its
+// folders held open, never through a link planted at any of their names; an
+// index that cannot be trusted (not ours, too large, another path's) is set
+// aside as "index.bad" and the store goes on afresh beside it.
 
 #include "core/Errors.h"
 
@@ -41,10 +45,16 @@ public:
 
     QString Folder() const { return folder_; }
 
+    // What Keep did: false with the reason when nothing could be kept.
+    struct Kept {
+        bool kept = false;
+        QString why;
+        explicit operator bool() const { return kept; }
+    };
     // Keeps `bytes` as the newest generation of the saved game at `savedGamePath`
     // and drops the oldest beyond Capacity; bytes equal to the newest
-    // generation's are kept already. False when they could not be written.
-    bool Keep(const QString& savedGamePath, const QByteArray& bytes);
+    // generation's are kept already.
+    Kept Keep(const QString& savedGamePath, const QByteArray& bytes);
     // The generations of a saved game, newest first.
     std::vector<Generation> List(const QString& savedGamePath) const;
     // The bytes of a generation; empty optional when they cannot be read.
@@ -71,11 +81,14 @@ int UnitsThatDiffer(const QByteArray& a, const QByteArray& b);
 std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteArray& backup);
 
 // Puts a backup back: the present bytes of the saved game are kept as a
-// generation first (so the restore can be undone), then `bytes` are written
-// over the file in place and the file is cut to their length. A file that
-// cannot be opened for writing gives "Error writing file."; a file that no
-// longer holds `present` (another program wrote it) is left alone; an I/O
-// error while writing throws IoError. Saves of the same file wait meanwhile.
+// generation first (so the restore can be undone), then `bytes` replace the
+// file's content as a save does (a new file renamed over it, so a crash
+// leaves the old content or the new), or, for a file with more than one hard
+// link, in place. A file that cannot be opened for writing gives "Error
+// writing file."; a file that no longer holds `present` (another program
+// wrote it) is left alone; a folder where another program saves for longer
+// than the lock's wait gives kBusyText; an I/O error while writing throws
+// IoError.
 std::optional<Failure> RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
                                         const QByteArray& present, const QByteArray& bytes);
 

@@ -25,6 +25,9 @@
 
 namespace tarvik {
 
+class OpenFolder;
+struct NativeStat;
+
 // The backup's name: the last four characters replaced by ".VDB". A name that
 // already ends in ".VDB" (any case) gets ".VDB" appended instead, so that the
 // backup never is the saved game itself. The characters taken off never reach
@@ -46,6 +49,24 @@ std::optional<Failure> MakeBackup(const QString& source, const QString& destinat
 // The same with the source's bytes at hand (a save has just read them):
 // `bytes` become the backup, with the permissions of `source`.
 std::optional<Failure> WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination);
+// The same inside a folder held open: `bytes` become the file `backupName`
+// there, with the permissions `permissions` (may be null), and a small
+// record beside it names the saved game (`savedGameName`, its file name) the
+// backup was made of.
+std::optional<Failure> WriteBackupIn(const OpenFolder& folder, const QString& backupName, QByteArrayView bytes,
+                                     const QString& savedGameName, const NativeStat* permissions);
+
+// The name of the record beside a backup that names its saved game.
+QString BackupOriginName(const QString& backupName);
+
+// Why the backup file at `backupPath` must not be put back onto the saved
+// game at `savedGamePath`: its record names another saved game (two saved
+// games whose names differ only in their last four characters share one
+// backup name), or, without a record that fits its bytes, the bytes outside
+// the unit table and prestige differ from the saved game's (a save changes
+// nothing else), or its scenario or size differ. Nothing when it fits.
+std::optional<QString> BackupNotOf(const QString& savedGamePath, const QByteArray& present, const QString& backupPath,
+                                   const QByteArray& backup);
 
 class SaveSession {
 public:

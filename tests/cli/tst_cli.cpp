@@ -10,6 +10,7 @@
 #include "support/ProgramRun.h"
 #include "cli/Cli.h"
 #include "core/FileLayer.h"
+#include "core/OpenFolder.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
@@ -472,11 +473,12 @@ private slots:
             int opensForWriting = 0;
             FileLayer* previous = FileLayer::install(this);
             ~OtherProgram() override { FileLayer::install(previous); }
-            bool open(QFile& file, QIODevice::OpenMode mode, QString& error) override
+            bool open(QFile& file, QIODevice::OpenMode mode, QString& error, const OpenAt& at) override
             {
-                if (file.fileName() == path && (mode & QIODevice::WriteOnly) && ++opensForWriting == 2)
+                if ((file.fileName() == path || file.fileName() == NameOfPath(path)) && (mode & QIODevice::WriteOnly) &&
+                    ++opensForWriting == 2)
                     writeFile(path, bytes);
-                return FileLayer::open(file, mode, error);
+                return FileLayer::open(file, mode, error, at);
             }
         };
         QString out, err;
