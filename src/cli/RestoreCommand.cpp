@@ -181,7 +181,7 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     // made of; a generation or the kept file only when it fits.
     const bool backupFile = !undo && !byGeneration;
     if (const std::optional<QString> mismatch =
-            backupFile ? BackupNotOf(path, present, source, restored) : BackupMismatch(present, restored))
+            backupFile ? BackupNotOf(store, path, present, source, restored) : BackupMismatch(present, restored))
         fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, *mismatch));
 
     QJsonObject report{{QStringLiteral("file"), path},

@@ -7,6 +7,7 @@
 #include "core/WholeFile.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
+#include "model/Scenarios.h"
 #include "model/TroupList.h"
 
 #include <QCryptographicHash>
@@ -278,6 +279,83 @@ BackupGenerations::Kept BackupGenerations::Keep(const QString& savedGamePath, co
     for (const Generation& d : dropped) folder.remove(NameOfPath(d.file));
     result.kept = true;
     return result;
+}
+
+namespace {
+const QString kOriginsName = QStringLiteral("origins");
+const QByteArray kOriginHeader = QByteArrayLiteral("tarvik-backup-origin 1");
+
+QByteArray sha256(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+} // namespace
+
+bool BackupGenerations::NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes)
+{
+    // The note: a header line, the saved game's absolute path as hex of its
+    // bytes, and the hash of the backup's bytes; named by a hash of the
+    // backup's absolute path.
+    QString why;
+    const OpenFolder folder = openGameFolder(folder_, kOriginsName, true, why);
+    const QByteArray text =
+        kOriginHeader + "\nof " + absolutePathOf(savedGamePath).toHex() + "\nsha256 " + sha256(bytes) + '\n';
+    return folder.isOpen() && replace(folder, hashOf(absolutePathOf(backupPath)), text);
+}
+
+std::optional<QString> BackupGenerations::OriginOf(const QString& backupPath, const QByteArray& bytes) const
+{
+    QString why;
+    const OpenFolder folder = openGameFolder(folder_, kOriginsName, false, why);
+    GameFile file;
+    if (!file.openExistingIn(folder, hashOf(absolutePathOf(backupPath)), GameFile::Access::ReadOnly)) return std::nullopt;
+    BoundedRead read;
+    try {
+        read = ReadOpenFile(file, 4096);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> lines = read.bytes.split('\n');
+    if (!read.ok() || lines.size() < 3 || lines[0] != kOriginHeader || !lines[1].startsWith("of ") ||
+        lines[2] != "sha256 " + sha256(bytes))
+        return std::nullopt;
+    return PathFromNative(QByteArray::fromHex(lines[1].mid(3)));
+}
+
+std::optional<QString> BackupNotOf(const BackupGenerations& store, const QString& savedGamePath, const QByteArray& present,
+                                   const QString& backupPath, const QByteArray& backup)
+{
+    const QString backupName = NameOfPath(backupPath);
+    const QString savedName = NameOfPath(savedGamePath);
+    if (const std::optional<QString> origin = store.OriginOf(backupPath, backup)) {
+        if (NativeFromPath(*origin) != absolutePathOf(savedGamePath))
+            return QStringLiteral("%1 is the backup of %2, not of %3").arg(backupName, NameOfPath(*origin), savedName);
+        return std::nullopt;
+    }
+    TTroupList units;
+    SavedGameInfo now, then;
+    const bool nowRead = !ParseSavedGame(present, units, now, {});
+    if (ParseSavedGame(backup, units, then, {})) return QStringLiteral("the backup is not a saved game the editor reads");
+    // A saved game the editor cannot read any more (cut short, overwritten)
+    // is put right by any backup that is one.
+    if (!nowRead) return std::nullopt;
+    if (now.Scenario != then.Scenario)
+        return QStringLiteral("the backup is of scenario %1, the saved game of scenario %2").arg(then.Scenario).arg(now.Scenario);
+    if (present.size() != backup.size())
+        return QStringLiteral("the backup has %1 bytes, the saved game %2").arg(backup.size()).arg(present.size());
+    // A save changes the unit table and the prestige words alone; a backup
+    // of this file differs from it nowhere else.
+    const qint64 U = UnitTableOffset(now.Scenario);
+    const auto outside = [U](const QByteArray& b) {
+        QByteArray rest = b;
+        rest.replace(U + savlayout::PrestigeOffset, 4, QByteArray(4, 0));
+        rest.replace(U, savlayout::UnitTableSize, QByteArray(savlayout::UnitTableSize, 0));
+        return rest;
+    };
+    if (outside(present) != outside(backup))
+        return QStringLiteral("%1 holds another saved game: it differs from %2 outside the units and prestige")
+            .arg(backupName, savedName);
+    return std::nullopt;
 }
 
 std::vector<Generation> BackupGenerations::List(const QString& savedGamePath) const

@@ -17,6 +17,7 @@
 #include "core/Errors.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -63,6 +64,16 @@ public:
     // The folder of one saved game's generations.
     QString FolderOf(const QString& savedGamePath) const;
 
+    // Notes that the backup file at `backupPath` now holds `bytes`, a copy
+    // of the saved game at `savedGamePath`: a small record in the store,
+    // since two saved games can share one backup name (GAME01.SAV and
+    // GAME01.OLD both have GAME01.VDB). False when it cannot be written.
+    bool NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes);
+    // The saved game (its absolute path) the backup file at `backupPath`
+    // was made of, when a note of it fits `bytes` (a backup written by
+    // another program, or one whose note a crash cut off, has none).
+    std::optional<QString> OriginOf(const QString& backupPath, const QByteArray& bytes) const;
+
 private:
     QString folder_;
 };
@@ -79,6 +90,14 @@ int UnitsThatDiffer(const QByteArray& a, const QByteArray& b);
 // differ only in case). Nothing when it fits, and nothing when the saved
 // game is no longer one the editor reads: then any saved game puts it right.
 std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteArray& backup);
+
+// Why the backup file at `backupPath` must not be put back onto the saved
+// game at `savedGamePath`: the store's note names another saved game, or,
+// without a note that fits its bytes, the bytes outside the unit table and
+// prestige differ from the saved game's (a save changes nothing else), or
+// its scenario or size differ. Nothing when it fits.
+std::optional<QString> BackupNotOf(const BackupGenerations& store, const QString& savedGamePath, const QByteArray& present,
+                                   const QString& backupPath, const QByteArray& backup);
 
 // Puts a backup back: the present bytes of the saved game are kept as a
 // generation first (so the restore can be undone), then `bytes` replace the

@@ -357,14 +357,18 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
                 const NativeStat permissions = now.file.stat();
                 const bool sameFolder = FolderOfPath(backupPath) == FolderOfPath(target);
                 const OpenFolder otherFolder = sameFolder ? OpenFolder() : OpenFolder::Open(FolderOfPath(backupPath));
-                if (std::optional<Failure> failure = WriteBackupIn(sameFolder ? now.folder : otherFolder, NameOfPath(backupPath),
-                                                                   current, NameOfPath(fileName_), &permissions);
-                    failure && !withoutBackup) {
+                const std::optional<Failure> failure = WriteBackupIn(sameFolder ? now.folder : otherFolder,
+                                                                     NameOfPath(backupPath), current, &permissions);
+                if (failure && !withoutBackup) {
                     backupFailure = failure;
                 } else {
-                    // The file as it is before this save becomes a generation
-                    // to go back to; one that cannot be kept is told.
-                    if (const BackupGenerations::Kept kept = BackupGenerations().Keep(fileName_, current); !kept)
+                    BackupGenerations store;
+                    // The store notes whose backup it is (a restore puts it
+                    // back onto that file alone), and the file as it is
+                    // before this save becomes a generation to go back to;
+                    // one that cannot be kept is told.
+                    if (!failure) store.NoteBackup(backupPath, fileName_, current);
+                    if (const BackupGenerations::Kept kept = store.Keep(fileName_, current); !kept)
                         observer.GenerationNotKept(kept.why);
                     const QByteArray content = newContent(current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
                     // A file with other hard links is written in place, so

@@ -50,23 +50,9 @@ std::optional<Failure> MakeBackup(const QString& source, const QString& destinat
 // `bytes` become the backup, with the permissions of `source`.
 std::optional<Failure> WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination);
 // The same inside a folder held open: `bytes` become the file `backupName`
-// there, with the permissions `permissions` (may be null), and a small
-// record beside it names the saved game (`savedGameName`, its file name) the
-// backup was made of.
+// there, with the permissions `permissions` (may be null).
 std::optional<Failure> WriteBackupIn(const OpenFolder& folder, const QString& backupName, QByteArrayView bytes,
-                                     const QString& savedGameName, const NativeStat* permissions);
-
-// The name of the record beside a backup that names its saved game.
-QString BackupOriginName(const QString& backupName);
-
-// Why the backup file at `backupPath` must not be put back onto the saved
-// game at `savedGamePath`: its record names another saved game (two saved
-// games whose names differ only in their last four characters share one
-// backup name), or, without a record that fits its bytes, the bytes outside
-// the unit table and prestige differ from the saved game's (a save changes
-// nothing else), or its scenario or size differ. Nothing when it fits.
-std::optional<QString> BackupNotOf(const QString& savedGamePath, const QByteArray& present, const QString& backupPath,
-                                   const QByteArray& backup);
+                                     const NativeStat* permissions);
 
 class SaveSession {
 public:

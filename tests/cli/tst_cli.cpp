@@ -429,7 +429,14 @@ private slots:
 
         const QString told = backup + QStringLiteral(": Error writing Backup-file.");
         if (noBackup) {
-            QCOMPARE(r.err, QStringLiteral("tarvik-cli set: warning: %1 Saved without a backup (--no-backup).\n").arg(told));
+            const QString warning = QStringLiteral("tarvik-cli set: warning: %1 Saved without a backup (--no-backup).\n").arg(told);
+            // Run as another user, the store in the test's data folder is
+            // not that user's to write either: that is told as well.
+            if (readOnly && geteuid() == 0)
+                QVERIFY2(r.err.startsWith(warning) && r.err.contains(QLatin1String("could not be kept as a generation")),
+                         qPrintable(r.err));
+            else
+                QCOMPARE(r.err, warning);
             QCOMPARE(r.code, 0);
             QVERIFY2(r.out.endsWith(QStringLiteral("Saved %1: 1 byte changed.\n").arg(save)), qPrintable(r.out));
             QCOMPARE(readFile(save), applied(original_, {{1, 31, 20}}));
