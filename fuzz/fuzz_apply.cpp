@@ -9,6 +9,7 @@
 #include "tools/SampleData.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QJsonDocument>
 #include <QTextStream>
 
@@ -26,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)cli::DuplicateKey(bytes);
     if (error.error == QJsonParseError::NoError && cli::DuplicateKey(doc.toJson(QJsonDocument::Compact)))
         fuzz::fail("a key given twice in what Qt wrote itself");
+
+    // Edits that are no JSON object are refused before anything is applied:
+    // one in sixteen of them goes the whole way, so that the time goes to
+    // edits that reach the document's rules.
+    if (!(error.error == QJsonParseError::NoError && doc.isObject()) && (qHash(bytes) & 15) != 0) return 0;
 
     QBuffer in;
     in.setData(bytes);

@@ -44,7 +44,7 @@ bool FileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& error, cons
         if (mode & QIODevice::Truncate) flags |= O_TRUNC;
         if (mode & QIODevice::Append) flags |= O_APPEND;
     }
-    const QByteArray name = NativeFromPath(file.fileName());
+    const QByteArray name = NativeFromPath(at.folder >= 0 ? at.name : file.fileName());
     const int fd = at.folder >= 0 ? ::openat(at.folder, name.constData(), flags | O_NOFOLLOW, 0666)
                                   : ::open(name.constData(), flags, 0666);
     if (fd < 0) {

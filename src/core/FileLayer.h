@@ -16,6 +16,9 @@ namespace tarvik {
 // folder held open (its handle), with no link followed at that name.
 struct OpenAt {
     int folder = -1; // -1: the file's name is a path
+    // The name inside the folder. The QFile then carries no name, since Qt
+    // reads some names (":x") as its own resources.
+    QString name;
 };
 
 class FileLayer {

@@ -76,8 +76,8 @@ bool GameFile::createNew(const QString& path)
 bool GameFile::openIn(int folder, const QString& name, const QString& shown, QIODevice::OpenMode mode)
 {
     close();
-    auto f = std::make_unique<QFile>(folder >= 0 ? name : shown);
-    if (!FileLayer::active().open(*f, mode | QIODevice::Unbuffered, error_, OpenAt{folder})) return false;
+    auto f = folder >= 0 ? std::make_unique<QFile>() : std::make_unique<QFile>(shown);
+    if (!FileLayer::active().open(*f, mode | QIODevice::Unbuffered, error_, OpenAt{folder, name})) return false;
     file_ = std::move(f);
     path_ = shown;
     error_.clear();

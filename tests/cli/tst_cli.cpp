@@ -482,7 +482,7 @@ private slots:
             ~OtherProgram() override { FileLayer::install(previous); }
             bool open(QFile& file, QIODevice::OpenMode mode, QString& error, const OpenAt& at) override
             {
-                if ((file.fileName() == path || file.fileName() == NameOfPath(path)) && (mode & QIODevice::WriteOnly) &&
+                if ((file.fileName() == path || (at.folder >= 0 && at.name == NameOfPath(path))) && (mode & QIODevice::WriteOnly) &&
                     ++opensForWriting == 2)
                     writeFile(path, bytes);
                 return FileLayer::open(file, mode, error, at);
