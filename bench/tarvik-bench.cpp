@@ -162,8 +162,8 @@ struct Fixture {
             || !game.WriteTo(ddTarget))
             return false;
 
-        if (ReadEquipment(equipPath, equip) || equip.Count() != EquipEntries) return false;
-        if (ReadSavedGame(savePath, units, info, {})) return false;
+        if (ReadEquipment(equipPath, equip).failed() || equip.Count() != EquipEntries) return false;
+        if (ReadSavedGame(savePath, units, info, {}).failed()) return false;
         for (qint32 i = 0; i < units.Count(); ++i) {
             allNames << units.At(i).rec.Name();
             if (SideOfSlot(units.At(i).slot) == Side::Allied) alliedSlots << units.At(i).slot;
@@ -228,7 +228,7 @@ void BM_ReadEquipment500(benchmark::State& state)
 {
     for (auto _ : state) {
         TEquipList list;
-        ReadEquipment(fx->equipPath, list);
+        (void)ReadEquipment(fx->equipPath, list);
         benchmark::DoNotOptimize(list.Count());
     }
 }
@@ -237,8 +237,8 @@ void BM_ReadEquipment30000(benchmark::State& state)
 {
     for (auto _ : state) {
         TEquipList list;
-        const std::optional<Failure> failed = ReadEquipment(fx->largeEquipPath, list);
-        if (failed || list.Count() != LargeEquipEntries) {
+        const Outcome read = ReadEquipment(fx->largeEquipPath, list);
+        if (read.failed() || list.Count() != LargeEquipEntries) {
             state.SkipWithError("the catalogue of 30,000 entries was not read whole");
             break;
         }
@@ -251,7 +251,7 @@ void BM_ReadSavedGame(benchmark::State& state)
         TTroupList list;
         SavedGameInfo info;
         QStringList allied, axis;
-        ReadSavedGame(fx->savePath, list, info, [&](const ListedUnit& u) {
+        (void)ReadSavedGame(fx->savePath, list, info, [&](const ListedUnit& u) {
             (u.side == Side::Allied ? allied : axis).append(u.Name);
         });
         benchmark::DoNotOptimize(list.Count());
@@ -324,11 +324,11 @@ void BM_SaveSession(benchmark::State& state)
 {
     for (auto _ : state) {
         SaveSession session;
-        if (session.Open(fx->savePath, fx->info.Scenario)) {
+        if (session.Open(fx->savePath, fx->info.Scenario).failed()) {
             state.SkipWithError("the saved game could not be opened");
             break;
         }
-        session.MakeBackup();
+        (void)session.MakeBackup();
         session.WritePrestige(fx->info.AlliedPrestige, fx->info.AxisPrestige);
         session.WriteUnits(fx->units);
         session.Finish();

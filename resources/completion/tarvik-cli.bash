@@ -2,7 +2,7 @@
 # Installed as share/bash-completion/completions/tarvik-cli. Needs bash alone
 # (not the bash-completion package's helpers), so it can be sourced anywhere.
 
-_tarvik_cli_commands="show set prestige max apply restore help"
+_tarvik_cli_commands="show set prestige max apply restore check diff help"
 _tarvik_cli_fields="str strength exp experience ent entrenchment fuel ammo ammunition x y moved class transport"
 
 # Options of a command; those that take a value are listed again in
@@ -16,6 +16,7 @@ _tarvik_cli_options()
     max) echo "--slot --side --relative --absolute --exp --str --fuel --ammo --ent --moved --dry-run --json --no-backup --help" ;;
     apply) echo "--dry-run --json --no-backup --equipment --help" ;;
     restore) echo "--undo --list --generation --dry-run --json --help" ;;
+    check | diff) echo "--json --equipment --help" ;;
     help) echo "--help" ;;
     esac
 }
@@ -149,6 +150,10 @@ _tarvik_cli()
                 COMPREPLY+=("$field=")
             done
         fi
+        ;;
+    diff)
+        # B is a saved game too.
+        ((position == 1)) && _tarvik_cli_files "$cur" "*.[sS][aA][vV]"
         ;;
     apply)
         if ((position == 1)); then

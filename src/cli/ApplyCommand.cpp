@@ -226,7 +226,7 @@ private:
         withinRange(valuePath, value, field.min, field.max);
         if ((field.id == FieldId::Class || field.id == FieldId::Transport) && !catalogue().known())
             refuse(valuePath, NoEquipmentText());
-        if (const std::optional<QString> why = game_.doc.SetField(slot, field.id, int(value))) refuse(valuePath, *why);
+        if (const Outcome set = game_.doc.SetField(slot, field.id, int(value)); set.failed()) refuse(valuePath, set.text());
     }
 
     // Show's {"number": N, "name": ...} of a class or transport; `valuePath`
@@ -322,8 +322,8 @@ QByteArray readEdits(const Console& console, const QString& name)
     if (const QString reason = MissingFileReason(name); !reason.isEmpty())
         fail(ExitFileError, name + QStringLiteral(": ") + reason);
     GameFile file;
-    if (!file.openExisting(name, GameFile::Access::ReadOnly))
-        fail(ExitFileError, name + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')'));
+    if (const Outcome opened = file.openExisting(name, GameFile::Access::ReadOnly); opened.failed())
+        fail(ExitFileError, name + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
     const BoundedRead read = ReadOpenFile(file, kEditsLimit);
     if (read.problem == BoundedRead::Problem::TooLarge) tooLarge(name);
     if (!read.ok()) fail(ExitFileError, name + QStringLiteral(": changed while it was read"));

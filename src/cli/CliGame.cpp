@@ -59,8 +59,8 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
         if (required) fail(ExitUsageError, NoEquipmentText());
         return;
     }
-    if (const std::optional<Failure> failure = ReadEquipment(path, equipment.list)) {
-        const QString line = path + QStringLiteral(": ") + failure->text.simplified();
+    if (const Outcome read = ReadEquipment(path, equipment.list); read.failed()) {
+        const QString line = path + QStringLiteral(": ") + read.text().simplified();
         if (required || !explicitPath.isEmpty()) fail(ExitFileError, line);
         console.warn(line + QStringLiteral(" Class and transport names are left out."));
         return;
@@ -85,8 +85,8 @@ QString MissingFileReason(const QString& path)
 QByteArray ReadFileOrFail(const QString& path)
 {
     GameFile file;
-    if (!file.openExisting(path, GameFile::Access::ReadOnly))
-        fail(ExitFileError, path + QStringLiteral(": cannot be read (") + file.errorString() + QLatin1Char(')'));
+    if (const Outcome opened = file.openExisting(path, GameFile::Access::ReadOnly); opened.failed())
+        fail(ExitFileError, path + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
     QString why;
     const std::optional<QByteArray> bytes = ReadWholeFile(file, &why);
     if (!bytes) fail(ExitFileError, path + QStringLiteral(": cannot be read") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
@@ -100,17 +100,17 @@ void LoadGame(const QString& path, Purpose purpose, Game& game)
     if (!StatPath(path).isFile) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
     {
         GameFile readable;
-        if (!readable.openExisting(path, GameFile::Access::ReadOnly))
-            fail(ExitFileError, path + QStringLiteral(": cannot be read (") + readable.errorString() + QLatin1Char(')'));
+        if (const Outcome opened = readable.openExisting(path, GameFile::Access::ReadOnly); opened.failed())
+            fail(ExitFileError, path + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
     }
     if (purpose == Purpose::Write) {
         GameFile probe;
-        if (!probe.openExisting(path, GameFile::Access::ReadWrite))
-            fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + probe.errorString() +
+        if (const Outcome opened = probe.openExisting(path, GameFile::Access::ReadWrite); opened.failed())
+            fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + opened.text() +
                                     QStringLiteral("); nothing written"));
     }
-    if (const std::optional<Failure> failure = game.doc.Open(path, {}, EditDocument::Access::ReadOnly))
-        fail(ExitFileError, path + QStringLiteral(": ") + failure->text.simplified());
+    if (const Outcome opened = game.doc.Open(path, {}, EditDocument::Access::ReadOnly); opened.failed())
+        fail(ExitFileError, path + QStringLiteral(": ") + opened.text().simplified());
 }
 
 QString ListedSlotProblem(const Game& game, qint64 slot)
@@ -294,7 +294,7 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
         QString backupFailure;
         QStringList notKept;
         bool OverwriteChangedFile() override { return false; }
-        void GenerationNotKept(const QString& why) override { notKept << why; }
+        void GenerationNotKept(const Failure& failure) override { notKept << failure.text.simplified(); }
         bool ContinueWithoutBackup(const Failure& failure) override
         {
             backedUp = false;
@@ -306,19 +306,19 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
     const QString backup = BackupName(game.path());
     const QByteArray asRead = game.doc.BytesRead();
     try {
-        if (const std::optional<Failure> failure = game.doc.Save(save)) {
-            switch (failure->kind) {
+        if (const Outcome saved = game.doc.Save(save); saved.failed()) {
+            switch (saved.kind()) {
             case Failure::Kind::ChangedOnDisk:
                 fail(ExitFileError, game.path() + QStringLiteral(": another program changed the file since it "
                                                                  "was read; nothing written (run the command again)"));
             case Failure::Kind::Busy:
-                fail(ExitFileError, game.path() + QStringLiteral(": ") + failure->text +
+                fail(ExitFileError, game.path() + QStringLiteral(": ") + saved.text() +
                                         QStringLiteral(" Nothing written (run the command again)."));
             case Failure::Kind::WriteBackup:
-                fail(ExitFileError, backup + QStringLiteral(": ") + failure->text.simplified() +
+                fail(ExitFileError, backup + QStringLiteral(": ") + saved.text().simplified() +
                                         QStringLiteral(" Nothing written (--no-backup saves without a backup)."));
             default:
-                fail(ExitFileError, game.path() + QStringLiteral(": ") + failure->text.simplified() +
+                fail(ExitFileError, game.path() + QStringLiteral(": ") + saved.text().simplified() +
                                         QStringLiteral(" Nothing written."));
             }
         }
@@ -334,9 +334,7 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
         console.warn(backup + QStringLiteral(": ") + save.backupFailure +
                      QStringLiteral(" Saved without a backup (--no-backup)."));
     for (const QString& why : save.notKept)
-        console.warn(QStringLiteral("the file as it was before this save could not be kept as a generation (%1); "
-                                    "saved all the same")
-                         .arg(why));
+        console.warn(why + QStringLiteral(" Saved all the same."));
     if (options.json) {
         printJson(console, game, options, changes, bytes, true, save.backedUp ? backup : QString());
         return;

@@ -15,6 +15,8 @@ QList<OptionRule> PrestigeOptions();
 QList<OptionRule> MaxOptions();
 QList<OptionRule> ApplyOptions();
 QList<OptionRule> RestoreOptions();
+QList<OptionRule> CheckOptions();
+QList<OptionRule> DiffOptions();
 
 // After "unknown field": the nearest field name, or the list of them.
 QString FieldHint(const QString& name);
@@ -25,5 +27,8 @@ void PrestigeCommand(const Console& console, const ParsedArgs& args);
 void MaxCommand(const Console& console, const ParsedArgs& args);
 void ApplyCommand(const Console& console, const ParsedArgs& args);
 void RestoreCommand(const Console& console, const ParsedArgs& args);
+// These two return their exit code: 0 clean (same), 1 findings (differences).
+int CheckCommand(const Console& console, const ParsedArgs& args);
+int DiffCommand(const Console& console, const ParsedArgs& args);
 
 } // namespace tarvik::cli

@@ -115,14 +115,14 @@ void SetCommand(const Console& console, const ParsedArgs& args)
         // The editor's rules: the limits were checked above; class and
         // transport must be entries of the catalogue, and a new class brings
         // its movement.
-        if (const std::optional<QString> why = game.doc.SetField(qint16(slot), a.field->id, a.value)) {
+        if (const Outcome set = game.doc.SetField(qint16(slot), a.field->id, a.value); set.failed()) {
             if (a.field->id == FieldId::Class || a.field->id == FieldId::Transport)
                 fail(ExitUsageError, QStringLiteral("%1 %2: %3 has no entry %2 (it has %4)")
                                          .arg(QLatin1String(a.field->name))
                                          .arg(a.value)
                                          .arg(equipment.path)
                                          .arg(equipment.list.Count()));
-            fail(ExitUsageError, *why);
+            fail(ExitUsageError, set.text());
         }
     }
     FinishEdit(console, game, finishOptions(args, &equipment));

@@ -157,8 +157,8 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     }
     {
         GameFile probe;
-        if (!probe.openExisting(path, GameFile::Access::ReadWrite))
-            fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + probe.errorString() +
+        if (const Outcome opened = probe.openExisting(path, GameFile::Access::ReadWrite); opened.failed())
+            fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + opened.text() +
                                     QStringLiteral("); nothing restored"));
     }
     if (!StatPath(source).ok) {
@@ -180,9 +180,9 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     // GAME01.OLD): the backup file is put back only onto the file it was
     // made of; a generation or the kept file only when it fits.
     const bool backupFile = !undo && !byGeneration;
-    if (const std::optional<QString> mismatch =
-            backupFile ? BackupNotOf(store, path, present, source, restored) : BackupMismatch(present, restored))
-        fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, *mismatch));
+    if (const Outcome fits = backupFile ? BackupFileFits(store, path, present, source, restored) : BackupFits(present, restored);
+        fits.failed())
+        fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, fits.text()));
 
     QJsonObject report{{QStringLiteral("file"), path},
                        {QStringLiteral("source"), byGeneration ? sourceName : source},
@@ -245,14 +245,14 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         return;
     }
 
-    if (const std::optional<Failure> failure = MakeBackup(path, kept))
-        fail(ExitFileError, kept + QStringLiteral(": ") + failure->text.simplified() +
+    if (const Outcome backup = MakeBackup(path, kept); backup.failed())
+        fail(ExitFileError, kept + QStringLiteral(": ") + backup.text().simplified() +
                                 QStringLiteral(" The present file could not be kept; nothing restored."));
     try {
         // The present file becomes a generation too, then the backup's bytes
         // are written over it in place.
-        if (const std::optional<Failure> failure = RestoreSavedGame(store, path, present, restored))
-            fail(ExitFileError, path + QStringLiteral(": ") + failure->text.simplified() + QStringLiteral(" Nothing restored."));
+        if (const Outcome restore = RestoreSavedGame(store, path, present, restored); restore.failed())
+            fail(ExitFileError, path + QStringLiteral(": ") + restore.text().simplified() + QStringLiteral(" Nothing restored."));
     } catch (const IoError& e) {
         fail(ExitFileError, e.message() + QStringLiteral("; %1 holds the file as it was before").arg(kept));
     }

@@ -22,114 +22,83 @@ namespace tarvik {
 GameFile::GameFile() = default;
 GameFile::~GameFile() { close(); }
 
-bool GameFile::openExisting(const QString& path, Access access)
+Outcome GameFile::take(std::unique_ptr<QFile> file, QIODevice::OpenMode mode, const QString& path)
+{
+    QString error;
+    if (!FileLayer::active().open(*file, mode, error, {})) return Outcome(Failure::Kind::OpenFile, error);
+    file_ = std::move(file);
+    path_ = path;
+    return {};
+}
+
+Outcome GameFile::openExisting(const QString& path, Access access)
 {
     close();
     const NativeStat info = StatPath(path);
-    if (path.isEmpty() || !info.ok) {
-        error_ = QStringLiteral("No such file or directory");
-        return false;
-    }
-    if (!info.isFile) {
-        error_ = QStringLiteral("Not a regular file");
-        return false;
-    }
-    auto f = std::make_unique<QFile>(path);
-    QIODevice::OpenMode mode = QIODevice::ExistingOnly | QIODevice::Unbuffered
+    if (path.isEmpty() || !info.ok) return Outcome(Failure::Kind::OpenFile, QStringLiteral("No such file or directory"));
+    if (!info.isFile) return Outcome(Failure::Kind::OpenFile, QStringLiteral("Not a regular file"));
+    const QIODevice::OpenMode mode = QIODevice::ExistingOnly | QIODevice::Unbuffered
         | (access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly);
-    if (!FileLayer::active().open(*f, mode, error_, {})) return false;
-    file_ = std::move(f);
-    path_ = path;
-    error_.clear();
-    return true;
+    return take(std::make_unique<QFile>(path), mode, path);
 }
 
-bool GameFile::create(const QString& path)
+Outcome GameFile::create(const QString& path)
 {
     close();
-    if (StatPath(path).isDir) {
-        error_ = QStringLiteral("Is a directory");
-        return false;
-    }
-    auto f = std::make_unique<QFile>(path);
-    if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
-                                  error_, {}))
-        return false;
-    file_ = std::move(f);
-    path_ = path;
-    error_.clear();
-    return true;
+    if (StatPath(path).isDir) return Outcome(Failure::Kind::OpenFile, QStringLiteral("Is a directory"));
+    return take(std::make_unique<QFile>(path), QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered,
+                path);
 }
 
-bool GameFile::createNew(const QString& path)
+Outcome GameFile::createNew(const QString& path)
 {
     close();
-    auto f = std::make_unique<QFile>(path);
-    if (!FileLayer::active().open(*f, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered, error_, {}))
-        return false;
-    file_ = std::move(f);
-    path_ = path;
-    error_.clear();
-    return true;
+    return take(std::make_unique<QFile>(path), QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                path);
 }
 
-bool GameFile::openIn(int folder, const QString& name, const QString& shown, QIODevice::OpenMode mode)
+Outcome GameFile::openExistingIn(const OpenFolder& folder, const QString& name, Access access)
 {
     close();
-    auto f = folder >= 0 ? std::make_unique<QFile>() : std::make_unique<QFile>(shown);
-    if (!FileLayer::active().open(*f, mode | QIODevice::Unbuffered, error_, OpenAt{folder, name})) return false;
-    file_ = std::move(f);
-    path_ = shown;
-    error_.clear();
-    return true;
-}
-
-bool GameFile::openExistingIn(const OpenFolder& folder, const QString& name, Access access)
-{
-    close();
-    if (!folder.isOpen()) {
-        error_ = folder.error();
-        return false;
-    }
+    if (!folder.isOpen()) return Outcome(Failure::Kind::OpenFile, folder.error());
     const NativeStat info = folder.stat(name);
-    if (name.isEmpty() || !info.ok) {
-        error_ = QStringLiteral("No such file or directory");
-        return false;
-    }
-    if (!info.isFile) {
-        error_ = info.isLink ? QStringLiteral("A symbolic link") : QStringLiteral("Not a regular file");
-        return false;
-    }
-#ifndef Q_OS_WIN
-    const int at = folder.handle();
-#else
-    const int at = -1;
-#endif
-    if (!openIn(at, name, folder.pathOf(name),
-                QIODevice::ExistingOnly | (access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly)))
-        return false;
+    if (name.isEmpty() || !info.ok) return Outcome(Failure::Kind::OpenFile, QStringLiteral("No such file or directory"));
+    if (!info.isFile)
+        return Outcome(Failure::Kind::OpenFile, info.isLink ? QStringLiteral("A symbolic link") : QStringLiteral("Not a regular file"));
+    const Outcome opened = takeIn(folder, name,
+                                  QIODevice::ExistingOnly | QIODevice::Unbuffered |
+                                      (access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly));
+    if (opened.failed()) return opened;
     // The name may have been swapped between the look and the open.
     if (!stat().isFile) {
         close();
-        error_ = QStringLiteral("Not a regular file");
-        return false;
+        return Outcome(Failure::Kind::OpenFile, QStringLiteral("Not a regular file"));
     }
-    return true;
+    return {};
 }
 
-bool GameFile::createNewIn(const OpenFolder& folder, const QString& name)
+Outcome GameFile::createNewIn(const OpenFolder& folder, const QString& name)
 {
     close();
-    if (!folder.isOpen()) {
-        error_ = folder.error();
-        return false;
-    }
+    if (!folder.isOpen()) return Outcome(Failure::Kind::OpenFile, folder.error());
+    return takeIn(folder, name, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+}
+
+Outcome GameFile::takeIn(const OpenFolder& folder, const QString& name, QIODevice::OpenMode mode)
+{
 #ifndef Q_OS_WIN
-    const int at = folder.handle();
+    // By the name inside the folder; the QFile carries no name, since Qt
+    // reads some names (":x") as its own resources.
+    QString error;
+    auto file = std::make_unique<QFile>();
+    if (!FileLayer::active().open(*file, mode, error, OpenAt{folder.handle(), name}))
+        return Outcome(Failure::Kind::OpenFile, error);
+    file_ = std::move(file);
+    path_ = folder.pathOf(name);
+    return {};
 #else
-    const int at = -1;
+    return take(std::make_unique<QFile>(folder.pathOf(name)), mode, folder.pathOf(name));
 #endif
-    return openIn(at, name, folder.pathOf(name), QIODevice::WriteOnly | QIODevice::NewOnly);
 }
 
 NativeStat GameFile::stat() const
@@ -232,7 +201,5 @@ void GameFile::close()
 bool GameFile::isOpen() const { return file_ != nullptr; }
 
 QString GameFile::path() const { return file_ ? path_ : QString(); }
-
-QString GameFile::errorString() const { return error_; }
 
 } // namespace tarvik

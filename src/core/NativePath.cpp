@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -127,9 +128,10 @@ NativeStat StatPath(const QString& path)
     return s;
 }
 
-bool RemovePath(const QString& path)
+Outcome RemovePath(const QString& path)
 {
-    return ::unlink(NativeFromPath(path).constData()) == 0;
+    if (::unlink(NativeFromPath(path).constData()) == 0) return {};
+    return Outcome(Failure::Kind::OpenFile, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 #else
@@ -151,7 +153,12 @@ NativeStat StatPath(const QString& path)
     return s;
 }
 
-bool RemovePath(const QString& path) { return QFile::remove(path); }
+Outcome RemovePath(const QString& path)
+{
+    QFile file(path);
+    if (file.remove()) return {};
+    return Outcome(Failure::Kind::OpenFile, file.errorString());
+}
 
 #endif
 

@@ -7,6 +7,8 @@
 // same byte on the way to the system. Valid UTF-8 names convert exactly as
 // QFile::encodeName/decodeName do. Elsewhere (Windows) Qt's conversion holds.
 
+#include "core/Errors.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -33,7 +35,8 @@ struct NativeStat {
 };
 NativeStat StatPath(const QString& path);
 
-// Removes a file by its native name; false when the system refuses.
-bool RemovePath(const QString& path);
+// Removes a file by its native name; fails with the system's text when the
+// system refuses.
+Outcome RemovePath(const QString& path);
 
 } // namespace tarvik

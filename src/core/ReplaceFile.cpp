@@ -55,18 +55,19 @@ void copyPermissions(GameFile& file, const NativeStat& model)
 #endif
 }
 
-ReplaceResult replaceIn(const OpenFolder& folder, const QString& name, QByteArrayView bytes, const NativeStat* model)
+Outcome replaceIn(const OpenFolder& folder, const QString& name, QByteArrayView bytes, const NativeStat* model)
 {
-    if (!folder.isOpen()) return ReplaceResult::NoNewFile;
+    if (!folder.isOpen()) return Outcome(Failure::Kind::OpenFile, folder.error());
     GameFile file;
     QString temp;
     // Created exclusively: a name that exists already (a file, a link) is
     // never opened; another fresh name is tried instead.
     for (int attempt = 0;; ++attempt) {
         temp = freshName(name);
-        if (file.createNewIn(folder, temp)) break;
+        const Outcome created = file.createNewIn(folder, temp);
+        if (created.ok()) break;
         const NativeStat planted = folder.stat(temp);
-        if (attempt >= 16 || !planted.ok) return ReplaceResult::NoNewFile;
+        if (attempt >= 16 || !planted.ok) return created;
     }
     const QString target = folder.pathOf(name);
     try {
@@ -79,6 +80,7 @@ ReplaceResult replaceIn(const OpenFolder& folder, const QString& name, QByteArra
         if (!folder.rename(temp, name, error)) throw IoError(QStringLiteral("I/O error writing %1: %2").arg(target, error));
     } catch (const IoError& e) {
         file.close();
+        // Best effort: the write's own error is the one to report.
         folder.remove(temp);
         // The user knows the file by its own name, not by the new file's.
         throw IoError(QString(e.message()).replace(folder.pathOf(temp), target));
@@ -88,7 +90,7 @@ ReplaceResult replaceIn(const OpenFolder& folder, const QString& name, QByteArra
         throw;
     }
     folder.sync();
-    return ReplaceResult::Replaced;
+    return {};
 }
 
 } // namespace
@@ -114,7 +116,7 @@ void SyncFolderOf(const QString& path)
     OpenFolder::Open(FolderOfPath(path)).sync();
 }
 
-ReplaceResult ReplaceInFolder(const OpenFolder& folder, const QString& name, QByteArrayView bytes,
+Outcome ReplaceInFolder(const OpenFolder& folder, const QString& name, QByteArrayView bytes,
                               const NativeStat* permissions)
 {
     if (permissions) return replaceIn(folder, name, bytes, permissions);
@@ -122,7 +124,7 @@ ReplaceResult ReplaceInFolder(const OpenFolder& folder, const QString& name, QBy
     return replaceIn(folder, name, bytes, &own);
 }
 
-ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options)
+Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options)
 {
     const QString target = options.followLink ? ResolvedTarget(path) : path;
     const OpenFolder folder = OpenFolder::Open(FolderOfPath(target));

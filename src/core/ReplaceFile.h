@@ -6,6 +6,8 @@
 // name or a symbolic link there is never opened), is pushed to the disk,
 // takes the file's name, and the folder is pushed to the disk as well.
 
+#include "core/Errors.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -13,11 +15,6 @@ namespace tarvik {
 
 class OpenFolder;
 struct NativeStat;
-
-enum class ReplaceResult {
-    Replaced,      // the file now holds the new content
-    NoNewFile,     // the folder cannot take a new file; nothing was changed
-};
 
 struct ReplaceOptions {
     // A symbolic link at the path: true replaces the file it points to,
@@ -30,17 +27,18 @@ struct ReplaceOptions {
     QString permissionsFrom;
 };
 
-// Writes `bytes` as the whole new content of `path`. NoNewFile when no new
-// file can be made in the folder; an I/O error while writing, pushing or
-// renaming throws IoError after the new file was removed (the old file is
-// then untouched).
-ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options = {});
+// Writes `bytes` as the whole new content of `path`. Fails (kind OpenFile,
+// the system's text) when no new file can be made in the folder, and then
+// nothing was changed; an I/O error while writing, pushing or renaming
+// throws IoError after the new file was removed (the old file is then
+// untouched).
+Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options = {});
 
 // The same inside a folder held open, for `name` there: the new file is
 // made, renamed and pushed to the disk through that folder alone. It takes
 // the permissions of `permissions` (a file's facts), or of the file it
-// replaces when that is null.
-ReplaceResult ReplaceInFolder(const OpenFolder& folder, const QString& name, QByteArrayView bytes,
+// replaces when that is null. Fails as ReplaceFileContent does.
+Outcome ReplaceInFolder(const OpenFolder& folder, const QString& name, QByteArrayView bytes,
                               const NativeStat* permissions = nullptr);
 
 // The path a save writes to: a symbolic link's final target, else `path`.

@@ -10,13 +10,17 @@
 
 namespace tarvik {
 
-bool WriteWholeFile(const QString& path, const QByteArray& bytes)
+Outcome WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Outcome(Failure::Kind::WriteFile, QStringLiteral("Cannot make the folder %1").arg(folder));
     try {
-        return ReplaceFileContent(path, bytes) == ReplaceResult::Replaced;
-    } catch (const IoError&) {
-        return false;
+        if (const Outcome replaced = ReplaceFileContent(path, bytes); replaced.failed())
+            return Outcome(Failure::Kind::WriteFile, replaced.text());
+        return {};
+    } catch (const IoError& e) {
+        return Outcome(Failure::Kind::WriteFile, e.message());
     }
 }
 

@@ -101,7 +101,7 @@ Index readIndex(const OpenFolder& folder)
     Index index;
     GameFile f;
     if (!folder.stat(kIndexName).ok) return index;
-    if (!f.openExistingIn(folder, kIndexName, GameFile::Access::ReadOnly)) {
+    if (f.openExistingIn(folder, kIndexName, GameFile::Access::ReadOnly).failed()) {
         index.trusted = false; // a link, a folder, unreadable
         return index;
     }
@@ -165,7 +165,7 @@ QByteArray indexText(const Index& index)
 bool replace(const OpenFolder& folder, const QString& name, const QByteArray& bytes)
 {
     try {
-        return ReplaceInFolder(folder, name, bytes) == ReplaceResult::Replaced;
+        return ReplaceInFolder(folder, name, bytes).ok();
     } catch (const IoError&) {
         return false;
     }
@@ -209,12 +209,18 @@ QString BackupGenerations::FolderOf(const QString& savedGamePath) const
     return folder_ + QLatin1Char('/') + hashOf(absolutePathOf(savedGamePath));
 }
 
-BackupGenerations::Kept BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& bytes)
+Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& bytes)
 {
-    Kept result;
+    // Why not, as the second line of the failure.
+    const auto notKept = [&](const QString& why) {
+        return Outcome(Failure::Kind::WriteGeneration,
+                       QStringLiteral("The earlier state of %1 could not be kept in %2.\n%3")
+                           .arg(QDir::toNativeSeparators(savedGamePath), QDir::toNativeSeparators(folder_), why));
+    };
+    QString why;
     const QByteArray path = absolutePathOf(savedGamePath);
-    const OpenFolder folder = openGameFolder(folder_, hashOf(path), true, result.why);
-    if (!folder.isOpen()) return result;
+    const OpenFolder folder = openGameFolder(folder_, hashOf(path), true, why);
+    if (!folder.isOpen()) return notKept(why);
     // What a killed keep of ours left behind, and the temporary files of
     // an earlier form of the store.
     RemoveStaleTemporaries(folder, QStringLiteral("index\\.[A-Za-z0-9]{6}"));
@@ -226,8 +232,7 @@ BackupGenerations::Kept BackupGenerations::Keep(const QString& savedGamePath, co
     if (!index.trusted || (!index.path.isEmpty() && index.path != path)) {
         QString error;
         if (!folder.rename(kIndexName, kSetAsideName, error)) {
-            result.why = QStringLiteral("%1: %2").arg(folder.pathOf(kIndexName), error);
-            return result;
+            return notKept(QStringLiteral("%1: %2").arg(folder.pathOf(kIndexName), error));
         }
         index = Index{};
     }
@@ -240,19 +245,15 @@ BackupGenerations::Kept BackupGenerations::Keep(const QString& savedGamePath, co
     // holds these bytes already, and older ones are not pushed out by it.
     if (!index.entries.empty()) {
         GameFile newest;
-        if (newest.openExistingIn(folder, NameOfPath(index.entries.back().file), GameFile::Access::ReadOnly)) {
+        if (newest.openExistingIn(folder, NameOfPath(index.entries.back().file), GameFile::Access::ReadOnly).ok()) {
             try {
-                if (newest.stat().size == bytes.size() && ReadOpenFile(newest, bytes.size()).bytes == bytes) {
-                    result.kept = true;
-                    return result;
-                }
+                if (newest.stat().size == bytes.size() && ReadOpenFile(newest, bytes.size()).bytes == bytes) return {};
             } catch (const IoError&) {
             }
         }
     }
     if (largest >= kLargestNumber) {
-        result.why = QStringLiteral("%1: the generations' numbers are used up").arg(folder.path());
-        return result;
+        return notKept(QStringLiteral("%1: the generations' numbers are used up").arg(folder.path()));
     }
 
     Generation g;
@@ -262,8 +263,7 @@ BackupGenerations::Kept BackupGenerations::Keep(const QString& savedGamePath, co
     g.size = bytes.size();
     g.file = folder.pathOf(generationFileName(g.number));
     if (!replace(folder, generationFileName(g.number), bytes)) {
-        result.why = QStringLiteral("%1 cannot be written").arg(g.file);
-        return result;
+        return notKept(QStringLiteral("%1 cannot be written").arg(g.file));
     }
     index.entries.push_back(g);
     // The oldest beyond Capacity go, all in one step.
@@ -272,13 +272,11 @@ BackupGenerations::Kept BackupGenerations::Keep(const QString& savedGamePath, co
     index.entries.erase(index.entries.begin(), index.entries.begin() + qsizetype(drop));
     if (!replace(folder, kIndexName, indexText(index))) {
         folder.remove(generationFileName(g.number));
-        result.why = QStringLiteral("%1 cannot be written").arg(folder.pathOf(kIndexName));
-        return result;
+        return notKept(QStringLiteral("%1 cannot be written").arg(folder.pathOf(kIndexName)));
     }
     // The index no longer names them; their files go last.
     for (const Generation& d : dropped) folder.remove(NameOfPath(d.file));
-    result.kept = true;
-    return result;
+    return {};
 }
 
 namespace {
@@ -291,7 +289,7 @@ QByteArray sha256(QByteArrayView bytes)
 }
 } // namespace
 
-bool BackupGenerations::NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes)
+Outcome BackupGenerations::NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes)
 {
     // The note: a header line, the saved game's absolute path as hex of its
     // bytes, and the hash of the backup's bytes; named by a hash of the
@@ -300,7 +298,9 @@ bool BackupGenerations::NoteBackup(const QString& backupPath, const QString& sav
     const OpenFolder folder = openGameFolder(folder_, kOriginsName, true, why);
     const QByteArray text =
         kOriginHeader + "\nof " + absolutePathOf(savedGamePath).toHex() + "\nsha256 " + sha256(bytes) + '\n';
-    return folder.isOpen() && replace(folder, hashOf(absolutePathOf(backupPath)), text);
+    if (!folder.isOpen() || !replace(folder, hashOf(absolutePathOf(backupPath)), text))
+        return Outcome(Failure::Kind::WriteGeneration, QStringLiteral("The backup's note could not be kept.\n%1").arg(why));
+    return {};
 }
 
 std::optional<QString> BackupGenerations::OriginOf(const QString& backupPath, const QByteArray& bytes) const
@@ -308,7 +308,8 @@ std::optional<QString> BackupGenerations::OriginOf(const QString& backupPath, co
     QString why;
     const OpenFolder folder = openGameFolder(folder_, kOriginsName, false, why);
     GameFile file;
-    if (!file.openExistingIn(folder, hashOf(absolutePathOf(backupPath)), GameFile::Access::ReadOnly)) return std::nullopt;
+    if (file.openExistingIn(folder, hashOf(absolutePathOf(backupPath)), GameFile::Access::ReadOnly).failed())
+        return std::nullopt;
     BoundedRead read;
     try {
         read = ReadOpenFile(file, 4096);
@@ -322,27 +323,28 @@ std::optional<QString> BackupGenerations::OriginOf(const QString& backupPath, co
     return PathFromNative(QByteArray::fromHex(lines[1].mid(3)));
 }
 
-std::optional<QString> BackupNotOf(const BackupGenerations& store, const QString& savedGamePath, const QByteArray& present,
-                                   const QString& backupPath, const QByteArray& backup)
+Outcome BackupFileFits(const BackupGenerations& store, const QString& savedGamePath, const QByteArray& present,
+                       const QString& backupPath, const QByteArray& backup)
 {
+    const auto mismatch = [](const QString& why) { return Outcome(Failure::Kind::BackupMismatch, why); };
     const QString backupName = NameOfPath(backupPath);
     const QString savedName = NameOfPath(savedGamePath);
     if (const std::optional<QString> origin = store.OriginOf(backupPath, backup)) {
         if (NativeFromPath(*origin) != absolutePathOf(savedGamePath))
-            return QStringLiteral("%1 is the backup of %2, not of %3").arg(backupName, NameOfPath(*origin), savedName);
-        return std::nullopt;
+            return mismatch(QStringLiteral("%1 is the backup of %2, not of %3").arg(backupName, NameOfPath(*origin), savedName));
+        return {};
     }
     TTroupList units;
     SavedGameInfo now, then;
-    const bool nowRead = !ParseSavedGame(present, units, now, {});
-    if (ParseSavedGame(backup, units, then, {})) return QStringLiteral("the backup is not a saved game the editor reads");
+    const bool nowRead = ParseSavedGame(present, units, now, {}).ok();
+    if (ParseSavedGame(backup, units, then, {}).failed()) return mismatch(QStringLiteral("the backup is not a saved game the editor reads"));
     // A saved game the editor cannot read any more (cut short, overwritten)
     // is put right by any backup that is one.
-    if (!nowRead) return std::nullopt;
+    if (!nowRead) return {};
     if (now.Scenario != then.Scenario)
-        return QStringLiteral("the backup is of scenario %1, the saved game of scenario %2").arg(then.Scenario).arg(now.Scenario);
+        return mismatch(QStringLiteral("the backup is of scenario %1, the saved game of scenario %2").arg(then.Scenario).arg(now.Scenario));
     if (present.size() != backup.size())
-        return QStringLiteral("the backup has %1 bytes, the saved game %2").arg(backup.size()).arg(present.size());
+        return mismatch(QStringLiteral("the backup has %1 bytes, the saved game %2").arg(backup.size()).arg(present.size()));
     // A save changes the unit table and the prestige words alone; a backup
     // of this file differs from it nowhere else.
     const qint64 U = UnitTableOffset(now.Scenario);
@@ -353,9 +355,9 @@ std::optional<QString> BackupNotOf(const BackupGenerations& store, const QString
         return rest;
     };
     if (outside(present) != outside(backup))
-        return QStringLiteral("%1 holds another saved game: it differs from %2 outside the units and prestige")
-            .arg(backupName, savedName);
-    return std::nullopt;
+        return mismatch(QStringLiteral("%1 holds another saved game: it differs from %2 outside the units and prestige")
+            .arg(backupName, savedName));
+    return {};
 }
 
 std::vector<Generation> BackupGenerations::List(const QString& savedGamePath) const
@@ -380,7 +382,7 @@ std::optional<QByteArray> BackupGenerations::Read(const Generation& entry) const
     const OpenFolder root = OpenFolder::Open(folder_);
     const OpenFolder folder = root.openFolder(NameOfPath(FolderOfPath(entry.file)));
     GameFile file;
-    if (!file.openExistingIn(folder, NameOfPath(entry.file), GameFile::Access::ReadOnly)) return std::nullopt;
+    if (file.openExistingIn(folder, NameOfPath(entry.file), GameFile::Access::ReadOnly).failed()) return std::nullopt;
     try {
         return ReadWholeFile(file);
     } catch (const IoError&) {
@@ -393,7 +395,7 @@ std::optional<QByteArray> BackupGenerations::Read(const Generation& entry) const
 namespace {
 bool parse(const QByteArray& bytes, TTroupList& units, SavedGameInfo& info)
 {
-    return !ParseSavedGame(QByteArrayView(bytes), units, info, {});
+    return ParseSavedGame(QByteArrayView(bytes), units, info, {}).ok();
 }
 } // namespace
 
@@ -415,23 +417,25 @@ int UnitsThatDiffer(const QByteArray& a, const QByteArray& b)
     return n;
 }
 
-std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteArray& backup)
+Outcome BackupFits(const QByteArray& savedGame, const QByteArray& backup)
 {
+    const auto mismatch = [](const QString& why) { return Outcome(Failure::Kind::BackupMismatch, why); };
     const int now = ScenarioOfBytes(savedGame);
     const int then = ScenarioOfBytes(backup);
-    if (then < 0) return QStringLiteral("the backup is not a saved game the editor reads");
+    if (then < 0) return mismatch(QStringLiteral("the backup is not a saved game the editor reads"));
     // A saved game the editor cannot read any more (cut short, overwritten)
     // is put right by any backup that is one.
-    if (now < 0) return std::nullopt;
+    if (now < 0) return {};
     if (now != then)
-        return QStringLiteral("the backup is of scenario %1, the saved game of scenario %2").arg(then).arg(now);
+        return mismatch(
+            QStringLiteral("the backup is of scenario %1, the saved game of scenario %2").arg(then).arg(now));
     if (savedGame.size() != backup.size())
-        return QStringLiteral("the backup has %1 bytes, the saved game %2").arg(backup.size()).arg(savedGame.size());
-    return std::nullopt;
+        return mismatch(
+            QStringLiteral("the backup has %1 bytes, the saved game %2").arg(backup.size()).arg(savedGame.size()));
+    return {};
 }
 
-std::optional<Failure> RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
-                                        const QByteArray& present, const QByteArray& bytes)
+Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes)
 {
     const Failure writeError{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
     const QString target = ResolvedTarget(savedGamePath);
@@ -442,26 +446,27 @@ std::optional<Failure> RestoreSavedGame(BackupGenerations& store, const QString&
     const OpenFolder folder = OpenFolder::Open(FolderOfPath(target));
     const QString name = NameOfPath(target);
     GameFile file;
-    if (!file.openExistingIn(folder, name, GameFile::Access::ReadWrite)) return writeError;
+    if (file.openExistingIn(folder, name, GameFile::Access::ReadWrite).failed()) return writeError;
     if (ReadWholeFile(file) != std::optional<QByteArray>(present))
         return Failure{Failure::Kind::ChangedOnDisk,
                        QStringLiteral("The saved game was changed by another program; nothing restored.")};
     RemoveStaleTemporaries(folder);
     // The file as it is now becomes a generation first, so that the restore
     // itself can be undone; without it nothing is written.
-    if (const BackupGenerations::Kept kept = store.Keep(savedGamePath, present); !kept)
+    if (const Outcome kept = store.Keep(savedGamePath, present); kept.failed())
         return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError) +
-                                                       QStringLiteral("\nThe file as it is now could not be kept (%1).").arg(kept.why)};
+                                                       QStringLiteral("\nThe file as it is now could not be kept (%1).")
+                                                           .arg(kept.failure().reason())};
     // A file with other hard links keeps them: it is written in place, as
     // a folder that takes no new file is.
-    if (file.stat().links > 1 || ReplaceInFolder(folder, name, bytes) == ReplaceResult::NoNewFile) {
+    if (file.stat().links > 1 || ReplaceInFolder(folder, name, bytes).failed()) {
         file.seek(0);
         if (file.write(bytes.constData(), bytes.size()) != bytes.size())
             throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(savedGamePath));
         if (file.stat().size > bytes.size()) file.truncate(bytes.size());
         file.flush();
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace tarvik

@@ -46,16 +46,11 @@ public:
 
     QString Folder() const { return folder_; }
 
-    // What Keep did: false with the reason when nothing could be kept.
-    struct Kept {
-        bool kept = false;
-        QString why;
-        explicit operator bool() const { return kept; }
-    };
     // Keeps `bytes` as the newest generation of the saved game at `savedGamePath`
     // and drops the oldest beyond Capacity; bytes equal to the newest
-    // generation's are kept already.
-    Kept Keep(const QString& savedGamePath, const QByteArray& bytes);
+    // generation's are kept already. Fails (kind WriteGeneration, saying
+    // why) when they could not be kept.
+    Outcome Keep(const QString& savedGamePath, const QByteArray& bytes);
     // The generations of a saved game, newest first.
     std::vector<Generation> List(const QString& savedGamePath) const;
     // The bytes of a generation; empty optional when they cannot be read.
@@ -67,8 +62,8 @@ public:
     // Notes that the backup file at `backupPath` now holds `bytes`, a copy
     // of the saved game at `savedGamePath`: a small record in the store,
     // since two saved games can share one backup name (GAME01.SAV and
-    // GAME01.OLD both have GAME01.VDB). False when it cannot be written.
-    bool NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes);
+    // GAME01.OLD both have GAME01.VDB). Fails when it cannot be written.
+    Outcome NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes);
     // The saved game (its absolute path) the backup file at `backupPath`
     // was made of, when a note of it fits `bytes` (a backup written by
     // another program, or one whose note a crash cut off, has none).
@@ -85,19 +80,20 @@ int ScenarioOfBytes(const QByteArray& bytes);
 // when either is refused or their scenarios differ.
 int UnitsThatDiffer(const QByteArray& a, const QByteArray& b);
 
-// Why a backup's bytes must not replace a saved game's: the scenario or the
-// size differs (a backup name can be shared by two saved games whose names
-// differ only in case). Nothing when it fits, and nothing when the saved
-// game is no longer one the editor reads: then any saved game puts it right.
-std::optional<QString> BackupMismatch(const QByteArray& savedGame, const QByteArray& backup);
+// Whether a backup's bytes may replace a saved game's. Fails (kind
+// BackupMismatch, saying why) when the scenario or the size differs (a
+// backup name can be shared by two saved games whose names differ only in
+// case). Success when it fits, and when the saved game is no longer one the
+// editor reads: then any saved game puts it right.
+Outcome BackupFits(const QByteArray& savedGame, const QByteArray& backup);
 
-// Why the backup file at `backupPath` must not be put back onto the saved
-// game at `savedGamePath`: the store's note names another saved game, or,
-// without a note that fits its bytes, the bytes outside the unit table and
-// prestige differ from the saved game's (a save changes nothing else), or
-// its scenario or size differ. Nothing when it fits.
-std::optional<QString> BackupNotOf(const BackupGenerations& store, const QString& savedGamePath, const QByteArray& present,
-                                   const QString& backupPath, const QByteArray& backup);
+// Whether the backup file at `backupPath` may be put back onto the saved
+// game at `savedGamePath`. Fails (kind BackupMismatch, saying why) when the
+// store's note names another saved game, or, without a note that fits its
+// bytes, when the bytes outside the unit table and prestige differ from the
+// saved game's (a save changes nothing else) or its scenario or size differ.
+Outcome BackupFileFits(const BackupGenerations& store, const QString& savedGamePath, const QByteArray& present,
+                       const QString& backupPath, const QByteArray& backup);
 
 // Puts a backup back: the present bytes of the saved game are kept as a
 // generation first (so the restore can be undone), then `bytes` replace the
@@ -108,7 +104,6 @@ std::optional<QString> BackupNotOf(const BackupGenerations& store, const QString
 // wrote it) is left alone; a folder where another program saves for longer
 // than the lock's wait gives kBusyText; an I/O error while writing throws
 // IoError.
-std::optional<Failure> RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
-                                        const QByteArray& present, const QByteArray& bytes);
+Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes);
 
 } // namespace tarvik

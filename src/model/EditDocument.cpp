@@ -31,7 +31,7 @@ UnitValues UnitValues::Of(const TroupRecord& rec)
 
 // --- Equipment -------------------------------------------------------------------
 
-std::optional<Failure> EditDocument::LoadEquipment(const QString& path)
+Outcome EditDocument::LoadEquipment(const QString& path)
 {
     return ReadEquipment(path, equipment_);
 }
@@ -44,13 +44,13 @@ QString EditDocument::EquipmentName(int equipNo) const
 
 // --- The file ----------------------------------------------------------------------
 
-std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitSink& sink, Access access)
+Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Access access)
 {
     Clear();
     if (access == Access::ForEditing) {
         // A file that a save could not write is not offered for editing.
         GameFile probe;
-        if (!probe.openExisting(path, GameFile::Access::ReadWrite))
+        if (probe.openExisting(path, GameFile::Access::ReadWrite).failed())
             return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
     }
     TTroupList units;
@@ -59,9 +59,10 @@ std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitS
     // Read into a list of our own first: a refusal or an I/O error leaves
     // no file open and nothing half-read.
     std::vector<ListedUnit> listed;
-    if (std::optional<Failure> failure = ReadSavedGame(
-            path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes))
-        return failure;
+    if (Outcome read = ReadSavedGame(
+            path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes);
+        read.failed())
+        return read;
 
     units_ = std::move(units);
     info_ = info;
@@ -75,7 +76,7 @@ std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitS
     saved_ = false;
     if (sink)
         for (const ListedUnit& u : listed) sink(u);
-    return std::nullopt;
+    return {};
 }
 
 void EditDocument::Clear()
@@ -204,21 +205,23 @@ void EditDocument::MaxAll(const std::vector<qint16>& unitSlots, const MaxValues&
     }
 }
 
-std::optional<QString> EditDocument::SetField(qint16 slot, FieldId field, int value)
+Outcome EditDocument::SetField(qint16 slot, FieldId field, int value)
 {
+    const auto refused = [](const QString& why) { return Outcome(Failure::Kind::InvalidValue, why); };
     if (slot < 1 || slot > units_.Count() || !IsListed(Unit(slot)))
-        return QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(slot);
+        return refused(QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(slot));
     const UnitField& f = FieldOf(field);
-    if (!f.settable) return QStringLiteral("%1 is not set by itself").arg(QLatin1String(f.name));
-    if (value < f.min) return QStringLiteral("%1 is below %2").arg(value).arg(f.min);
-    if (value > f.max) return QStringLiteral("%1 is above %2").arg(value).arg(f.max);
+    if (!f.settable) return refused(QStringLiteral("%1 is not set by itself").arg(QLatin1String(f.name)));
+    if (value < f.min) return refused(QStringLiteral("%1 is below %2").arg(value).arg(f.min));
+    if (value > f.max) return refused(QStringLiteral("%1 is above %2").arg(value).arg(f.max));
     TroupRecord rec = Unit(slot);
     if (field == FieldId::Class || field == FieldId::Transport) {
         // Only entries of the catalogue can be chosen, as in the chooser.
         EquipRecord entry;
         EquipNo no = 0;
         if (!equipment_.FindByNo(EquipNo(value)) || !equipment_.GetCurrent(entry, no))
-            return QStringLiteral("the equipment file has no entry %1 (it has %2)").arg(value).arg(equipment_.Count());
+            return refused(
+                QStringLiteral("the equipment file has no entry %1 (it has %2)").arg(value).arg(equipment_.Count()));
         SetFieldValue(rec, field, value);
         // A new class brings its movement, as the chooser copies it.
         if (field == FieldId::Class) rec.SetMovement(entry.MVT());
@@ -226,7 +229,7 @@ std::optional<QString> EditDocument::SetField(qint16 slot, FieldId field, int va
         SetFieldValue(rec, field, value);
     }
     SetUnit(slot, rec);
-    return std::nullopt;
+    return {};
 }
 
 // --- Changes ----------------------------------------------------------------------------
@@ -270,7 +273,7 @@ QByteArray newContent(QByteArray bytes, qint64 U, const TTroupList& units, quint
 }
 } // namespace
 
-std::optional<Failure> EditDocument::Save(SaveObserver& observer)
+Outcome EditDocument::Save(SaveObserver& observer)
 {
     const Failure writeError{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
     const qint64 U = UnitTableOffset(info_.Scenario);
@@ -285,11 +288,11 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
         OpenFolder folder;
         GameFile file;
         std::optional<QByteArray> bytes;
-        std::optional<Failure> failure;
+        Outcome failure;
     };
     const auto look = [&](Look& l) {
         l.folder = OpenFolder::Open(FolderOfPath(target));
-        if (!l.file.openExistingIn(l.folder, name, GameFile::Access::ReadWrite)) {
+        if (l.file.openExistingIn(l.folder, name, GameFile::Access::ReadWrite).failed()) {
             l.failure = writeError;
             return;
         }
@@ -324,7 +327,7 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
             // written is refused before anything is shown or asked.
             Look first;
             look(first);
-            if (first.failure) return first.failure;
+            if (first.failure.failed()) return first.failure;
             if (*first.bytes != bytesRead_ && *first.bytes != agreed) {
                 if (!observer.OverwriteChangedFile())
                     return Failure{Failure::Kind::ChangedOnDisk,
@@ -336,7 +339,7 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
         }
 
         std::optional<QByteArray> changedTo;
-        std::optional<Failure> backupFailure;
+        Outcome backupFailure;
         {
             // Saves and restores of one folder (by the editor, tarvik-cli, a
             // second editor) wait for each other from here to the end of the
@@ -345,7 +348,7 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
             if (lock.busy()) return Failure{Failure::Kind::Busy, QString::fromLatin1(kBusyText)};
             Look now;
             look(now);
-            if (now.failure) return now.failure;
+            if (now.failure.failed()) return now.failure;
             const QByteArray& current = *now.bytes;
             if (current != bytesRead_ && current != agreed) {
                 changedTo = current;
@@ -357,26 +360,28 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
                 const NativeStat permissions = now.file.stat();
                 const bool sameFolder = FolderOfPath(backupPath) == FolderOfPath(target);
                 const OpenFolder otherFolder = sameFolder ? OpenFolder() : OpenFolder::Open(FolderOfPath(backupPath));
-                const std::optional<Failure> failure = WriteBackupIn(sameFolder ? now.folder : otherFolder,
-                                                                     NameOfPath(backupPath), current, &permissions);
-                if (failure && !withoutBackup) {
-                    backupFailure = failure;
+                const Outcome backup = WriteBackupIn(sameFolder ? now.folder : otherFolder, NameOfPath(backupPath),
+                                                     current, &permissions);
+                if (backup.failed() && !withoutBackup) {
+                    backupFailure = backup;
                 } else {
                     BackupGenerations store;
                     // The store notes whose backup it is (a restore puts it
                     // back onto that file alone), and the file as it is
                     // before this save becomes a generation to go back to;
                     // one that cannot be kept is told.
-                    if (!failure) store.NoteBackup(backupPath, fileName_, current);
-                    if (const BackupGenerations::Kept kept = store.Keep(fileName_, current); !kept)
-                        observer.GenerationNotKept(kept.why);
+                    // The note is a help to restore, which compares the
+                    // bytes where it is missing.
+                    if (backup.ok()) (void)store.NoteBackup(backupPath, fileName_, current);
+                    if (const Outcome kept = store.Keep(fileName_, current); kept.failed())
+                        observer.GenerationNotKept(kept.failure());
                     const QByteArray content = newContent(current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
                     // A file with other hard links is written in place, so
                     // that every name keeps seeing the saved game; so is one
                     // in a folder that takes no new file, as the game's own
                     // files always were.
                     if (permissions.links > 1 ||
-                        ReplaceInFolder(now.folder, name, content) == ReplaceResult::NoNewFile) {
+                        ReplaceInFolder(now.folder, name, content).failed()) {
                         const qint64 from = U;
                         const qint64 length = savlayout::MinSizeAfterU;
                         now.file.seek(from);
@@ -390,7 +395,7 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
                     originalInfo_ = info_;
                     for (qint32 i = 0; i < units_.Count() && size_t(i) < original_.size(); ++i)
                         original_[size_t(i)] = units_.At(i).rec;
-                    return std::nullopt;
+                    return {};
                 }
             }
         }
@@ -400,8 +405,8 @@ std::optional<Failure> EditDocument::Save(SaveObserver& observer)
                 return Failure{Failure::Kind::ChangedOnDisk,
                                QStringLiteral("The saved game was changed by another program since it was opened.")};
             agreed = *changedTo;
-        } else if (backupFailure) {
-            if (!observer.ContinueWithoutBackup(*backupFailure)) return backupFailure;
+        } else if (backupFailure.failed()) {
+            if (!observer.ContinueWithoutBackup(backupFailure.failure())) return backupFailure;
             withoutBackup = true;
         }
     }

@@ -54,9 +54,10 @@ public:
     // The backup could not be made; true goes on without it. Asked with no
     // lock held, as above.
     virtual bool ContinueWithoutBackup(const Failure& failure) = 0;
-    // The state before the save could not be kept as a generation (`why`);
-    // the save went on. Told while the lock is held: take note, ask nothing.
-    virtual void GenerationNotKept(const QString& why) { Q_UNUSED(why); }
+    // The state before the save could not be kept as a generation (kind
+    // WriteGeneration, its second line saying why); the save went on. Told
+    // while the lock is held: take note, ask nothing.
+    virtual void GenerationNotKept(const Failure& failure) { Q_UNUSED(failure); }
 };
 
 // One value that differs between the document and the file as it was read
@@ -79,7 +80,7 @@ public:
     TEquipList& Equipment() { return equipment_; }
     const TEquipList& Equipment() const { return equipment_; }
     // Reads the catalogue into the (empty) equipment list.
-    std::optional<Failure> LoadEquipment(const QString& path);
+    Outcome LoadEquipment(const QString& path);
     // The name of a catalogue entry, "none" when there is no such entry.
     QString EquipmentName(int equipNo) const;
 
@@ -92,7 +93,7 @@ public:
     // it is the open file: no unit is current, nothing is marked unsaved. A
     // failure leaves no file open. An I/O error throws IoError and leaves no
     // file open either.
-    std::optional<Failure> Open(const QString& path, const ListedUnitSink& sink,
+    Outcome Open(const QString& path, const ListedUnitSink& sink,
                                 Access access = Access::ForEditing);
     // No file open any more.
     void Clear();
@@ -157,8 +158,8 @@ public:
     // One value of one listed unit, checked as the editor's field checks
     // it: within the field's limits, and for class and transport an entry
     // of the catalogue (a new class brings its movement). Returns why it is
-    // refused, or nothing when it was set.
-    std::optional<QString> SetField(qint16 slot, FieldId field, int value);
+    // refused (kind InvalidValue), or success when it was set.
+    Outcome SetField(qint16 slot, FieldId field, int value);
 
     // --- Changes ------------------------------------------------------------------
     // Every value that differs from the file as read (or last saved):
@@ -177,7 +178,7 @@ public:
     // (the unit table and prestige in one write) so that its links keep
     // sharing it; otherwise the new content replaces it whole.
     // An I/O error while writing throws IoError. Marks the document saved.
-    std::optional<Failure> Save(SaveObserver& observer);
+    Outcome Save(SaveObserver& observer);
 
 private:
     TEquipList equipment_;

@@ -26,7 +26,7 @@ quint16 wordAt(QByteArrayView bytes, qint64 at)
 }
 } // namespace
 
-std::optional<Failure> ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& info,
+Outcome ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& info,
                                       const ListedUnitSink& sink)
 {
     const qint64 size = bytes.size();
@@ -47,7 +47,7 @@ std::optional<Failure> ParseSavedGame(QByteArrayView bytes, TTroupList& list, Sa
         list.Add(rec, qint16(k));
         if (sink && IsListed(rec)) sink(ListedUnit{rec.Name(), qint16(k), SideOfSlot(k), IsAlive(rec)});
     }
-    return std::nullopt;
+    return {};
 }
 
 qint64 MaxSavedGameSize(int scenario)
@@ -77,20 +77,20 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, QString* why)
 {
     if (why) why->clear();
     GameFile file;
-    if (!file.openExisting(path, GameFile::Access::ReadOnly)) return std::nullopt;
+    if (file.openExisting(path, GameFile::Access::ReadOnly).failed()) return std::nullopt;
     return ReadWholeFile(file, why);
 }
 
-std::optional<Failure> ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
+Outcome ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
                                      const ListedUnitSink& sink, QByteArray* bytesRead)
 {
     QString why;
     const std::optional<QByteArray> bytes = ReadWholeFile(path, &why);
     if (!bytes) return why.isEmpty() ? Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)} : refusal(why);
     // Everything was read: only now is anything handed on.
-    std::optional<Failure> failure = ParseSavedGame(*bytes, list, info, sink);
-    if (!failure && bytesRead) *bytesRead = *bytes;
-    return failure;
+    Outcome parsed = ParseSavedGame(*bytes, list, info, sink);
+    if (parsed.ok() && bytesRead) *bytesRead = *bytes;
+    return parsed;
 }
 
 } // namespace tarvik

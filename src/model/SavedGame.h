@@ -64,14 +64,14 @@ inline const char* const kReadError = "Error reading file.";
 // that is refused gives the failure "Error reading file." with a second line
 // saying why (too short, unknown scenario number); then nothing was added
 // and `info` is untouched.
-std::optional<Failure> ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& info,
+Outcome ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& info,
                                       const ListedUnitSink& sink);
 
 // Reads the saved game at `path` (opened for reading only) and parses it. A
 // file that cannot be opened gives "Error reading file."; an I/O error after
 // the open throws IoError, and then nothing was added either. `bytesRead`,
 // when given, receives the whole file as it was read.
-std::optional<Failure> ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
+Outcome ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
                                      const ListedUnitSink& sink, QByteArray* bytesRead = nullptr);
 
 inline const char* const kTooLargeText = "The file is too large to be a saved game.";

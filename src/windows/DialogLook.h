@@ -1,7 +1,8 @@
 #pragma once
 // The look the editor's own small dialogs share with the main window.
 
-#include <QFont>
+#include "gui/AppLook.h"
+
 #include <QWidget>
 
 namespace tarvik {
@@ -9,9 +10,7 @@ namespace tarvik {
 // Arial at 12 pixels, as the main window.
 inline void ApplyDialogLook(QWidget* dialog)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    dialog->setFont(font);
+    dialog->setFont(WindowFont());
 }
 
 } // namespace tarvik

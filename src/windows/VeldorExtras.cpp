@@ -127,15 +127,15 @@ void TVeldorForm::RestoreBackup1Click()
     const int row = dialog.ChosenRow();
     if (row < 0 || size_t(row) >= sources.size()) return;
     const Source& chosen = sources[size_t(row)];
-    if (const std::optional<QString> mismatch = BackupMismatch(*present, chosen.bytes)) {
-        MessageBox::warn(QStringLiteral("%1 does not fit this saved game: %2.").arg(chosen.name, *mismatch), this);
+    if (const Outcome fits = BackupFits(*present, chosen.bytes); fits.failed()) {
+        MessageBox::warn(QStringLiteral("%1 does not fit this saved game: %2.").arg(chosen.name, fits.text()), this);
         return;
     }
     QString question = QStringLiteral("Replace %1 with %2?").arg(FileNamePart(path), chosen.name);
     if (!doc_.IsSaved()) question += QStringLiteral(" The changes not saved are lost.");
     if (MessageBox::ask(question, MsgButtons::YesNo, this) != MsgResult::Yes) return;
-    if (const std::optional<Failure> failure = RestoreSavedGame(store, path, *present, chosen.bytes)) {
-        showFailure(*failure);
+    if (const Outcome restored = RestoreSavedGame(store, path, *present, chosen.bytes); restored.failed()) {
+        showFailure(restored.failure());
         return;
     }
     // The file on disk is the restored one now; it is read afresh, and

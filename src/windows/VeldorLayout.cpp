@@ -319,9 +319,9 @@ void TVeldorForm::FormCreate()
     StartUpSettings(settings_, this, loadFailed_);
     rebuildRecentMenu();
     if (loadFailed_) return;
-    if (const std::optional<Failure> failure = doc_.LoadEquipment(settings_.PanzEquip)) {
+    if (const Outcome loaded = doc_.LoadEquipment(settings_.PanzEquip); loaded.failed()) {
         loadFailed_ = true;
-        showFailure(*failure);
+        showFailure(loaded.failure());
     }
 }
 

@@ -77,10 +77,10 @@ bool TVeldorForm::SaveSavedGame()
     } part;
     part.w = this;
 
-    std::optional<Failure> refused;
+    Outcome saved;
     std::optional<QString> failure;
     try {
-        refused = doc_.Save(part);
+        saved = doc_.Save(part);
     } catch (const std::bad_alloc&) {
         failure = QStringLiteral("Out of memory");
     } catch (const std::exception& e) {
@@ -96,12 +96,12 @@ bool TVeldorForm::SaveSavedGame()
         reportError(*failure);
         return false;
     }
-    if (refused) {
+    if (saved.failed()) {
         // The saved game could not be opened for writing. A refused backup
         // and a changed file have been asked about already; nothing was
         // written, and every edit stays.
-        if (refused->kind != Failure::Kind::WriteBackup && refused->kind != Failure::Kind::ChangedOnDisk)
-            showFailure(*refused);
+        if (saved.kind() != Failure::Kind::WriteBackup && saved.kind() != Failure::Kind::ChangedOnDisk)
+            showFailure(saved.failure());
         return false;
     }
     // The history marks where the file stands now.

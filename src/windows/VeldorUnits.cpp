@@ -110,9 +110,9 @@ void TVeldorForm::OpenSavedGame(const QString& path)
         AxisLB->clearUnits();
     }
 
-    std::optional<Failure> failure;
+    Outcome opened;
     try {
-        failure = doc_.Open(path, [this](const ListedUnit& u) {
+        opened = doc_.Open(path, [this](const ListedUnit& u) {
             (u.side == Side::Allied ? AlliedLB : AxisLB)->addUnit(u.Name, u.SlotNo, u.Alive);
         });
     } catch (...) {
@@ -120,8 +120,8 @@ void TVeldorForm::OpenSavedGame(const QString& path)
         showNoFile();
         throw;
     }
-    if (failure) {
-        showFailure(*failure);
+    if (opened.failed()) {
+        showFailure(opened.failure());
         showNoFile();
         return;
     }

@@ -94,7 +94,7 @@ private slots:
         // The folder is renamed and a link to another folder takes its name.
         QVERIFY(QFile::rename(dir.filePath(QStringLiteral("games")), dir.filePath(QStringLiteral("moved"))));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("elsewhere")), dir.filePath(QStringLiteral("games"))));
-        QCOMPARE(ReplaceInFolder(folder, QStringLiteral("GAME01.SAV"), QByteArray("new")), ReplaceResult::Replaced);
+        QVERIFY(ReplaceInFolder(folder, QStringLiteral("GAME01.SAV"), QByteArray("new")).ok());
         QCOMPARE(fileBytes(dir.filePath(QStringLiteral("moved/GAME01.SAV"))), QByteArray("new"));
         QVERIFY(QDir(dir.filePath(QStringLiteral("elsewhere"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
         Q_UNUSED(save);
@@ -107,10 +107,10 @@ private slots:
         QVERIFY(QFile::link(outside, dir.filePath(QStringLiteral("name"))));
         const OpenFolder folder = OpenFolder::Open(dir.path());
         GameFile file;
-        QVERIFY(!file.openExistingIn(folder, QStringLiteral("name"), GameFile::Access::ReadWrite));
+        QVERIFY(file.openExistingIn(folder, QStringLiteral("name"), GameFile::Access::ReadWrite).failed());
         QVERIFY(!folder.openFolder(QStringLiteral("name")).isOpen());
         // A replace takes the link's place and leaves its target alone.
-        QCOMPARE(ReplaceInFolder(folder, QStringLiteral("name"), QByteArray("new")), ReplaceResult::Replaced);
+        QVERIFY(ReplaceInFolder(folder, QStringLiteral("name"), QByteArray("new")).ok());
         QCOMPARE(fileBytes(outside), QByteArray("keep"));
         QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("name"))).isSymLink());
     }
@@ -189,7 +189,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = writeFixture(dir, QStringLiteral("f"), QByteArray(1000, 'a'));
         GameFile file;
-        QVERIFY(file.openExisting(path, GameFile::Access::ReadOnly));
+        QVERIFY(file.openExisting(path, GameFile::Access::ReadOnly).ok());
         QCOMPARE(ReadOpenFile(file, 1000).bytes, QByteArray(1000, 'a'));
         QCOMPARE(ReadOpenFile(file, 999).problem, BoundedRead::Problem::TooLarge);
         // A sparse file far beyond the limit is refused without reading it.
@@ -198,7 +198,7 @@ private slots:
         QVERIFY(big.resize(qint64(2) << 30));
         big.close();
         GameFile bigFile;
-        QVERIFY(bigFile.openExisting(big.fileName(), GameFile::Access::ReadOnly));
+        QVERIFY(bigFile.openExisting(big.fileName(), GameFile::Access::ReadOnly).ok());
         QElapsedTimer t;
         t.start();
         QCOMPARE(ReadOpenFile(bigFile, 1 << 20).problem, BoundedRead::Problem::TooLarge);
@@ -222,7 +222,7 @@ private slots:
             }
         };
         GameFile file;
-        QVERIFY(file.openExisting(path, GameFile::Access::ReadOnly));
+        QVERIFY(file.openExisting(path, GameFile::Access::ReadOnly).ok());
         Writer writer;
         writer.path = path;
         QVERIFY(!ReadOpenFile(file, 1 << 20).ok());

@@ -66,8 +66,8 @@ class TestEditDocument : public QObject {
     {
         doc = std::make_unique<EditDocument>();
         const QString cat = test::writeFixture(*dir, QStringLiteral("Panzequp.eqp"), sample::SampleCatalogue().Bytes());
-        QVERIFY(!doc->LoadEquipment(cat));
-        QVERIFY(!doc->Open(gamePath, {}));
+        QVERIFY(doc->LoadEquipment(cat).ok());
+        QVERIFY(doc->Open(gamePath, {}).ok());
     }
     QStringList files() const
     {
@@ -131,18 +131,18 @@ private slots:
         }
 
         EditDocument d;
-        QVERIFY(!d.Open(gamePath, {}));
+        QVERIFY(d.Open(gamePath, {}).ok());
         d.MakeCurrent(7, QStringLiteral("Iron Wolves"));
         QVERIFY(d.HasFile());
 
         RecordedUnits rec;
-        const std::optional<Failure> f = d.Open(path, rec.sink(),
+        const Outcome opened = d.Open(path, rec.sink(),
                                                 forEditing ? EditDocument::Access::ForEditing
                                                            : EditDocument::Access::ReadOnly);
         if (!failure.isEmpty()) {
-            QVERIFY(f);
-            QCOMPARE(f->kind, Failure::Kind::ReadFile);
-            QCOMPARE(f->text, failure);
+            QVERIFY(opened.failed());
+            QCOMPARE(opened.kind(), Failure::Kind::ReadFile);
+            QCOMPARE(opened.text(), failure);
             QVERIFY(!d.HasFile());
             QVERIFY(d.FileName().isEmpty());
             QVERIFY(d.BytesRead().isEmpty());
@@ -150,7 +150,7 @@ private slots:
             QVERIFY(rec.units.isEmpty());
             return;
         }
-        QVERIFY2(!f, f ? qPrintable(f->text) : "");
+        QVERIFY2(opened.ok(), qPrintable(opened.text()));
         QVERIFY(d.HasFile());
         QCOMPARE(d.FileName(), path);
         QCOMPARE(d.Scenario(), 16);
@@ -192,7 +192,7 @@ private slots:
         openSample();
         if (!withCatalogue) {
             doc = std::make_unique<EditDocument>();
-            QVERIFY(!doc->Open(gamePath, {}));
+            QVERIFY(doc->Open(gamePath, {}).ok());
         }
         // A movement that is not the class's, so that taking it shows.
         TroupRecord start = doc->Unit(7);
@@ -387,14 +387,14 @@ private slots:
         const qint16 s = qint16(slot);
         const TroupRecord before = doc->Unit(s);
 
-        const std::optional<QString> why = doc->SetField(s, field, value);
+        const Outcome set = doc->SetField(s, field, value);
         if (!refusal.isEmpty()) {
-            QVERIFY(why);
-            QCOMPARE(*why, refusal);
+            QVERIFY(set.failed());
+            QCOMPARE(set.text(), refusal);
             for (qint16 k = 1; k <= 413; ++k) QCOMPARE(doc->Unit(k), doc->OriginalUnit(k));
             return;
         }
-        QVERIFY2(!why, why ? qPrintable(*why) : "");
+        QVERIFY2(set.ok(), qPrintable(set.text()));
         const TroupRecord after = doc->Unit(s);
         QCOMPARE(FieldValue(after, field), value);
         // A new class brings its movement; nothing else changes.
@@ -417,12 +417,12 @@ private slots:
         doc->SetPrestige(Side::Axis, 7);
         doc->SetPrestige(Side::Allied, 9);
         // Changed and changed back: no change.
-        QVERIFY(!doc->SetField(9, FieldId::Fuel, 200));
-        QVERIFY(!doc->SetField(9, FieldId::Fuel, doc->OriginalUnit(9).Fuel()));
+        QVERIFY(doc->SetField(9, FieldId::Fuel, 200).ok());
+        QVERIFY(doc->SetField(9, FieldId::Fuel, doc->OriginalUnit(9).Fuel()).ok());
         // Slot 12 before slot 3 in time, after it in the list.
-        QVERIFY(!doc->SetField(12, FieldId::Fuel, 1));
-        QVERIFY(!doc->SetField(3, FieldId::Class, 20));
-        QVERIFY(!doc->SetField(3, FieldId::Strength, 2));
+        QVERIFY(doc->SetField(12, FieldId::Fuel, 1).ok());
+        QVERIFY(doc->SetField(3, FieldId::Class, 20).ok());
+        QVERIFY(doc->SetField(3, FieldId::Strength, 2).ok());
 
         const TroupRecord u3 = doc->OriginalUnit(3);
         const int mvt20 = sample::SampleCatalogue().Entry(20).MVT();
@@ -465,9 +465,9 @@ private slots:
     {
         openSample();
         doc->SetPrestige(Side::Allied, 0x1234);
-        QVERIFY(!doc->SetField(4, FieldId::Experience, 599));
+        QVERIFY(doc->SetField(4, FieldId::Experience, 599).ok());
         RecordingObserver observer;
-        QVERIFY(!doc->Save(observer));
+        QVERIFY(doc->Save(observer).ok());
         QCOMPARE(observer.started, 1);
         QVERIFY(observer.asked.empty());
 
@@ -498,9 +498,9 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir("save03.VDB"));
         const QStringList before = files();
         doc->SetPrestige(Side::Axis, 4321);
-        QVERIFY(!doc->SetField(7, FieldId::Strength, 1));
+        QVERIFY(doc->SetField(7, FieldId::Strength, 1).ok());
         RecordingObserver observer(goOn);
-        const std::optional<Failure> failure = doc->Save(observer);
+        const Outcome saved = doc->Save(observer);
 
         QCOMPARE(observer.started, 1);
         QCOMPARE(observer.asked.size(), size_t(1));
@@ -509,15 +509,15 @@ private slots:
         QCOMPARE(files(), before);
         QVERIFY(QFileInfo(dir->filePath("save03.VDB")).isDir());
         if (goOn) {
-            QVERIFY(!failure);
+            QVERIFY(saved.ok());
             QCOMPARE(fileBytes(gamePath).mid(10177 + 20257 + 2, 2), QByteArray("\xe1\x10", 2));
             QCOMPARE(quint8(fileBytes(gamePath)[10177 + 49 * 6 + 31]), quint8(1));
             QVERIFY(doc->IsSaved());
             QVERIFY(doc->Changes().empty());
         } else {
-            QVERIFY(failure);
-            QCOMPARE(failure->kind, Failure::Kind::WriteBackup);
-            QCOMPARE(failure->text, QString("Error writing Backup-file."));
+            QVERIFY(saved.failed());
+            QCOMPARE(saved.kind(), Failure::Kind::WriteBackup);
+            QCOMPARE(saved.text(), QString("Error writing Backup-file."));
             QCOMPARE(fileBytes(gamePath), original);
             QVERIFY(!doc->IsSaved());
             // Still unsaved: the changes are all there to save again.
@@ -547,10 +547,10 @@ private slots:
         const QStringList before = files();
         doc->SetPrestige(Side::Allied, 1);
         RecordingObserver observer;
-        const std::optional<Failure> failure = doc->Save(observer);
-        QVERIFY(failure);
-        QCOMPARE(failure->kind, Failure::Kind::WriteFile);
-        QCOMPARE(failure->text, text);
+        const Outcome saved = doc->Save(observer);
+        QVERIFY(saved.failed());
+        QCOMPARE(saved.kind(), Failure::Kind::WriteFile);
+        QCOMPARE(saved.text(), text);
         QCOMPARE(observer.started, 0);
         QVERIFY(observer.asked.empty());
         QCOMPARE(files(), before);

@@ -66,8 +66,8 @@ void TestGenerations::keptNewestFirstAndReadBack()
     BackupGenerations store(dir.filePath(QStringLiteral("store")));
     const QString save = dir.filePath(QStringLiteral("a.sav"));
     QVERIFY(store.List(save).empty());
-    QVERIFY(store.Keep(save, game(16, 5)));
-    QVERIFY(store.Keep(save, game(16, 6)));
+    QVERIFY(store.Keep(save, game(16, 5)).ok());
+    QVERIFY(store.Keep(save, game(16, 6)).ok());
     const std::vector<Generation> list = store.List(save);
     QCOMPARE(list.size(), size_t(2));
     QCOMPARE(list[0].number, 2);
@@ -78,13 +78,13 @@ void TestGenerations::keptNewestFirstAndReadBack()
     QCOMPARE(store.Read(list[0]), std::optional<QByteArray>(game(16, 6)));
     QCOMPARE(store.Read(list[1]), std::optional<QByteArray>(game(16, 5)));
     // Bytes that are no saved game are kept all the same.
-    QVERIFY(store.Keep(save, QByteArray("junk")));
+    QVERIFY(store.Keep(save, QByteArray("junk")).ok());
     QCOMPARE(store.List(save).front().scenario, -1);
     QCOMPARE(store.Read(store.List(save).front()), std::optional<QByteArray>(QByteArray("junk")));
     // The same bytes again (a save of an unchanged file): nothing new.
-    QVERIFY(store.Keep(save, QByteArray("junk")));
+    QVERIFY(store.Keep(save, QByteArray("junk")).ok());
     QCOMPARE(store.List(save).size(), size_t(3));
-    QVERIFY(store.Keep(save, game(16, 5)));
+    QVERIFY(store.Keep(save, game(16, 5)).ok());
     QCOMPARE(store.List(save).size(), size_t(4));
 }
 
@@ -93,10 +93,10 @@ void TestGenerations::eleventhDropsTheOldest()
     QTemporaryDir dir;
     BackupGenerations store(dir.filePath(QStringLiteral("store")));
     const QString save = dir.filePath(QStringLiteral("a.sav"));
-    for (int i = 1; i <= 10; ++i) QVERIFY(store.Keep(save, game(16, i)));
+    for (int i = 1; i <= 10; ++i) QVERIFY(store.Keep(save, game(16, i)).ok());
     QCOMPARE(store.List(save).size(), size_t(10));
     QCOMPARE(store.List(save).back().number, 1);
-    QVERIFY(store.Keep(save, game(16, 11)));
+    QVERIFY(store.Keep(save, game(16, 11)).ok());
     const std::vector<Generation> list = store.List(save);
     QCOMPARE(list.size(), size_t(10));
     QCOMPARE(list.front().number, 11);
@@ -112,8 +112,8 @@ void TestGenerations::savedGamesAreKeptApart()
     BackupGenerations store(dir.filePath(QStringLiteral("store")));
     const QString a = dir.filePath(QStringLiteral("save1.sav"));
     const QString b = dir.filePath(QStringLiteral("save1.SAV"));
-    QVERIFY(store.Keep(a, game(16, 1)));
-    QVERIFY(store.Keep(b, game(16, 2)));
+    QVERIFY(store.Keep(a, game(16, 1)).ok());
+    QVERIFY(store.Keep(b, game(16, 2)).ok());
     QVERIFY(store.FolderOf(a) != store.FolderOf(b));
     QCOMPARE(store.List(a).size(), size_t(1));
     QCOMPARE(store.Read(store.List(b).front()), std::optional<QByteArray>(game(16, 2)));
@@ -160,7 +160,9 @@ void TestGenerations::mismatch()
     QFETCH(QByteArray, present);
     QFETCH(QByteArray, backup);
     QFETCH(bool, refused);
-    QCOMPARE(BackupMismatch(present, backup).has_value(), refused);
+    const Outcome fits = BackupFits(present, backup);
+    QCOMPARE(fits.failed(), refused);
+    if (refused) QCOMPARE(fits.kind(), Failure::Kind::BackupMismatch);
 }
 
 void TestGenerations::restoreKeepsThePresentFile()
@@ -168,20 +170,20 @@ void TestGenerations::restoreKeepsThePresentFile()
     QTemporaryDir dir;
     BackupGenerations store(dir.filePath(QStringLiteral("store")));
     const QString save = writeFixture(dir, QStringLiteral("a.sav"), game(16, 5) + "longer");
-    QVERIFY(!RestoreSavedGame(store, save, fileBytes(save), game(16, 9)));
+    QVERIFY(RestoreSavedGame(store, save, fileBytes(save), game(16, 9)).ok());
     QCOMPARE(fileBytes(save), game(16, 9));
     QCOMPARE(store.Read(store.List(save).front()), std::optional<QByteArray>(game(16, 5) + "longer"));
     // A file written by another program since `present` was read is left.
-    const std::optional<Failure> changed = RestoreSavedGame(store, save, game(16, 3), game(16, 1));
-    QVERIFY(changed);
-    QCOMPARE(changed->kind, Failure::Kind::ChangedOnDisk);
+    const Outcome overwritten = RestoreSavedGame(store, save, game(16, 3), game(16, 1));
+    QVERIFY(overwritten.failed());
+    QCOMPARE(overwritten.kind(), Failure::Kind::ChangedOnDisk);
     QCOMPARE(fileBytes(save), game(16, 9));
     // A store that cannot be written refuses the restore and leaves the file.
     const QString blocker = writeFixture(dir, QStringLiteral("blocker"), "x");
     BackupGenerations blocked(blocker + QStringLiteral("/store"));
-    const std::optional<Failure> failure = RestoreSavedGame(blocked, save, fileBytes(save), game(16, 1));
-    QVERIFY(failure);
-    QCOMPARE(failure->kind, Failure::Kind::WriteBackup);
+    const Outcome restore = RestoreSavedGame(blocked, save, fileBytes(save), game(16, 1));
+    QVERIFY(restore.failed());
+    QCOMPARE(restore.kind(), Failure::Kind::WriteBackup);
     QCOMPARE(fileBytes(save), game(16, 9));
 }
 
@@ -196,7 +198,7 @@ void TestGenerations::restoreReplacesTheFileWhole()
     QCOMPARE(::stat(QFile::encodeName(save).constData(), &before), 0);
     const int old = ::open(QFile::encodeName(save).constData(), O_RDONLY);
     QVERIFY(old >= 0);
-    QVERIFY(!RestoreSavedGame(store, save, fileBytes(save), game(16, 9)));
+    QVERIFY(RestoreSavedGame(store, save, fileBytes(save), game(16, 9)).ok());
     struct stat after {};
     QCOMPARE(::stat(QFile::encodeName(save).constData(), &after), 0);
     QVERIFY(before.st_ino != after.st_ino);
@@ -217,7 +219,7 @@ void TestGenerations::restoreKeepsHardLinks()
     const QString save = writeFixture(dir, QStringLiteral("a.sav"), game(16, 5) + "longer");
     const QString other = dir.filePath(QStringLiteral("b.sav"));
     QCOMPARE(::link(QFile::encodeName(save).constData(), QFile::encodeName(other).constData()), 0);
-    QVERIFY(!RestoreSavedGame(store, save, fileBytes(save), game(16, 9)));
+    QVERIFY(RestoreSavedGame(store, save, fileBytes(save), game(16, 9)).ok());
     QCOMPARE(fileBytes(save), game(16, 9));
     QCOMPARE(fileBytes(other), game(16, 9));
 }
@@ -230,8 +232,8 @@ void TestGenerations::namesThatAreNotUtf8KeptApart()
     const QString b = PathFromNative(QFile::encodeName(dir.path()) + "/Sp\xe5t.sav");
     QVERIFY(store.FolderOf(a) != store.FolderOf(b));
     for (int round = 1; round <= 3; ++round) {
-        QVERIFY(store.Keep(a, game(16, round)));
-        QVERIFY(store.Keep(b, game(16, 10 + round)));
+        QVERIFY(store.Keep(a, game(16, round)).ok());
+        QVERIFY(store.Keep(b, game(16, 10 + round)).ok());
     }
     const std::vector<Generation> ga = store.List(a);
     const std::vector<Generation> gb = store.List(b);
@@ -265,21 +267,22 @@ void TestGenerations::plantedLinks()
         QDir().mkpath(store.Folder());
         QVERIFY(QFile::link(outside, store.FolderOf(save)));
     } else {
-        QVERIFY(store.Keep(save, game(16, 1)));
+        QVERIFY(store.Keep(save, game(16, 1)).ok());
         const QString name = at == QLatin1String("index") ? QStringLiteral("index") : QStringLiteral("000002.sav");
         QFile::remove(store.FolderOf(save) + QLatin1Char('/') + name);
         QVERIFY(QFile::link(victim, store.FolderOf(save) + QLatin1Char('/') + name));
     }
-    const BackupGenerations::Kept kept = store.Keep(save, game(16, 2));
+    const Outcome kept = store.Keep(save, game(16, 2));
     // Nothing is written through the link: told, or kept inside the store.
     QCOMPARE(fileBytes(victim), QByteArray("keep"));
     QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"victim"});
     if (at == QLatin1String("folder")) {
-        QVERIFY(!kept);
-        QVERIFY(!kept.why.isEmpty());
+        QVERIFY(kept.failed());
+        QCOMPARE(kept.kind(), Failure::Kind::WriteGeneration);
+        QVERIFY(!kept.failure().reason().isEmpty());
         QVERIFY(store.List(save).empty());
     } else {
-        QVERIFY(kept);
+        QVERIFY(kept.ok());
         QCOMPARE(store.Read(store.List(save).front()), std::optional<QByteArray>(game(16, 2)));
     }
 }
@@ -320,7 +323,7 @@ void TestGenerations::index()
     QVERIFY(test::writeBytes(folder + QStringLiteral("/index"), header + lines));
     QElapsedTimer t;
     t.start();
-    QVERIFY(store.Keep(save, game(17, 1)));
+    QVERIFY(store.Keep(save, game(17, 1)).ok());
     QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
     const std::vector<Generation> list = store.List(save);
     QCOMPARE(int(list.size()), expectListed);
@@ -329,7 +332,7 @@ void TestGenerations::index()
     // The state before the save is kept, and the list is newest first.
     for (size_t i = 1; i < list.size(); ++i) QVERIFY(list[i].number < list[i - 1].number);
     // A second keep follows the first.
-    QVERIFY(store.Keep(save, game(17, 2)));
+    QVERIFY(store.Keep(save, game(17, 2)).ok());
     QCOMPARE(store.List(save).front().number, expectNumber + 1);
 }
 
@@ -355,9 +358,9 @@ void TestGenerations::storeThatCannotKeep()
     test::FailingFileLayer layer;
     if (how == QLatin1String("full")) layer.failWritesAfter = 100;
     if (how == QLatin1String("readonly")) layer.noNewFiles = true;
-    const BackupGenerations::Kept kept = store.Keep(save, game(16, 1));
-    QVERIFY(!kept);
-    QVERIFY(!kept.why.isEmpty());
+    const Outcome kept = store.Keep(save, game(16, 1));
+    QVERIFY(kept.failed());
+    QVERIFY(!kept.failure().reason().isEmpty());
     QVERIFY(store.List(save).empty());
     // Nothing of it is left behind.
     if (how != QLatin1String("file"))
@@ -374,20 +377,21 @@ void TestGenerations::backupOnlyOntoItsOwnFile()
     const QString old = writeFixture(dir, QStringLiteral("GAME01.OLD"), game(16, 6));
     const QString vdb = dir.filePath(QStringLiteral("GAME01.VDB"));
     writeFixture(dir, QStringLiteral("GAME01.VDB"), game(16, 6));
-    QVERIFY(store.NoteBackup(vdb, old, game(16, 6)));
-    const std::optional<QString> refused = BackupNotOf(store, sav, game(16, 5), vdb, game(16, 6));
-    QVERIFY(refused);
-    QCOMPARE(*refused, QStringLiteral("GAME01.VDB is the backup of GAME01.OLD, not of GAME01.SAV"));
-    QVERIFY(!BackupNotOf(store, old, game(16, 7), vdb, game(16, 6)));
+    QVERIFY(store.NoteBackup(vdb, old, game(16, 6)).ok());
+    const Outcome refused = BackupFileFits(store, sav, game(16, 5), vdb, game(16, 6));
+    QVERIFY(refused.failed());
+    QCOMPARE(refused.kind(), Failure::Kind::BackupMismatch);
+    QCOMPARE(refused.text(), QStringLiteral("GAME01.VDB is the backup of GAME01.OLD, not of GAME01.SAV"));
+    QVERIFY(BackupFileFits(store, old, game(16, 7), vdb, game(16, 6)).ok());
     // Without a note that fits the bytes: the bytes outside the units and
     // prestige decide.
     BackupGenerations empty(dir.filePath(QStringLiteral("empty")));
-    QVERIFY(!BackupNotOf(empty, sav, game(16, 5), vdb, game(16, 6)));
+    QVERIFY(BackupFileFits(empty, sav, game(16, 5), vdb, game(16, 6)).ok());
     QByteArray otherGame = game(16, 6);
     otherGame[300] = char(otherGame[300] ^ 0x55);
-    QVERIFY(BackupNotOf(empty, sav, game(16, 5), vdb, otherGame));
-    QVERIFY(BackupNotOf(store, old, game(16, 7), vdb, otherGame)); // the note is of other bytes
-    QVERIFY(BackupNotOf(empty, sav, game(16, 5), vdb, game(17, 6)));
+    QVERIFY(BackupFileFits(empty, sav, game(16, 5), vdb, otherGame).failed());
+    QVERIFY(BackupFileFits(store, old, game(16, 7), vdb, otherGame).failed()); // the note is of other bytes
+    QVERIFY(BackupFileFits(empty, sav, game(16, 5), vdb, game(17, 6)).failed());
 }
 
 QTEST_GUILESS_MAIN(TestGenerations)

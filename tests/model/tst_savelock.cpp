@@ -47,7 +47,7 @@ public:
 
     bool OverwriteChangedFile() override { return ask(overwrite); }
     bool ContinueWithoutBackup(const Failure&) override { return ask(goOnWithoutBackup); }
-    void GenerationNotKept(const QString& why) override { notKept << why; }
+    void GenerationNotKept(const Failure& failure) override { notKept << failure.text; }
 
 private:
     bool ask(bool answer)
@@ -72,7 +72,7 @@ class TestSaveLock : public QObject {
     void openSample()
     {
         doc = std::make_unique<EditDocument>();
-        QVERIFY(!doc->Open(gamePath, {}));
+        QVERIFY(doc->Open(gamePath, {}).ok());
     }
 
 private slots:
@@ -107,7 +107,7 @@ private slots:
         observer.whileAsked = [&] {
             if (observer.questions == 1) QVERIFY(test::writeBytes(gamePath, theirsAgain));
         };
-        QVERIFY(!doc->Save(observer));
+        QVERIFY(doc->Save(observer).ok());
         QCOMPARE(observer.questions, 2);
         QVERIFY(observer.lockFreeAtEveryQuestion);
         QByteArray expected = theirsAgain;
@@ -124,7 +124,7 @@ private slots:
         doc->SetPrestige(Side::Axis, 7);
         AskingObserver observer;
         observer.path = gamePath;
-        QVERIFY(!doc->Save(observer));
+        QVERIFY(doc->Save(observer).ok());
         QCOMPARE(observer.questions, 1);
         QVERIFY(observer.lockFreeAtEveryQuestion);
         QCOMPARE(quint8(fileBytes(gamePath)[U + 20259]), quint8(7));
@@ -143,11 +143,11 @@ private slots:
         observer.path = gamePath;
         QElapsedTimer t;
         t.start();
-        const std::optional<Failure> failure = doc->Save(observer);
+        const Outcome saved = doc->Save(observer);
         QVERIFY(t.elapsed() < 2000);
-        QVERIFY(failure);
-        QCOMPARE(failure->kind, Failure::Kind::Busy);
-        QCOMPARE(failure->text, QStringLiteral("Another program is saving in this folder."));
+        QVERIFY(saved.failed());
+        QCOMPARE(saved.kind(), Failure::Kind::Busy);
+        QCOMPARE(saved.text(), QStringLiteral("Another program is saving in this folder."));
         QCOMPARE(fileBytes(gamePath), original);
         QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("save03.VDB"))));
         QVERIFY(!doc->IsSaved());
@@ -165,7 +165,7 @@ private slots:
         doc->SetPrestige(Side::Allied, 0x0102);
         AskingObserver observer;
         observer.path = gamePath;
-        QVERIFY(!doc->Save(observer));
+        QVERIFY(doc->Save(observer).ok());
         struct stat after {};
         QCOMPARE(::stat(QFile::encodeName(gamePath).constData(), &after), 0);
         QCOMPARE(after.st_ino, before.st_ino);
@@ -185,9 +185,9 @@ private slots:
         doc->SetPrestige(Side::Allied, 5);
         AskingObserver observer;
         observer.path = gamePath;
-        QVERIFY(!doc->Save(observer));
+        QVERIFY(doc->Save(observer).ok());
         QCOMPARE(observer.notKept.size(), 1);
-        QVERIFY(!observer.notKept[0].isEmpty());
+        QVERIFY2(observer.notKept[0].startsWith(QLatin1String("The earlier state of")), qPrintable(observer.notKept[0]));
         QCOMPARE(quint8(fileBytes(gamePath)[U + 20257]), quint8(5));
         QCOMPARE(fileBytes(dir->filePath(QStringLiteral("data"))), QByteArray("a file where the store's folder would be"));
     }
@@ -202,16 +202,16 @@ private slots:
         EditDocument d;
         QElapsedTimer t;
         t.start();
-        const std::optional<Failure> failure = d.Open(gamePath, {});
+        const Outcome opened = d.Open(gamePath, {});
         QVERIFY(t.elapsed() < 1000);
-        QVERIFY(failure);
-        QCOMPARE(failure->text, QStringLiteral("Error reading file.\nThe file is too large to be a saved game."));
+        QVERIFY(opened.failed());
+        QCOMPARE(opened.text(), QStringLiteral("Error reading file.\nThe file is too large to be a saved game."));
         // One byte beyond the limit of its scenario is refused as well; at
         // the limit it is read.
         QVERIFY(test::writeBytes(gamePath, original + QByteArray(int(MaxSavedGameSize(Scenario) - original.size()), 0)));
-        QVERIFY(!EditDocument().Open(gamePath, {}));
+        QVERIFY(EditDocument().Open(gamePath, {}).ok());
         QVERIFY(test::writeBytes(gamePath, original + QByteArray(int(MaxSavedGameSize(Scenario) - original.size() + 1), 0)));
-        QVERIFY(EditDocument().Open(gamePath, {}));
+        QVERIFY(EditDocument().Open(gamePath, {}).failed());
     }
 
     // A killed save's temporary files of ours, older than an hour, go at
@@ -228,7 +228,7 @@ private slots:
         doc->SetPrestige(Side::Allied, 5);
         AskingObserver observer;
         observer.path = gamePath;
-        QVERIFY(!doc->Save(observer));
+        QVERIFY(doc->Save(observer).ok());
         QVERIFY(!QFile::exists(leftover));
         QVERIFY(QFile::exists(young));
     }

@@ -71,7 +71,7 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("expected");
         const QStringList saves = {"B.SAV", "a.sav", "games", "my game.sav"};
-        QTest::newRow("commands") << "tarvik-cli " << QStringList{"apply", "help", "max", "prestige", "restore", "set", "show"};
+        QTest::newRow("commands") << "tarvik-cli " << QStringList{"apply", "check", "diff", "help", "max", "prestige", "restore", "set", "show"};
         QTest::newRow("command begun") << "tarvik-cli s" << QStringList{"set", "show"};
         QTest::newRow("program options") << "tarvik-cli --" << QStringList{"--help", "--version"};
         QTest::newRow("help COMMAND") << "tarvik-cli help re" << QStringList{"restore"};
@@ -106,6 +106,9 @@ private slots:
             << QStringList{"B.SAV", "a.sav", "edits.json", "games", "my game.sav", "notes.txt"};
         QTest::newRow("apply: JSON files and -") << "tarvik-cli apply a.sav " << QStringList{"-", "edits.json", "games"};
         QTest::newRow("apply: JSON file begun") << "tarvik-cli apply a.sav ed" << QStringList{"edits.json"};
+        QTest::newRow("check options") << "tarvik-cli check a.sav --" << QStringList{"--equipment", "--help", "--json"};
+        QTest::newRow("diff: B is a saved game") << "tarvik-cli diff a.sav " << saves;
+        QTest::newRow("nothing after diff's B") << "tarvik-cli diff a.sav B.SAV " << QStringList{};
         QTest::newRow("nothing after apply's file") << "tarvik-cli apply a.sav - " << QStringList{};
     }
     void completes()
