@@ -212,7 +212,10 @@ QString BackupGenerations::FolderOf(const QString& savedGamePath) const
 Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& bytes)
 {
     // Why not, as the second line of the failure.
-    const auto notKept = [&](const QString& why) {
+    const auto notKept = [&](QString why) {
+        // The reason as a sentence of its own.
+        if (!why.isEmpty()) why[0] = why[0].toUpper();
+        if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
         return Outcome(Failure::Kind::WriteGeneration,
                        QStringLiteral("The earlier state of %1 could not be kept in %2.\n%3")
                            .arg(QDir::toNativeSeparators(savedGamePath), QDir::toNativeSeparators(folder_), why));

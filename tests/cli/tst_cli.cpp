@@ -433,7 +433,7 @@ private slots:
             // Run as another user, the store in the test's data folder is
             // not that user's to write either: that is told as well.
             if (readOnly && geteuid() == 0)
-                QVERIFY2(r.err.startsWith(warning) && r.err.contains(QLatin1String("could not be kept as a generation")),
+                QVERIFY2(r.err.startsWith(warning) && r.err.contains(QLatin1String("could not be kept in")),
                          qPrintable(r.err));
             else
                 QCOMPARE(r.err, warning);
