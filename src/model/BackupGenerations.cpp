@@ -224,6 +224,42 @@ Outcome BackupFits(const QByteArray& savedGame, const QByteArray& backup)
     return {};
 }
 
+std::vector<BackupSource> BackupSources(const BackupGenerations& store, const QString& savedGamePath,
+                                        const QByteArray& present)
+{
+    std::vector<BackupSource> sources;
+    auto add = [&](BackupSource s, const std::optional<QByteArray>& bytes) {
+        s.readable = bytes.has_value();
+        if (bytes) {
+            s.bytes = *bytes;
+            s.scenario = ScenarioOfBytes(s.bytes);
+            s.unitsDiffer = UnitsThatDiffer(s.bytes, present);
+        }
+        sources.push_back(std::move(s));
+    };
+    const QString vdb = BackupName(savedGamePath);
+    if (QFileInfo(vdb).isFile()) {
+        BackupSource s;
+        s.file = vdb;
+        s.time = QFileInfo(vdb).lastModified();
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = ReadWholeFile(vdb);
+        } catch (const IoError&) {
+            // A backup that cannot be read whole is offered as unreadable.
+        }
+        add(s, bytes);
+    }
+    for (const Generation& g : store.List(savedGamePath)) {
+        BackupSource s;
+        s.generation = g.number;
+        s.file = g.file;
+        s.time = g.time;
+        add(s, store.Read(g));
+    }
+    return sources;
+}
+
 Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes)
 {
     // Saves of the same file (the editor's, tarvik-cli's) wait until the
