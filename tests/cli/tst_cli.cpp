@@ -851,6 +851,7 @@ private slots:
         QTest::newRow("apply") << QStringList{"apply", "SAVE", "EDITS", "--json"};
         QTest::newRow("restore") << QStringList{"restore", "SAVE", "--json", "--dry-run"};
         QTest::newRow("restore --list") << QStringList{"restore", "SAVE", "--list", "--json"};
+        QTest::newRow("export") << QStringList{"export", "SAVE", "--json", "--equipment", "EQUIP"};
         QTest::newRow("check") << QStringList{"check", "SAVE", "--json", "--equipment", "EQUIP"};
         QTest::newRow("diff") << QStringList{"diff", "SAVE", "BACKUP", "--json"};
     }
