@@ -88,8 +88,9 @@ QByteArray ReadFileOrFail(const QString& path)
     GameFile file;
     if (const Outcome opened = file.openExisting(path, GameFile::Access::ReadOnly); opened.failed())
         fail(ExitFileError, path + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
-    const std::optional<QByteArray> bytes = ReadWholeFile(path);
-    if (!bytes) fail(ExitFileError, path + QStringLiteral(": cannot be read"));
+    QString why;
+    const std::optional<QByteArray> bytes = ReadWholeFile(file, &why);
+    if (!bytes) fail(ExitFileError, path + QStringLiteral(": cannot be read") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     return *bytes;
 }
 
@@ -268,7 +269,9 @@ void FinishEdit(const Console& console, EditDocument& doc, const FinishOptions& 
         bool noBackup = false;
         bool backedUp = true;
         QString backupFailure;
+        QStringList notKept;
         bool OverwriteChangedFile() override { return false; }
+        void GenerationNotKept(const Failure& failure) override { notKept << failure.text.simplified(); }
         bool ContinueWithoutBackup(const Failure& failure) override
         {
             backedUp = false;
@@ -285,6 +288,9 @@ void FinishEdit(const Console& console, EditDocument& doc, const FinishOptions& 
             case Failure::Kind::ChangedOnDisk:
                 fail(ExitFileError, doc.FileName() + QStringLiteral(": another program changed the file since it "
                                                                  "was read; nothing written (run the command again)"));
+            case Failure::Kind::Busy:
+                fail(ExitFileError, doc.FileName() + QStringLiteral(": ") + saved.text() +
+                                        QStringLiteral(" Nothing written (run the command again)."));
             case Failure::Kind::WriteBackup:
                 fail(ExitFileError, backup + QStringLiteral(": ") + saved.text().simplified() +
                                         QStringLiteral(" Nothing written (--no-backup saves without a backup)."));
@@ -304,6 +310,8 @@ void FinishEdit(const Console& console, EditDocument& doc, const FinishOptions& 
     if (!save.backedUp)
         console.warn(backup + QStringLiteral(": ") + save.backupFailure +
                      QStringLiteral(" Saved without a backup (--no-backup)."));
+    for (const QString& why : save.notKept)
+        console.warn(why + QStringLiteral(" Saved all the same."));
     if (options.json) {
         printJson(console, doc, options, changes, bytes, true, save.backedUp ? backup : QString());
         return;

@@ -6,6 +6,7 @@
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "core/GameFile.h"
+#include "core/NativePath.h"
 #include "model/BackupGenerations.h"
 #include "model/ChangeRows.h"
 #include "model/SaveGame.h"
@@ -51,13 +52,18 @@ void listBackups(const Console& console, const QString& path, bool json)
     const QByteArray present = ReadFileOrFail(path);
     QJsonArray rows;
     const std::vector<BackupSource> sources = BackupSources(BackupGenerations(), path, present);
+    bool any = false;
     for (const BackupSource& source : sources) {
-        // A backup file that cannot be read is told as such, as any file; a
-        // generation that cannot be read is left out.
+        // Whatever can be read is listed; what cannot is told and left out.
         if (!source.readable) {
-            if (source.generation == 0) ReadFileOrFail(source.file);
+            if (source.generation == 0)
+                console.warn(source.file + QStringLiteral(": cannot be read") +
+                             (source.error.isEmpty() ? QString() : QStringLiteral(": ") + source.error));
+            else
+                console.warn(QStringLiteral("generation %1 (%2) cannot be read").arg(source.generation).arg(source.file));
             continue;
         }
+        any = true;
         const QString kind = source.generation > 0 ? QStringLiteral("generation") : QStringLiteral("backup");
         if (json) {
             QJsonObject o{{QStringLiteral("kind"), kind},
@@ -82,7 +88,7 @@ void listBackups(const Console& console, const QString& path, bool json)
     }
     if (json) {
         printJson(console, QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("backups"), rows}});
-    } else if (sources.empty()) {
+    } else if (!any) {
         console.out << "No backups of " << path << " (a save makes them).\n";
     }
 }
@@ -102,9 +108,9 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     if (list && args.has(QStringLiteral("dry-run")))
         fail(ExitUsageError, QStringLiteral("restore: --list writes nothing; --dry-run is not for it"));
 
-    const QFileInfo info(path);
-    if (!info.exists()) fail(ExitFileError, path + QStringLiteral(": no such file"));
-    if (!info.isFile()) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
+    // By the name's own bytes, which need not be UTF-8.
+    if (const QString reason = MissingFileReason(path); !reason.isEmpty()) fail(ExitFileError, path + QStringLiteral(": ") + reason);
+    if (!StatPath(path).isFile) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
     if (list) {
         listBackups(console, path, json);
         return;
@@ -134,7 +140,7 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
             fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + opened.text() +
                                     QStringLiteral("); nothing restored"));
     }
-    if (!QFileInfo::exists(source)) {
+    if (!StatPath(source).ok) {
         if (undo) fail(ExitFileError, kept + QStringLiteral(": no such file; there is no restore to undo"));
         fail(ExitFileError, source + QStringLiteral(": no such file; there is no backup to restore (a save makes it)"));
     }
@@ -149,9 +155,12 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     }
     const QByteArray restored = ReadFileOrFail(source);
     const QByteArray present = ReadFileOrFail(path);
-    // A backup name can be shared by two saved games (save1.sav and
-    // save1.SAV): one of another scenario or size is not this file's.
-    if (const Outcome fits = BackupFits(present, restored); fits.failed())
+    // A backup name can be shared by two saved games (GAME01.SAV and
+    // GAME01.OLD): the backup file is put back only onto the file it was
+    // made of; a generation or the kept file only when it fits.
+    const bool backupFile = !undo && !byGeneration;
+    if (const Outcome fits = backupFile ? BackupFileFits(store, path, present, source, restored) : BackupFits(present, restored);
+        fits.failed())
         fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, fits.text()));
 
     QJsonObject report{{QStringLiteral("file"), path},
