@@ -4,6 +4,9 @@
 // whole file with its JSON path, and nothing is written.
 #include "cli/CliError.h"
 #include "cli/Commands.h"
+#include "cli/JsonKeys.h"
+#include "core/GameFile.h"
+#include "core/WholeFile.h"
 #include "model/Scenarios.h"
 #include "model/UnitFields.h"
 
@@ -292,15 +295,39 @@ private:
     }
 };
 
+// Edits are a few kilobytes; more than this is no edits file (a device, a
+// runaway pipe) and is refused without being read to its end.
+constexpr qint64 kEditsLimit = qint64(64) << 20;
+
+[[noreturn]] void tooLarge(const QString& shownName)
+{
+    fail(ExitUsageError, QStringLiteral("%1: the edits are larger than %2 MiB; nothing written")
+                             .arg(shownName)
+                             .arg(kEditsLimit >> 20));
+}
+
 QByteArray readEdits(const Console& console, const QString& name)
 {
     if (name == QLatin1String("-")) {
-        QByteArray bytes = console.in->readAll();
+        QByteArray bytes;
+        for (;;) {
+            // What is there now, up to one byte beyond the limit.
+            QByteArray part = console.in->read(qMin<qint64>(1 << 20, kEditsLimit + 1 - bytes.size()));
+            if (part.isEmpty()) break; // the end (a read of standard input waits for more)
+            bytes += part;
+            if (bytes.size() > kEditsLimit) tooLarge(QStringLiteral("standard input"));
+        }
         return bytes;
     }
     if (const QString reason = MissingFileReason(name); !reason.isEmpty())
         fail(ExitFileError, name + QStringLiteral(": ") + reason);
-    return ReadFileOrFail(name);
+    GameFile file;
+    if (const Outcome opened = file.openExisting(name, GameFile::Access::ReadOnly); opened.failed())
+        fail(ExitFileError, name + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
+    const BoundedRead read = ReadOpenFile(file, kEditsLimit);
+    if (read.problem == BoundedRead::Problem::TooLarge) tooLarge(name);
+    if (!read.ok()) fail(ExitFileError, name + QStringLiteral(": changed while it was read"));
+    return read.bytes;
 }
 
 } // namespace
@@ -320,6 +347,10 @@ void ApplyCommand(const Console& console, const ParsedArgs& args)
     if (error.error != QJsonParseError::NoError)
         throw CliError{ExitUsageError,
                        QStringLiteral("%1: not JSON: %2 at byte %3").arg(shownName, error.errorString()).arg(error.offset), false};
+    // Qt's reader keeps the last of two equal keys; the edits must say
+    // what they mean once.
+    if (const std::optional<QString> key = DuplicateKey(bytes))
+        throw CliError{ExitUsageError, QStringLiteral("%1: %2: the key is given twice").arg(shownName, *key), false};
     if (!doc.isObject())
         throw CliError{ExitUsageError,
                        QStringLiteral("%1: the edits are one JSON object with \"units\" and/or \"prestige\"").arg(shownName),

@@ -87,8 +87,9 @@ QByteArray ReadFileOrFail(const QString& path)
     GameFile file;
     if (const Outcome opened = file.openExisting(path, GameFile::Access::ReadOnly); opened.failed())
         fail(ExitFileError, path + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
-    const std::optional<QByteArray> bytes = ReadWholeFile(path);
-    if (!bytes) fail(ExitFileError, path + QStringLiteral(": cannot be read"));
+    QString why;
+    const std::optional<QByteArray> bytes = ReadWholeFile(file, &why);
+    if (!bytes) fail(ExitFileError, path + QStringLiteral(": cannot be read") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     return *bytes;
 }
 
@@ -291,7 +292,9 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
         bool noBackup = false;
         bool backedUp = true;
         QString backupFailure;
+        QStringList notKept;
         bool OverwriteChangedFile() override { return false; }
+        void GenerationNotKept(const Failure& failure) override { notKept << failure.text.simplified(); }
         bool ContinueWithoutBackup(const Failure& failure) override
         {
             backedUp = false;
@@ -308,6 +311,9 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
             case Failure::Kind::ChangedOnDisk:
                 fail(ExitFileError, game.path() + QStringLiteral(": another program changed the file since it "
                                                                  "was read; nothing written (run the command again)"));
+            case Failure::Kind::Busy:
+                fail(ExitFileError, game.path() + QStringLiteral(": ") + saved.text() +
+                                        QStringLiteral(" Nothing written (run the command again)."));
             case Failure::Kind::WriteBackup:
                 fail(ExitFileError, backup + QStringLiteral(": ") + saved.text().simplified() +
                                         QStringLiteral(" Nothing written (--no-backup saves without a backup)."));
@@ -327,6 +333,8 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
     if (!save.backedUp)
         console.warn(backup + QStringLiteral(": ") + save.backupFailure +
                      QStringLiteral(" Saved without a backup (--no-backup)."));
+    for (const QString& why : save.notKept)
+        console.warn(why + QStringLiteral(" Saved all the same."));
     if (options.json) {
         printJson(console, game, options, changes, bytes, true, save.backedUp ? backup : QString());
         return;

@@ -6,6 +6,7 @@
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "core/GameFile.h"
+#include "core/NativePath.h"
 #include "model/BackupGenerations.h"
 #include "model/SaveGame.h"
 
@@ -79,14 +80,36 @@ void listBackups(const Console& console, const QString& path, bool json)
               << QStringLiteral("%1 bytes").arg(bytes.size()) << differText(differ);
         console.out << parts.join(QStringLiteral("  ")) << '\n';
     };
+    // Whatever can be read is listed; what cannot is told and left out.
     const QString vdb = BackupName(path);
-    if (QFileInfo(vdb).isFile()) row(QStringLiteral("backup"), 0, vdb, QFileInfo(vdb).lastModified(), ReadFileOrFail(vdb));
-    for (const Generation& g : store.List(path))
-        if (const std::optional<QByteArray> bytes = store.Read(g))
+    const NativeStat vdbInfo = StatPath(vdb);
+    bool any = false;
+    if (vdbInfo.isFile) {
+        QString why;
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = ReadWholeFile(vdb, &why);
+        } catch (const IoError& e) {
+            why = e.message();
+        }
+        if (bytes) {
+            row(QStringLiteral("backup"), 0, vdb, QDateTime::fromSecsSinceEpoch(vdbInfo.modified), *bytes);
+            any = true;
+        } else {
+            console.warn(vdb + QStringLiteral(": cannot be read") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
+        }
+    }
+    for (const Generation& g : store.List(path)) {
+        if (const std::optional<QByteArray> bytes = store.Read(g)) {
             row(QStringLiteral("generation"), g.number, g.file, g.time, *bytes);
+            any = true;
+        } else {
+            console.warn(QStringLiteral("generation %1 (%2) cannot be read").arg(g.number).arg(g.file));
+        }
+    }
     if (json) {
         printJson(console, QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("backups"), rows}});
-    } else if (!QFileInfo(vdb).isFile() && store.List(path).empty()) {
+    } else if (!any) {
         console.out << "No backups of " << path << " (a save makes them).\n";
     }
 }
@@ -106,9 +129,9 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     if (list && args.has(QStringLiteral("dry-run")))
         fail(ExitUsageError, QStringLiteral("restore: --list writes nothing; --dry-run is not for it"));
 
-    const QFileInfo info(path);
-    if (!info.exists()) fail(ExitFileError, path + QStringLiteral(": no such file"));
-    if (!info.isFile()) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
+    // By the name's own bytes, which need not be UTF-8.
+    if (const QString reason = MissingFileReason(path); !reason.isEmpty()) fail(ExitFileError, path + QStringLiteral(": ") + reason);
+    if (!StatPath(path).isFile) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
     if (list) {
         listBackups(console, path, json);
         return;
@@ -138,7 +161,7 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
             fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + opened.text() +
                                     QStringLiteral("); nothing restored"));
     }
-    if (!QFileInfo::exists(source)) {
+    if (!StatPath(source).ok) {
         if (undo) fail(ExitFileError, kept + QStringLiteral(": no such file; there is no restore to undo"));
         fail(ExitFileError, source + QStringLiteral(": no such file; there is no backup to restore (a save makes it)"));
     }
@@ -153,9 +176,12 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     }
     const QByteArray restored = ReadFileOrFail(source);
     const QByteArray present = ReadFileOrFail(path);
-    // A backup name can be shared by two saved games (save1.sav and
-    // save1.SAV): one of another scenario or size is not this file's.
-    if (const Outcome fits = BackupFits(present, restored); fits.failed())
+    // A backup name can be shared by two saved games (GAME01.SAV and
+    // GAME01.OLD): the backup file is put back only onto the file it was
+    // made of; a generation or the kept file only when it fits.
+    const bool backupFile = !undo && !byGeneration;
+    if (const Outcome fits = backupFile ? BackupFileFits(store, path, present, source, restored) : BackupFits(present, restored);
+        fits.failed())
         fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, fits.text()));
 
     QJsonObject report{{QStringLiteral("file"), path},

@@ -10,6 +10,7 @@
 #include "support/ProgramRun.h"
 #include "cli/Cli.h"
 #include "core/FileLayer.h"
+#include "core/OpenFolder.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
@@ -428,7 +429,14 @@ private slots:
 
         const QString told = backup + QStringLiteral(": Error writing Backup-file.");
         if (noBackup) {
-            QCOMPARE(r.err, QStringLiteral("tarvik-cli set: warning: %1 Saved without a backup (--no-backup).\n").arg(told));
+            const QString warning = QStringLiteral("tarvik-cli set: warning: %1 Saved without a backup (--no-backup).\n").arg(told);
+            // Run as another user, the store in the test's data folder is
+            // not that user's to write either: that is told as well.
+            if (readOnly && geteuid() == 0)
+                QVERIFY2(r.err.startsWith(warning) && r.err.contains(QLatin1String("could not be kept in")),
+                         qPrintable(r.err));
+            else
+                QCOMPARE(r.err, warning);
             QCOMPARE(r.code, 0);
             QVERIFY2(r.out.endsWith(QStringLiteral("Saved %1: 1 byte changed.\n").arg(save)), qPrintable(r.out));
             QCOMPARE(readFile(save), applied(original_, {{1, 31, 20}}));
@@ -472,11 +480,12 @@ private slots:
             int opensForWriting = 0;
             FileLayer* previous = FileLayer::install(this);
             ~OtherProgram() override { FileLayer::install(previous); }
-            bool open(QFile& file, QIODevice::OpenMode mode, QString& error) override
+            bool open(QFile& file, QIODevice::OpenMode mode, QString& error, const OpenAt& at) override
             {
-                if (file.fileName() == path && (mode & QIODevice::WriteOnly) && ++opensForWriting == 2)
+                if ((file.fileName() == path || (at.folder >= 0 && at.name == NameOfPath(path))) && (mode & QIODevice::WriteOnly) &&
+                    ++opensForWriting == 2)
                     writeFile(path, bytes);
-                return FileLayer::open(file, mode, error);
+                return FileLayer::open(file, mode, error, at);
             }
         };
         QString out, err;
