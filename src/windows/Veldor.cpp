@@ -9,6 +9,7 @@
 #include "gui/CommandGuard.h"
 #include "gui/MessageBox.h"
 #include "model/BackupGenerations.h"
+#include "model/ChangeRows.h"
 #include "model/SaveGame.h"
 #include "model/Scenarios.h"
 #include "views/FindDialog.h"
@@ -541,21 +542,24 @@ namespace {
 std::vector<ReviewRow> reviewRows(const EditDocument& doc)
 {
     std::vector<ReviewRow> rows;
-    for (const Change& c : doc.Changes()) {
+    for (const ChangeRow& c : ChangeRows(doc)) {
+        // The review lists values; bytes that changed alone are not one.
+        if (c.encodingOnly) continue;
         ReviewRow r;
         r.side = sideName(c.side);
-        if (!c.field) {
+        if (c.IsPrestige()) {
             r.field = QStringLiteral("Prestige");
             r.before = QString::number(c.before);
             r.after = QString::number(c.after);
         } else {
             r.slotNo = c.slot;
             r.slot = QString::number(c.slot);
-            r.unit = doc.Unit(c.slot).Name();
+            r.unit = c.unit;
             r.field = QString::fromLatin1(FieldOf(*c.field).name);
             const bool named = *c.field == FieldId::Class || *c.field == FieldId::Transport;
-            r.before = named ? doc.EquipmentName(c.before) : QString::number(c.before);
-            r.after = named ? doc.EquipmentName(c.after) : QString::number(c.after);
+            const auto name = [](const QString& n) { return n.isEmpty() ? QStringLiteral("none") : n; };
+            r.before = named ? name(c.beforeName) : QString::number(c.before);
+            r.after = named ? name(c.afterName) : QString::number(c.after);
         }
         rows.push_back(r);
     }
@@ -603,21 +607,14 @@ void TVeldorForm::RestoreBackup1Click()
     };
     std::vector<Source> sources;
     std::vector<RestoreRow> rows;
-    auto add = [&](const QString& name, const QDateTime& time, const QByteArray& bytes) {
-        const int scenario = ScenarioOfBytes(bytes);
-        const int differ = UnitsThatDiffer(bytes, *present);
-        rows.push_back({name, timeText(time), scenario >= 0 ? ScenarioName(scenario) : QStringLiteral("-"),
-                        differ >= 0 ? QString::number(differ) : QStringLiteral("-")});
-        sources.push_back({name, bytes});
-    };
-    const QString vdb = BackupName(path);
-    if (QFileInfo(vdb).isFile())
-        if (const std::optional<QByteArray> bytes = ReadWholeFile(vdb))
-            add(FileNamePart(vdb), QFileInfo(vdb).lastModified(), *bytes);
     BackupGenerations store;
-    for (const Generation& g : store.List(path))
-        if (const std::optional<QByteArray> bytes = store.Read(g))
-            add(QStringLiteral("Generation %1").arg(g.number), g.time, *bytes);
+    for (const BackupSource& s : BackupSources(store, path, *present)) {
+        if (!s.readable) continue;
+        const QString name = s.generation > 0 ? QStringLiteral("Generation %1").arg(s.generation) : FileNamePart(s.file);
+        rows.push_back({name, timeText(s.time), s.scenario >= 0 ? ScenarioName(s.scenario) : QStringLiteral("-"),
+                        s.unitsDiffer >= 0 ? QString::number(s.unitsDiffer) : QStringLiteral("-")});
+        sources.push_back({name, s.bytes});
+    }
 
     RestoreDialog dialog(rows, this);
     if (dialog.exec() != QDialog::Accepted) return;
