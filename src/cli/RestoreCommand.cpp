@@ -8,6 +8,7 @@
 #include "core/GameFile.h"
 #include "core/NativePath.h"
 #include "model/BackupGenerations.h"
+#include "model/ChangeRows.h"
 #include "model/SaveGame.h"
 
 #include <QDateTime>
@@ -31,16 +32,9 @@ QList<OptionRule> RestoreOptions()
 }
 
 namespace {
-int bytesDiffer(const QByteArray& a, const QByteArray& b)
+void printJson(const Console& console, QJsonObject root)
 {
-    int n = int(qAbs(a.size() - b.size()));
-    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) ++n;
-    return n;
-}
-
-void printJson(const Console& console, const QJsonObject& root)
-{
+    root.insert(QStringLiteral("format"), kJsonFormat);
     console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
@@ -56,56 +50,41 @@ QString differText(int n)
 void listBackups(const Console& console, const QString& path, bool json)
 {
     const QByteArray present = ReadFileOrFail(path);
-    BackupGenerations store;
     QJsonArray rows;
-    auto row = [&](const QString& kind, int number, const QString& file, const QDateTime& time,
-                   const QByteArray& bytes) {
-        const int scenario = ScenarioOfBytes(bytes);
-        const int differ = UnitsThatDiffer(bytes, present);
+    const std::vector<BackupSource> sources = BackupSources(BackupGenerations(), path, present);
+    bool any = false;
+    for (const BackupSource& source : sources) {
+        // Whatever can be read is listed; what cannot is told and left out.
+        if (!source.readable) {
+            if (source.generation == 0)
+                console.warn(source.file + QStringLiteral(": cannot be read") +
+                             (source.error.isEmpty() ? QString() : QStringLiteral(": ") + source.error));
+            else
+                console.warn(QStringLiteral("generation %1 (%2) cannot be read").arg(source.generation).arg(source.file));
+            continue;
+        }
+        any = true;
+        const QString kind = source.generation > 0 ? QStringLiteral("generation") : QStringLiteral("backup");
         if (json) {
             QJsonObject o{{QStringLiteral("kind"), kind},
-                          {QStringLiteral("file"), file},
-                          {QStringLiteral("time"), time.toUTC().toString(Qt::ISODate)},
-                          {QStringLiteral("scenario"), scenario >= 0 ? QJsonValue(scenario) : QJsonValue()},
-                          {QStringLiteral("size"), double(bytes.size())},
-                          {QStringLiteral("unitsDiffer"), differ >= 0 ? QJsonValue(differ) : QJsonValue()}};
-            if (number > 0) o.insert(QStringLiteral("number"), number);
+                          {QStringLiteral("file"), source.file},
+                          {QStringLiteral("time"), source.time.toUTC().toString(Qt::ISODate)},
+                          {QStringLiteral("scenario"), source.scenario >= 0 ? QJsonValue(source.scenario) : QJsonValue()},
+                          {QStringLiteral("size"), double(source.bytes.size())},
+                          {QStringLiteral("units_differ"),
+                           source.unitsDiffer >= 0 ? QJsonValue(source.unitsDiffer) : QJsonValue()}};
+            if (source.generation > 0) o.insert(QStringLiteral("number"), source.generation);
             rows.append(o);
-            return;
+            continue;
         }
-        QStringList parts{number > 0 ? QStringLiteral("generation %1").arg(number) : QStringLiteral("backup"),
-                          localTime(time)};
-        if (number == 0) parts << file;
-        parts << (scenario >= 0 ? QStringLiteral("scenario %1").arg(scenario) : QStringLiteral("no saved game"))
-              << QStringLiteral("%1 bytes").arg(bytes.size()) << differText(differ);
+        QStringList parts{source.generation > 0 ? QStringLiteral("generation %1").arg(source.generation)
+                                                : QStringLiteral("backup"),
+                          localTime(source.time)};
+        if (source.generation == 0) parts << source.file;
+        parts << (source.scenario >= 0 ? QStringLiteral("scenario %1").arg(source.scenario)
+                                       : QStringLiteral("no saved game"))
+              << QStringLiteral("%1 bytes").arg(source.bytes.size()) << differText(source.unitsDiffer);
         console.out << parts.join(QStringLiteral("  ")) << '\n';
-    };
-    // Whatever can be read is listed; what cannot is told and left out.
-    const QString vdb = BackupName(path);
-    const NativeStat vdbInfo = StatPath(vdb);
-    bool any = false;
-    if (vdbInfo.isFile) {
-        QString why;
-        std::optional<QByteArray> bytes;
-        try {
-            bytes = ReadWholeFile(vdb, &why);
-        } catch (const IoError& e) {
-            why = e.message();
-        }
-        if (bytes) {
-            row(QStringLiteral("backup"), 0, vdb, QDateTime::fromSecsSinceEpoch(vdbInfo.modified), *bytes);
-            any = true;
-        } else {
-            console.warn(vdb + QStringLiteral(": cannot be read") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
-        }
-    }
-    for (const Generation& g : store.List(path)) {
-        if (const std::optional<QByteArray> bytes = store.Read(g)) {
-            row(QStringLiteral("generation"), g.number, g.file, g.time, *bytes);
-            any = true;
-        } else {
-            console.warn(QStringLiteral("generation %1 (%2) cannot be read").arg(g.number).arg(g.file));
-        }
     }
     if (json) {
         printJson(console, QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("backups"), rows}});
@@ -167,7 +146,7 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     }
 
     // Only a saved game the editor can read is put back.
-    Game from;
+    EditDocument from;
     try {
         LoadGame(source, Purpose::Read, from);
     } catch (const CliError& e) {
@@ -186,12 +165,12 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
 
     QJsonObject report{{QStringLiteral("file"), path},
                        {QStringLiteral("source"), byGeneration ? sourceName : source},
-                       {QStringLiteral("dryRun"), args.has(QStringLiteral("dry-run"))},
+                       {QStringLiteral("dry_run"), args.has(QStringLiteral("dry-run"))},
                        {QStringLiteral("written"), false}};
     if (restored == present) {
         if (json) {
             report.insert(QStringLiteral("changes"), QJsonArray());
-            report.insert(QStringLiteral("bytesChanged"), 0);
+            report.insert(QStringLiteral("bytes"), 0);
             printJson(console, report);
         } else {
             console.out << "Nothing to restore: " << path << " already equals " << sourceName << "; not written.\n";
@@ -201,41 +180,27 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
 
     // What changes, unit by unit, when the present file is a saved game of
     // the same scenario; otherwise it is simply replaced whole.
-    Game now;
+    EditDocument now;
     bool comparable = false;
     try {
         LoadGame(path, Purpose::Read, now);
-        comparable = now.scenario() == from.scenario();
+        comparable = now.Scenario() == from.Scenario();
     } catch (const CliError&) {
     }
     QJsonArray changes;
     if (comparable) {
-        for (int slot = 1; slot <= now.slotCount(); ++slot) now.setUnit(slot, from.unit(slot));
-        now.doc.SetPrestige(Side::Allied, from.doc.Prestige(Side::Allied));
-        now.doc.SetPrestige(Side::Axis, from.doc.Prestige(Side::Axis));
-        if (json) {
-            for (const Change& c : now.doc.Changes()) {
-                QJsonObject o{{QStringLiteral("side"), c.side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis")},
-                              {QStringLiteral("field"), c.field ? QString::fromLatin1(FieldOf(*c.field).name)
-                                                                : QStringLiteral("prestige")},
-                              {QStringLiteral("old"), c.before},
-                              {QStringLiteral("new"), c.after}};
-                if (c.field) {
-                    o.insert(QStringLiteral("slot"), c.slot);
-                    o.insert(QStringLiteral("name"), PrintableName(now.unit(c.slot).Name()));
-                }
-                changes.append(o);
-            }
-        } else {
-            ReportChanges(console, now, from.doc.Prestige(Side::Allied), from.doc.Prestige(Side::Axis), nullptr);
-        }
+        for (qint16 slot = 1; slot <= now.Units().Count(); ++slot) now.SetUnit(slot, from.Unit(slot));
+        now.SetPrestige(Side::Allied, from.Prestige(Side::Allied));
+        now.SetPrestige(Side::Axis, from.Prestige(Side::Axis));
+        if (json) changes = ChangesJson(now, nullptr);
+        else ReportChanges(console, now, nullptr);
     } else if (!json) {
         console.out << path << " is not a saved game of the same scenario; it is replaced whole.\n";
     }
     report.insert(QStringLiteral("changes"), changes);
-    report.insert(QStringLiteral("replacedWhole"), !comparable);
-    const int bytes = bytesDiffer(present, restored);
-    report.insert(QStringLiteral("bytesChanged"), bytes);
+    report.insert(QStringLiteral("replaced_whole"), !comparable);
+    const int bytes = BytesThatDiffer(present, restored);
+    report.insert(QStringLiteral("bytes"), bytes);
     if (args.has(QStringLiteral("dry-run"))) {
         if (json)
             printJson(console, report);

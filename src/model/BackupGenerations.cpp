@@ -438,6 +438,44 @@ Outcome BackupFits(const QByteArray& savedGame, const QByteArray& backup)
     return {};
 }
 
+std::vector<BackupSource> BackupSources(const BackupGenerations& store, const QString& savedGamePath,
+                                        const QByteArray& present)
+{
+    std::vector<BackupSource> sources;
+    auto add = [&](BackupSource s, const std::optional<QByteArray>& bytes) {
+        s.readable = bytes.has_value();
+        if (bytes) {
+            s.bytes = *bytes;
+            s.scenario = ScenarioOfBytes(s.bytes);
+            s.unitsDiffer = UnitsThatDiffer(s.bytes, present);
+        }
+        sources.push_back(std::move(s));
+    };
+    const QString vdb = BackupName(savedGamePath);
+    // By its native name, which a name that is no valid UTF-8 keeps.
+    if (const NativeStat info = StatPath(vdb); info.isFile) {
+        BackupSource s;
+        s.file = vdb;
+        s.time = QDateTime::fromSecsSinceEpoch(info.modified);
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = ReadWholeFile(vdb, &s.error);
+        } catch (const IoError& e) {
+            // A backup that cannot be read whole is offered as unreadable.
+            s.error = e.message();
+        }
+        add(s, bytes);
+    }
+    for (const Generation& g : store.List(savedGamePath)) {
+        BackupSource s;
+        s.generation = g.number;
+        s.file = g.file;
+        s.time = g.time;
+        add(s, store.Read(g));
+    }
+    return sources;
+}
+
 Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes)
 {
     const Failure writeError{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};

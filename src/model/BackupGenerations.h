@@ -87,6 +87,26 @@ int UnitsThatDiffer(const QByteArray& a, const QByteArray& b);
 // editor reads: then any saved game puts it right.
 Outcome BackupFits(const QByteArray& savedGame, const QByteArray& backup);
 
+// One earlier state of a saved game that can be put back: the backup file
+// beside it (BackupName) or one of the generations.
+struct BackupSource {
+    int generation = 0; // 0 for the backup file
+    QString file;       // where its bytes lie
+    QDateTime time;     // the backup file's last change, or when the generation was kept
+    bool readable = false;
+    QString error;      // why it cannot be read, where the system tells
+    QByteArray bytes;   // empty when it cannot be read
+    int scenario = -1;  // ScenarioOfBytes
+    int unitsDiffer = -1; // UnitsThatDiffer from the saved game's present bytes
+};
+
+// What can be put back for the saved game at `savedGamePath`, whose bytes
+// are now `present`: the backup file first when there is one, then the
+// generations of `store`, newest first. Unreadable ones are listed too,
+// marked so, for the caller to skip or report.
+std::vector<BackupSource> BackupSources(const BackupGenerations& store, const QString& savedGamePath,
+                                        const QByteArray& present);
+
 // Whether the backup file at `backupPath` may be put back onto the saved
 // game at `savedGamePath`. Fails (kind BackupMismatch, saying why) when the
 // store's note names another saved game, or, without a note that fits its
