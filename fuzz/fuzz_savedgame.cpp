@@ -32,11 +32,11 @@ void saveBackThroughAFile(const QByteArray& original, const SavedGameInfo& info,
                                           reinterpret_cast<const uint8_t*>(original.constData()),
                                           size_t(original.size()));
     SaveSession session;
-    if (session.Open(path, info.Scenario)) fuzz::fail("the save could not open the file");
+    if (session.Open(path, info.Scenario).failed()) fuzz::fail("the save could not open the file");
     const QString backup = BackupName(path);
     QFile::remove(backup);
     try {
-        if (session.MakeBackup()) fuzz::fail("no backup of a readable file");
+        if (session.MakeBackup().failed()) fuzz::fail("no backup of a readable file");
         session.WritePrestige(info.AlliedPrestige, info.AxisPrestige);
         session.WriteUnits(list);
         session.Finish();
@@ -57,11 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SavedGameInfo info;
     QList<ListedUnit> listed;
     listed.reserve(savlayout::SlotCount);
-    const std::optional<Failure> failure =
-        ParseSavedGame(original, list, info, [&](const ListedUnit& u) { listed.append(u); });
+    const Outcome parsed = ParseSavedGame(original, list, info, [&](const ListedUnit& u) { listed.append(u); });
 
-    if (failure) {
-        if (failure->text.isEmpty()) fuzz::fail("a refused file gave no text");
+    if (parsed.failed()) {
+        if (parsed.text().isEmpty()) fuzz::fail("a refused file gave no text");
         if (!list.IsEmpty() || !listed.isEmpty()) fuzz::fail("a refused file left units behind");
         return 0;
     }

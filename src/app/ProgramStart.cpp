@@ -7,6 +7,7 @@
 #include "windows/Veldor.h"
 #include "windows/Resources.h"
 
+#include "gui/AppLook.h"
 #include "gui/FocusKeeper.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ std::unique_ptr<TProgram> StartProgram(quint16 splashDuration, const QString& op
 {
     InitResources();
     InstallFocusKeeper();
+    ApplyApplicationLook(*qApp);
     ApplyClassicLook(*qApp);
 
     auto program = std::make_unique<TProgram>();

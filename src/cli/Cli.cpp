@@ -31,7 +31,10 @@ const char* const kExitCodes =
     "be made, or another program changed the file since it was read; 2 a wrong\n"
     "command line or edits file (unknown command, option or field, a value out of\n"
     "range, an unknown or unlisted slot). On an error one line naming the command\n"
-    "goes to stderr and nothing is written.\n";
+    "goes to stderr and nothing is written.\n"
+    "check and diff answer as linters and diff do: 0 clean (the same), 1 findings\n"
+    "(differences, also when the saved games are of two scenarios), 2 trouble (a\n"
+    "file that cannot be read, a wrong command line).\n";
 
 const char* const kSaving =
     "Saving is the editor's own: the saved game is first copied to its backup\n"
@@ -65,13 +68,19 @@ QString mainHelp()
                "  max SAVE (--slot N | --side allied|axis)   Max unit / Max all\n"
                "  apply SAVE EDITS.json|-                    apply edits in the JSON of show --json\n"
                "  restore SAVE [--undo|--generation N|--list] put a backup back\n"
+               "  check SAVE [--json]                        units against ranges and catalogue\n"
+               "  diff A B [--json]                          what differs between two saved games\n"
+               "  export SAVE [--csv|--json] [-o FILE]       every listed unit as CSV or JSON\n"
+               "  import SAVE FILE.csv|-                     values of units from a CSV file\n"
+               "  batch SAVE --where FILTER FIELD=VALUE...   change every unit that passes FILTER\n"
                "  help [COMMAND]                             this text, or a command's\n"
                "\n"
-               "Every command takes --help. The writing commands (set, prestige, max, apply)\n"
-               "take --dry-run, --json and --no-backup.\n"
+               "Every command takes --help. The writing commands (set, prestige, max, apply,\n"
+               "import, batch) take --dry-run, --json and --no-backup.\n"
                "\n") +
            QLatin1String(kSaving) + QLatin1Char('\n') + settingsNote() +
-           QStringLiteral("--equipment PATH (show, set, apply) names another equipment file.\n\n") +
+           QStringLiteral("--equipment PATH (show, set, apply, check, diff, export, import, batch)\n"
+                          "names another equipment file.\n\n") +
            QLatin1String(kExitCodes);
 }
 
@@ -86,7 +95,7 @@ QString commandHelp(const QString& command)
                    "and name when an equipment file is known), strength, experience,\n"
                    "entrenchment, fuel, ammunition, X and Y, moved, movement.\n"
                    "\n"
-                   "  --json              JSON for scripts instead of the table (\"format\": 1);\n"
+                   "  --json              JSON for scripts instead of the table (\"format\": 2);\n"
                    "                      tarvik-cli apply takes it back\n"
                    "  --equipment PATH    the equipment file for class and transport names\n"
                    "\n") +
@@ -96,18 +105,9 @@ QString commandHelp(const QString& command)
                    "Usage: tarvik-cli set SAVE SLOT FIELD=VALUE... [OPTIONS]\n"
                    "\n"
                    "Changes values of the unit in SLOT (1 to 413; it must be a listed unit),\n"
-                   "with the limits of the editor's fields:\n"
-                   "  strength (str)        0 to 30\n"
-                   "  experience (exp)      0 to 599\n"
-                   "  entrenchment (ent)    0 to 8\n"
-                   "  fuel                  0 to 255\n"
-                   "  ammunition (ammo)     0 to 255\n"
-                   "  x, y                  0 to 255\n"
-                   "  moved                 0/1, no/yes, false/true\n"
-                   "  class                 an equipment number; the unit's movement becomes the\n"
-                   "                        class's movement (MVT), as the editor's chooser does\n"
-                   "  transport             an equipment number\n"
-                   "class and transport need the equipment file (settings or --equipment).\n"
+                   "with the limits of the editor's fields:\n") +
+               SetFieldHelp() +
+               QStringLiteral("class and transport need the equipment file (settings or --equipment).\n"
                    "\n") +
                QLatin1String(kWriteOptions) +
                QStringLiteral("  --equipment PATH      the equipment file for class and transport\n"
@@ -134,13 +134,9 @@ QString commandHelp(const QString& command)
                    "The Max values are the editor's (its Preferences). To override them:\n"
                    "  --relative            strength from experience: experience div 100 + 10,\n"
                    "                        experience kept\n"
-                   "  --absolute            write the experience and strength values\n"
-                   "  --exp N               experience, 0 to 599 (implies --absolute)\n"
-                   "  --str N               strength, 0 to 30 (implies --absolute)\n"
-                   "  --fuel N              fuel, 0 to 255\n"
-                   "  --ammo N              ammunition, 0 to 255\n"
-                   "  --ent N               entrenchment, 0 to 8\n"
-                   "  --moved 0|1           1 (yes, true) marks the units as moved, 0 (no, false)\n"
+                   "  --absolute            write the experience and strength values\n") +
+               MaxValueHelp() +
+               QStringLiteral("  --moved 0|1           1 (yes, true) marks the units as moved, 0 (no, false)\n"
                    "                        leaves them free to move\n"
                    "\n") +
                QLatin1String(kWriteOptions) + QLatin1Char('\n') + QLatin1String(kSaving) + QLatin1Char('\n') +
@@ -193,13 +189,53 @@ QString commandHelp(const QString& command)
             "The backup stays as it is. Only a file the editor can read as a saved game\n"
             "is put back, and only one of SAVE's scenario and size while SAVE is one;\n"
             "when SAVE already equals it, nothing is written.\n");
-    return QString();
+    if (command == QLatin1String("check"))
+        return QStringLiteral(
+                   "Usage: tarvik-cli check SAVE [--json] [--equipment PATH]\n"
+                   "\n"
+                   "Checks every listed unit, one line per finding with its slot and name:\n"
+                   "  invalid     a value above its field's range (strength 45 where 0 to 30\n"
+                   "              fit); for a living unit also a class number, or a transport\n"
+                   "              number other than 0 (none), that the catalogue has no entry of\n"
+                   "  suspicious  a living unit's transport that is not a Land Transp., Air\n"
+                   "              Transp. or Naval Trans.; its movement other than its class's\n"
+                   "              MVT; fuel above the class's FUEL, ammunition above its AMM\n"
+                   "The value the catalogue suggests follows in brackets. Without an equipment\n"
+                   "file the class checks are skipped (a warning says so) and only the ranges\n"
+                   "are checked. Nothing is written; the editor's Edit > Check Saved Game mends\n"
+                   "movement, fuel and ammunition.\n"
+                   "\n"
+                   "  --json              the findings as JSON (\"format\": 2)\n"
+                   "  --equipment PATH    the equipment file to check against\n"
+                   "\n"
+                   "Exits with 0 when there are no findings, 1 when there are, 2 when a file\n"
+                   "cannot be read or the command line is wrong.\n"
+                   "\n") +
+               settingsNote();
+    if (command == QLatin1String("diff"))
+        return QStringLiteral(
+                   "Usage: tarvik-cli diff A B [--json] [--equipment PATH]\n"
+                   "\n"
+                   "Shows what differs from saved game A to saved game B: prestige first, then\n"
+                   "each unit by slot and name, matched by slot: killed, revived, moved from hex\n"
+                   "to hex, class, transport, name and every other value, old -> new; units\n"
+                   "listed in one of them only; bytes the editor does not show. Saved games of\n"
+                   "two scenarios are compared slot by slot all the same, with a warning.\n"
+                   "\n"
+                   "  --json              the differences as JSON (\"format\": 2)\n"
+                   "  --equipment PATH    the equipment file for class and transport names\n"
+                   "\n"
+                   "Exits with 0 when they are the same, 1 when they differ (also when they are\n"
+                   "of two scenarios), 2 when a file cannot be read or the command line is wrong.\n");
+    return TableCommandHelp(command, QLatin1String(kWriteOptions), QLatin1String(kSaving));
 }
 
 struct Command {
     const char* name;
     QList<OptionRule> (*options)();
     void (*run)(const Console&, const ParsedArgs&);
+    // A command whose exit code tells what it found (check, diff).
+    int (*answer)(const Console&, const ParsedArgs&) = nullptr;
 };
 
 const Command kCommands[] = {
@@ -209,6 +245,11 @@ const Command kCommands[] = {
     {"max", MaxOptions, MaxCommand},
     {"apply", ApplyOptions, ApplyCommand},
     {"restore", RestoreOptions, RestoreCommand},
+    {"check", CheckOptions, nullptr, CheckCommand},
+    {"diff", DiffOptions, nullptr, DiffCommand},
+    {"export", ExportOptions, ExportCommand},
+    {"import", ImportOptions, ImportCommand},
+    {"batch", BatchOptions, BatchCommand},
 };
 
 QStringList commandNames()
@@ -259,6 +300,7 @@ int runCommand(Console& console, const QStringList& args)
             console.out << commandHelp(name);
             return ExitOk;
         }
+        if (c.answer) return c.answer(console, parsed);
         c.run(console, parsed);
         return ExitOk;
     }

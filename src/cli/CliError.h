@@ -16,6 +16,9 @@ enum ExitCode : int {
     // The command line is wrong: unknown command, option or field, a value
     // out of range, an unknown or unlisted slot, a bad edits file.
     ExitUsageError = 2,
+    // check and diff: a file that cannot be read or a wrong command line,
+    // as diff tells trouble; their 1 means findings or differences.
+    ExitTrouble = 2,
 };
 
 struct CliError {

@@ -302,7 +302,7 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
     if (memory_) {
         memory_ = out;
         lines_ = std::make_shared<const Lines>(Lines{lines});
-    } else if (!WriteWholeFile(fileName_, out)) {
+    } else if (WriteWholeFile(fileName_, out).failed()) {
         failWrite();
     }
 }

@@ -1,9 +1,11 @@
 #include "core/NativePath.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cerrno>
+#include <cstring>
 
 #ifndef Q_OS_WIN
 #include <sys/stat.h>
@@ -119,12 +121,17 @@ NativeStat StatPath(const QString& path)
     s.isDir = S_ISDIR(st.st_mode);
     s.mode = unsigned(st.st_mode);
     s.size = qint64(st.st_size);
+    s.links = qint64(st.st_nlink);
+    s.modified = qint64(st.st_mtime);
+    s.owner = unsigned(st.st_uid);
+    s.group = unsigned(st.st_gid);
     return s;
 }
 
-bool RemovePath(const QString& path)
+Outcome RemovePath(const QString& path)
 {
-    return ::unlink(NativeFromPath(path).constData()) == 0;
+    if (::unlink(NativeFromPath(path).constData()) == 0) return {};
+    return Outcome(Failure::Kind::OpenFile, QString::fromLocal8Bit(std::strerror(errno)));
 }
 
 #else
@@ -142,10 +149,16 @@ NativeStat StatPath(const QString& path)
     s.isDir = info.isDir();
     s.isLink = info.isSymLink();
     s.size = info.size();
+    s.modified = info.lastModified().toSecsSinceEpoch();
     return s;
 }
 
-bool RemovePath(const QString& path) { return QFile::remove(path); }
+Outcome RemovePath(const QString& path)
+{
+    QFile file(path);
+    if (file.remove()) return {};
+    return Outcome(Failure::Kind::OpenFile, file.errorString());
+}
 
 #endif
 

@@ -7,6 +7,8 @@
 // same byte on the way to the system. Valid UTF-8 names convert exactly as
 // QFile::encodeName/decodeName do. Elsewhere (Windows) Qt's conversion holds.
 
+#include "core/Errors.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -26,10 +28,15 @@ struct NativeStat {
     bool isLink = false; // from lstat: the name itself is a symbolic link
     unsigned mode = 0;
     qint64 size = 0;
+    qint64 links = 1;    // hard links to the file
+    qint64 modified = 0; // seconds since the epoch
+    unsigned owner = 0;  // the owning user
+    unsigned group = 0;  // and group
 };
 NativeStat StatPath(const QString& path);
 
-// Removes a file by its native name; false when the system refuses.
-bool RemovePath(const QString& path);
+// Removes a file by its native name; fails with the system's text when the
+// system refuses.
+Outcome RemovePath(const QString& path);
 
 } // namespace tarvik

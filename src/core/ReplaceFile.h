@@ -6,17 +6,16 @@
 // name or a symbolic link there is never opened), is pushed to the disk,
 // takes the file's name, and the folder is pushed to the disk as well.
 
-#include "core/WindowsFiles.h"
+#include "core/Errors.h"
 
+#include "core/WindowsFiles.h"
 #include <QByteArrayView>
 #include <QString>
 
 namespace tarvik {
 
-enum class ReplaceResult {
-    Replaced,      // the file now holds the new content
-    NoNewFile,     // the folder cannot take a new file; nothing was changed
-};
+class OpenFolder;
+struct NativeStat;
 
 struct ReplaceOptions {
     // A symbolic link at the path: true replaces the file it points to,
@@ -29,11 +28,19 @@ struct ReplaceOptions {
     QString permissionsFrom;
 };
 
-// Writes `bytes` as the whole new content of `path`. NoNewFile when no new
-// file can be made in the folder; an I/O error while writing, pushing or
-// renaming throws IoError after the new file was removed (the old file is
-// then untouched).
-ReplaceResult ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options = {});
+// Writes `bytes` as the whole new content of `path`. Fails (kind OpenFile,
+// the system's text) when no new file can be made in the folder, and then
+// nothing was changed; an I/O error while writing, pushing or renaming
+// throws IoError after the new file was removed (the old file is then
+// untouched).
+Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options = {});
+
+// The same inside a folder held open, for `name` there: the new file is
+// made, renamed and pushed to the disk through that folder alone. It takes
+// the permissions of `permissions` (a file's facts), or of the file it
+// replaces when that is null. Fails as ReplaceFileContent does.
+Outcome ReplaceInFolder(const OpenFolder& folder, const QString& name, QByteArrayView bytes,
+                              const NativeStat* permissions = nullptr);
 
 // The path a save writes to: a symbolic link's final target, else `path`.
 QString ResolvedTarget(const QString& path);
@@ -42,13 +49,19 @@ QString ResolvedTarget(const QString& path);
 // nothing where the system has no such call.
 void SyncFolderOf(const QString& path);
 
-// An advisory lock for saving one file: held on the file's folder, a name
-// that survives the file being replaced, from construction to destruction.
-// Two saves into one folder wait for each other; a folder that cannot be
-// locked leaves the save unlocked rather than refused.
+// The lock that saves and restores of one folder take, so that two of them
+// (the editor's, tarvik-cli's) never work on its files at the same time. It
+// is a file of this user's own (in the user's runtime or cache folder, named
+// after the folder's device and inode), so another user cannot hold it
+// against us. Taking it waits at most `waitMs`; then busy() is true and the
+// caller refuses with kBusyText. Where no lock file can be made the work
+// goes on unlocked. Released on destruction.
+inline const char* const kBusyText = "Another program is saving in this folder.";
+
 class SaveLock {
 public:
-    explicit SaveLock(const QString& path);
+    static constexpr int DefaultWaitMs = 5000;
+    explicit SaveLock(const QString& path, int waitMs = DefaultWaitMs);
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
@@ -57,12 +70,19 @@ public:
 #else
     bool held() const { return lock_.held(); }
 #endif
+    bool busy() const { return busy_; }
+
+    // The file that locks the folder of `path` (empty where none can be made).
+    static QString LockFileOf(const QString& path);
+    // For tests in one process: the wait that a lock made with the default
+    // takes instead (0: the default again).
+    static void SetDefaultWait(int waitMs);
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 #ifdef Q_OS_WIN
-    // A lock file of the user's own for the folder (LockFileEx): a folder
-    // itself cannot be locked on Windows.
+    // LockFileEx on the lock file: Windows cannot lock a folder itself.
     windows::FileLock lock_;
 #endif
 };

@@ -1,6 +1,8 @@
 #include "model/EditDocument.h"
 
 #include "core/GameFile.h"
+#include "core/NativePath.h"
+#include "core/OpenFolder.h"
 #include "core/ReplaceFile.h"
 #include "model/BackupGenerations.h"
 #include "model/SaveGame.h"
@@ -29,7 +31,7 @@ UnitValues UnitValues::Of(const TroupRecord& rec)
 
 // --- Equipment -------------------------------------------------------------------
 
-std::optional<Failure> EditDocument::LoadEquipment(const QString& path)
+Outcome EditDocument::LoadEquipment(const QString& path)
 {
     return ReadEquipment(path, equipment_);
 }
@@ -42,13 +44,18 @@ QString EditDocument::EquipmentName(int equipNo) const
 
 // --- The file ----------------------------------------------------------------------
 
-std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitSink& sink, Access access)
+Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Access access)
 {
-    Clear();
+    clearQuietly();
+    // Whatever the outcome, the views learn of it once.
+    struct ResetAtEnd {
+        EditDocument* d;
+        ~ResetAtEnd() { emit d->documentReset(); }
+    } resetAtEnd{this};
     if (access == Access::ForEditing) {
         // A file that a save could not write is not offered for editing.
         GameFile probe;
-        if (!probe.openExisting(path, GameFile::Access::ReadWrite))
+        if (probe.openExisting(path, GameFile::Access::ReadWrite).failed())
             return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
     }
     TTroupList units;
@@ -57,9 +64,10 @@ std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitS
     // Read into a list of our own first: a refusal or an I/O error leaves
     // no file open and nothing half-read.
     std::vector<ListedUnit> listed;
-    if (std::optional<Failure> failure = ReadSavedGame(
-            path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes))
-        return failure;
+    if (Outcome read = ReadSavedGame(
+            path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes);
+        read.failed())
+        return read;
 
     units_ = std::move(units);
     info_ = info;
@@ -70,13 +78,19 @@ std::optional<Failure> EditDocument::Open(const QString& path, const ListedUnitS
     original_.reserve(size_t(units_.Count()));
     for (qint32 i = 0; i < units_.Count(); ++i) original_.push_back(units_.At(i).rec);
     // Opening a file counts as a change until it is saved.
-    saved_ = false;
+    SetSaved(false);
     if (sink)
         for (const ListedUnit& u : listed) sink(u);
-    return std::nullopt;
+    return {};
 }
 
 void EditDocument::Clear()
+{
+    clearQuietly();
+    emit documentReset();
+}
+
+void EditDocument::clearQuietly()
 {
     units_.Clear();
     original_.clear();
@@ -84,7 +98,13 @@ void EditDocument::Clear()
     fileName_.clear();
     info_ = SavedGameInfo{};
     originalInfo_ = SavedGameInfo{};
-    ClearCurrent();
+}
+
+void EditDocument::SetSaved(bool saved)
+{
+    if (saved == saved_) return;
+    saved_ = saved;
+    emit savedStateChanged(saved);
 }
 
 TroupRecord EditDocument::Unit(qint16 slot) const
@@ -95,7 +115,10 @@ TroupRecord EditDocument::Unit(qint16 slot) const
 
 void EditDocument::SetUnit(qint16 slot, const TroupRecord& rec)
 {
-    if (units_.FindBySlot(slot)) units_.SetCurrent(rec, slot);
+    if (slot < 1 || slot > units_.Count() || units_.At(slot - 1).rec == rec) return;
+    if (!units_.FindBySlot(slot)) return;
+    units_.SetCurrent(rec, slot);
+    emit unitChanged(slot);
 }
 
 TroupRecord EditDocument::OriginalUnit(qint16 slot) const
@@ -116,76 +139,10 @@ quint16 EditDocument::OriginalPrestige(Side side) const
 
 void EditDocument::SetPrestige(Side side, quint16 value)
 {
-    (side == Side::Allied ? info_.AlliedPrestige : info_.AxisPrestige) = value;
-}
-
-// --- The current unit ----------------------------------------------------------------
-
-void EditDocument::MakeCurrent(qint16 slot, const QString& name)
-{
-    curName_ = name;
-    if (units_.FindBySlot(slot)) units_.GetCurrent(curUnit_, curSlot_);
-    undoUnit_ = curUnit_;
-    undoSlot_ = curSlot_;
-}
-
-void EditDocument::ClearCurrent()
-{
-    curUnit_ = TroupRecord();
-    curSlot_ = 0;
-    undoUnit_ = curUnit_;
-    undoSlot_ = 0;
-    curName_.clear();
-}
-
-void EditDocument::Commit(const UnitValues& v)
-{
-    curUnit_ = Committed(v);
-}
-
-TroupRecord EditDocument::Committed(const UnitValues& v) const
-{
-    TroupRecord rec = curUnit_;
-    // Coordinates are words; the others are bytes and take their low 8 bits.
-    rec.SetXCoord(v.X);
-    rec.SetYCoord(v.Y);
-    rec.SetStrength(v.Strength);
-    rec.SetFuel(v.Fuel);
-    rec.SetEntrenchment(v.Entrenchment);
-    rec.SetAmmo(v.Ammo);
-    rec.SetExperience(v.Experience);
-    rec.SetMoved(v.Moved);
-    // The movement of the unit's class, found by the class's number; a class
-    // that is not in the catalogue leaves the movement as it was. The
-    // catalogue's cursor, which the lookup moves, is nobody else's concern.
-    TEquipList& equipment = const_cast<TEquipList&>(equipment_);
-    EquipRecord cls;
-    EquipNo no = 0;
-    if (equipment.FindByNo(EquipNo(rec.UnitClass())) && equipment.GetCurrent(cls, no)) rec.SetMovement(cls.MVT());
-    return rec;
-}
-
-void EditDocument::StoreCurrent()
-{
-    if (curSlot_ == 0) return;
-    SetUnit(curSlot_, curUnit_);
-}
-
-void EditDocument::UndoCurrent()
-{
-    curUnit_ = undoUnit_;
-    curSlot_ = undoSlot_;
-}
-
-void EditDocument::SetCurrentClass(EquipNo no, const EquipRecord& entry)
-{
-    curUnit_.SetUnitClass(quint16(no));
-    curUnit_.SetMovement(entry.MVT());
-}
-
-void EditDocument::SetCurrentTransport(EquipNo no)
-{
-    curUnit_.SetTransport(quint16(no));
+    quint16& prestige = side == Side::Allied ? info_.AlliedPrestige : info_.AxisPrestige;
+    if (prestige == value) return;
+    prestige = value;
+    emit prestigeChanged(side);
 }
 
 // --- Unit commands ---------------------------------------------------------------------
@@ -202,21 +159,23 @@ void EditDocument::MaxAll(const std::vector<qint16>& unitSlots, const MaxValues&
     }
 }
 
-std::optional<QString> EditDocument::SetField(qint16 slot, FieldId field, int value)
+Outcome EditDocument::SetField(qint16 slot, FieldId field, int value)
 {
+    const auto refused = [](const QString& why) { return Outcome(Failure::Kind::InvalidValue, why); };
     if (slot < 1 || slot > units_.Count() || !IsListed(Unit(slot)))
-        return QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(slot);
+        return refused(QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(slot));
     const UnitField& f = FieldOf(field);
-    if (!f.settable) return QStringLiteral("%1 is not set by itself").arg(QLatin1String(f.name));
-    if (value < f.min) return QStringLiteral("%1 is below %2").arg(value).arg(f.min);
-    if (value > f.max) return QStringLiteral("%1 is above %2").arg(value).arg(f.max);
+    if (!f.settable) return refused(QStringLiteral("%1 is not set by itself").arg(QLatin1String(f.name)));
+    if (value < f.min) return refused(QStringLiteral("%1 is below %2").arg(value).arg(f.min));
+    if (value > f.max) return refused(QStringLiteral("%1 is above %2").arg(value).arg(f.max));
     TroupRecord rec = Unit(slot);
     if (field == FieldId::Class || field == FieldId::Transport) {
         // Only entries of the catalogue can be chosen, as in the chooser.
         EquipRecord entry;
         EquipNo no = 0;
         if (!equipment_.FindByNo(EquipNo(value)) || !equipment_.GetCurrent(entry, no))
-            return QStringLiteral("the equipment file has no entry %1 (it has %2)").arg(value).arg(equipment_.Count());
+            return refused(
+                QStringLiteral("the equipment file has no entry %1 (it has %2)").arg(value).arg(equipment_.Count()));
         SetFieldValue(rec, field, value);
         // A new class brings its movement, as the chooser copies it.
         if (field == FieldId::Class) rec.SetMovement(entry.MVT());
@@ -224,7 +183,7 @@ std::optional<QString> EditDocument::SetField(qint16 slot, FieldId field, int va
         SetFieldValue(rec, field, value);
     }
     SetUnit(slot, rec);
-    return std::nullopt;
+    return {};
 }
 
 // --- Changes ----------------------------------------------------------------------------
@@ -268,54 +227,150 @@ QByteArray newContent(QByteArray bytes, qint64 U, const TTroupList& units, quint
 }
 } // namespace
 
-std::optional<Failure> EditDocument::Save(SaveObserver& observer)
+Outcome EditDocument::Save(SaveObserver& observer)
 {
     const Failure writeError{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
-    // Saves of one file (by the editor, tarvik-cli, a second editor) wait
-    // for each other from the check to the end of the write.
-    const SaveLock lock(fileName_);
-
-    // The file must still be one a save can write, of a size that holds
-    // the unit table and prestige: the same checks as for the in-place write.
-    {
-        SaveSession check;
-        if (std::optional<Failure> failure = check.Open(fileName_, info_.Scenario)) return failure;
-    }
-    const std::optional<QByteArray> current = ReadWholeFile(fileName_);
-    if (!current) return writeError;
     const qint64 U = UnitTableOffset(info_.Scenario);
-    if (current->size() < U + savlayout::MinSizeAfterU) return writeError;
-    // Another program wrote the file since it was read: its bytes, not its
-    // size or time, tell.
-    if (*current != bytesRead_ && !observer.OverwriteChangedFile())
-        return Failure{Failure::Kind::ChangedOnDisk,
-                       QStringLiteral("The saved game was changed by another program since it was opened.")};
+    if (U < 0) return writeError;
+    const QString target = ResolvedTarget(fileName_);
+    const QString name = NameOfPath(target);
+    const QString backupPath = BackupName(fileName_);
 
-    observer.SaveStarted();
-    // The backup is the file as just read and compared.
-    if (std::optional<Failure> failure = WriteBackup(*current, fileName_, BackupName(fileName_))) {
-        if (!observer.ContinueWithoutBackup(*failure)) return failure;
-    }
+    // What the file on disk is now, through a handle open for writing: the
+    // failure when it cannot be written or no longer holds a unit table.
+    struct Look {
+        OpenFolder folder;
+        GameFile file;
+        std::optional<QByteArray> bytes;
+        Outcome failure;
+    };
+    const auto look = [&](Look& l) {
+        l.folder = OpenFolder::Open(FolderOfPath(target));
+        if (l.file.openExistingIn(l.folder, name, GameFile::Access::ReadWrite).failed()) {
+            l.failure = writeError;
+            return;
+        }
+        // A file shortened since it was read no longer holds the unit table
+        // and the prestige words; writing them would extend it with
+        // made-up bytes.
+        if (l.file.stat().size < U + savlayout::MinSizeAfterU) {
+            l.failure = Failure{Failure::Kind::WriteFile,
+                                QString::fromLatin1(kWriteError) +
+                                    QStringLiteral("\nThe file is too short for a saved game of scenario %1.").arg(info_.Scenario)};
+            return;
+        }
+        QString why;
+        l.bytes = ReadWholeFile(l.file, &why);
+        if (!l.bytes)
+            l.failure = Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError) + QLatin1Char('\n') + why};
+        else if (l.bytes->size() < U + savlayout::MinSizeAfterU)
+            l.failure = writeError;
+    };
 
-    // The file as it is before this save becomes a generation to go back to.
-    BackupGenerations().Keep(fileName_, *current);
-    const QByteArray content = newContent(*current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
-    if (ReplaceFileContent(fileName_, content) == ReplaceResult::NoNewFile) {
-        // The folder takes no new file: the unit table and prestige are
-        // written in place, as the game's own files always were.
-        SaveSession session;
-        if (std::optional<Failure> failure = session.Open(fileName_, info_.Scenario)) return failure;
-        session.WritePrestige(info_.AlliedPrestige, info_.AxisPrestige);
-        session.WriteUnits(units_);
-        session.Finish();
+    // The content a save may write over: the file as read, or what the
+    // user agreed to save over after being told it changed.
+    QByteArray agreed = bytesRead_;
+    bool withoutBackup = false;
+    bool started = false;
+    // Each question is asked with no lock held; after the answer the file is
+    // looked at again under the lock. A file that keeps changing between
+    // the looks is given up after a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        if (!started) {
+            // A first look without the lock, so that a file that cannot be
+            // written is refused before anything is shown or asked.
+            Look first;
+            look(first);
+            if (first.failure.failed()) return first.failure;
+            if (*first.bytes != bytesRead_ && *first.bytes != agreed) {
+                if (!observer.OverwriteChangedFile())
+                    return Failure{Failure::Kind::ChangedOnDisk,
+                                   QStringLiteral("The saved game was changed by another program since it was opened.")};
+                agreed = *first.bytes;
+            }
+            observer.SaveStarted();
+            started = true;
+        }
+
+        std::optional<QByteArray> changedTo;
+        std::optional<QByteArray> written;
+        Outcome backupFailure;
+        {
+            // Saves and restores of one folder (by the editor, tarvik-cli, a
+            // second editor) wait for each other from here to the end of the
+            // write.
+            const SaveLock lock(target);
+            if (lock.busy()) return Failure{Failure::Kind::Busy, QString::fromLatin1(kBusyText)};
+            Look now;
+            look(now);
+            if (now.failure.failed()) return now.failure;
+            const QByteArray& current = *now.bytes;
+            if (current != bytesRead_ && current != agreed) {
+                changedTo = current;
+            } else {
+                RemoveStaleTemporaries(now.folder);
+                // The backup is the file as just read and compared. It lies
+                // beside the name the file was opened by, in the same folder
+                // as the file unless that name is a link to another one.
+                const NativeStat permissions = now.file.stat();
+                const bool sameFolder = FolderOfPath(backupPath) == FolderOfPath(target);
+                const OpenFolder otherFolder = sameFolder ? OpenFolder() : OpenFolder::Open(FolderOfPath(backupPath));
+                const Outcome backup = WriteBackupIn(sameFolder ? now.folder : otherFolder, NameOfPath(backupPath),
+                                                     current, &permissions);
+                if (backup.failed() && !withoutBackup) {
+                    backupFailure = backup;
+                } else {
+                    BackupGenerations store;
+                    // The store notes whose backup it is (a restore puts it
+                    // back onto that file alone), and the file as it is
+                    // before this save becomes a generation to go back to;
+                    // one that cannot be kept is told.
+                    // The note is a help to restore, which compares the
+                    // bytes where it is missing.
+                    if (backup.ok()) (void)store.NoteBackup(backupPath, fileName_, current);
+                    if (const Outcome kept = store.Keep(fileName_, current); kept.failed())
+                        observer.GenerationNotKept(kept.failure());
+                    const QByteArray content = newContent(current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
+                    // A file with other hard links is written in place, so
+                    // that every name keeps seeing the saved game; so is one
+                    // in a folder that takes no new file, as the game's own
+                    // files always were.
+                    if (permissions.links > 1 ||
+                        ReplaceInFolder(now.folder, name, content).failed()) {
+                        const qint64 from = U;
+                        const qint64 length = savlayout::MinSizeAfterU;
+                        now.file.seek(from);
+                        if (now.file.write(content.constData() + from, length) != length)
+                            throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(fileName_));
+                        now.file.flush();
+                    }
+                    written = content;
+                }
+            }
+        }
+        // The lock is given back; now what follows the write, or the question.
+        if (written) {
+            // What the file holds now is what later changes are told against.
+            bytesRead_ = *written;
+            originalInfo_ = info_;
+            for (qint32 i = 0; i < units_.Count() && size_t(i) < original_.size(); ++i)
+                original_[size_t(i)] = units_.At(i).rec;
+            SetSaved(true);
+            emit savedToFile();
+            return {};
+        }
+        if (changedTo) {
+            if (!observer.OverwriteChangedFile())
+                return Failure{Failure::Kind::ChangedOnDisk,
+                               QStringLiteral("The saved game was changed by another program since it was opened.")};
+            agreed = *changedTo;
+        } else if (backupFailure.failed()) {
+            if (!observer.ContinueWithoutBackup(backupFailure.failure())) return backupFailure;
+            withoutBackup = true;
+        }
     }
-    saved_ = true;
-    // What the file holds now is what later changes are told against.
-    bytesRead_ = content;
-    originalInfo_ = info_;
-    for (qint32 i = 0; i < units_.Count() && size_t(i) < original_.size(); ++i)
-        original_[size_t(i)] = units_.At(i).rec;
-    return std::nullopt;
+    return Failure{Failure::Kind::ChangedOnDisk,
+                   QStringLiteral("The saved game was changed by another program since it was opened.")};
 }
 
 } // namespace tarvik

@@ -89,12 +89,12 @@ void ParseEquipment(QByteArrayView bytes, TEquipList& list)
     addEntries(bytes.sliced(HeaderSize), list, EquipNo(list.Count() + 1), true);
 }
 
-std::optional<Failure> ReadEquipment(const QString& path, TEquipList& list)
+Outcome ReadEquipment(const QString& path, TEquipList& list)
 {
     GameFile file;
     // The catalogue is only ever read, so a file we may only read (a game
     // directory without write permission) is fine.
-    if (!file.openExisting(path, GameFile::Access::ReadOnly))
+    if (file.openExisting(path, GameFile::Access::ReadOnly).failed())
         return Failure{Failure::Kind::ReadEquipment, QString::fromLatin1(kEquipmentReadError)};
     // The whole catalogue in a few large reads; its size is taken once.
     QByteArray bytes;
@@ -122,7 +122,7 @@ std::optional<Failure> ReadEquipment(const QString& path, TEquipList& list)
     }
     file.close();
     addEntries(bytes, list, EquipNo(list.Count() + 1), true);
-    return std::nullopt;
+    return {};
 }
 
 } // namespace tarvik

@@ -66,6 +66,6 @@ void ParseEquipment(QByteArrayView bytes, TEquipList& list);
 // opened gives the failure "Error reading File panzequp.eqp." and adds
 // nothing. An I/O error after the open throws IoError; the whole entries read
 // until then stay in the list.
-std::optional<Failure> ReadEquipment(const QString& path, TEquipList& list);
+Outcome ReadEquipment(const QString& path, TEquipList& list);
 
 } // namespace tarvik

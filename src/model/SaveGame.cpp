@@ -1,7 +1,10 @@
 #include "model/SaveGame.h"
 
 #include "core/PathParts.h"
+#include "core/NativePath.h"
+#include "core/OpenFolder.h"
 #include "core/ReplaceFile.h"
+#include "core/WholeFile.h"
 
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
@@ -23,21 +26,26 @@ QString BackupName(const QString& fileName)
     return fileName.left(fileName.size() - qMin<qsizetype>(4, nameLength)) + Ext;
 }
 
-std::optional<Failure> WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination)
+Outcome WriteBackupIn(const OpenFolder& folder, const QString& backupName, QByteArrayView bytes,
+                      const NativeStat* permissions)
 {
     // The backup is a file of its own: a link at its name is replaced,
     // never written through. It carries the saved game's permissions.
-    ReplaceOptions options;
-    options.followLink = false;
-    options.permissionsFrom = source;
     try {
-        if (ReplaceFileContent(destination, bytes, options) == ReplaceResult::Replaced) return std::nullopt;
+        if (ReplaceInFolder(folder, backupName, bytes, permissions) .ok()) return {};
     } catch (const IoError&) {
     }
     return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)};
 }
 
-std::optional<Failure> MakeBackup(const QString& source, const QString& destination)
+Outcome WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination)
+{
+    const OpenFolder folder = OpenFolder::Open(FolderOfPath(destination));
+    const NativeStat permissions = StatPath(source);
+    return WriteBackupIn(folder, NameOfPath(destination), bytes, &permissions);
+}
+
+Outcome MakeBackup(const QString& source, const QString& destination)
 {
     std::optional<QByteArray> bytes;
     try {
@@ -50,11 +58,11 @@ std::optional<Failure> MakeBackup(const QString& source, const QString& destinat
     return WriteBackup(*bytes, source, destination);
 }
 
-std::optional<Failure> SaveSession::Open(const QString& fileName, int scenario)
+Outcome SaveSession::Open(const QString& fileName, int scenario)
 {
     fileName_ = fileName;
     U_ = UnitTableOffset(scenario);
-    if (U_ < 0 || !file_.openExisting(fileName, GameFile::Access::ReadWrite))
+    if (U_ < 0 || file_.openExisting(fileName, GameFile::Access::ReadWrite).failed())
         return Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
     // A file shortened since it was read no longer holds the unit table and
     // the prestige words; writing them would extend it with made-up bytes.
@@ -64,10 +72,10 @@ std::optional<Failure> SaveSession::Open(const QString& fileName, int scenario)
                        QString::fromLatin1(kWriteError) +
                            QStringLiteral("\nThe file is too short for a saved game of scenario %1.").arg(scenario)};
     }
-    return std::nullopt;
+    return {};
 }
 
-std::optional<Failure> SaveSession::MakeBackup()
+Outcome SaveSession::MakeBackup()
 {
     return tarvik::MakeBackup(fileName_, BackupName(fileName_));
 }

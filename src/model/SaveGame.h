@@ -1,19 +1,26 @@
 #pragma once
-// Writing a saved game back in place, after a backup copy of it was made.
-// No window code here: the main window and the command-line tool both drive
-// the same steps, the window showing its progress notice between Open and
-// MakeBackup.
+// The pieces a save is made of: the backup's name, the backup copy, and
+// the in-place writer of the unit table and prestige. The save itself is
+// EditDocument::Save, which the main window and tarvik-cli both run:
 //
-//   SaveSession s;
-//   if (auto failure = s.Open(fileName, scenario)) ...; // "Error writing file."
-//   ... progress notice ...
-//   if (auto failure = s.MakeBackup()) ...;             // told, the save goes on
-//   s.WritePrestige(allied, axis);
-//   s.WriteUnits(list);
-//   s.Finish();
+//   1. SaveSession::Open checks that the file can be written ("Error
+//      writing file." otherwise) and closes again;
+//   2. the file is read whole and compared with the bytes read at Open
+//      (another program's write is asked about);
+//   3. WriteBackup makes the .VDB from those bytes (a failure is asked
+//      about; the save may go on without it);
+//   4. the same bytes are kept as a generation (BackupGenerations);
+//   5. the new content replaces the file as a whole (ReplaceFileContent);
+//      only when the folder takes no new file does a SaveSession write the
+//      unit table and prestige in place:
 //
-// After a successful Open every I/O error throws IoError out of the step; a
-// failed backup is returned to the caller, who decides whether to go on.
+//        SaveSession s;
+//        if (const Outcome opened = s.Open(fileName, scenario); !opened) ...;
+//        s.WritePrestige(allied, axis);
+//        s.WriteUnits(list);
+//        s.Finish();
+//
+// After a successful Open every I/O error throws IoError out of the step.
 
 #include "core/Errors.h"
 #include "model/TroupList.h"
@@ -24,6 +31,9 @@
 #include <QtGlobal>
 
 namespace tarvik {
+
+class OpenFolder;
+struct NativeStat;
 
 // The backup's name: the last four characters replaced by ".VDB". A name that
 // already ends in ".VDB" (any case) gets ".VDB" appended instead, so that the
@@ -41,11 +51,16 @@ inline const char* const kBackupError = "Error writing Backup-file.";
 //   source cannot be opened            "Error reading file."
 //   copy cannot be created, a short or
 //   failed copy, rename refused        "Error writing Backup-file."
-// In the second case the temporary file is removed.
-std::optional<Failure> MakeBackup(const QString& source, const QString& destination);
+// In the second case the temporary file is removed. tarvik-cli's restore
+// keeps the file it replaces this way.
+Outcome MakeBackup(const QString& source, const QString& destination);
 // The same with the source's bytes at hand (a save has just read them):
 // `bytes` become the backup, with the permissions of `source`.
-std::optional<Failure> WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination);
+Outcome WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination);
+// The same inside a folder held open: `bytes` become the file `backupName`
+// there, with the permissions `permissions` (may be null).
+Outcome WriteBackupIn(const OpenFolder& folder, const QString& backupName, QByteArrayView bytes,
+                      const NativeStat* permissions);
 
 class SaveSession {
 public:
@@ -58,9 +73,9 @@ public:
     // failure (or a scenario without a unit table, or a file that has become
     // too short for its unit table and prestige) gives "Error writing file."
     // (with a second line for the short file); nothing else happens then.
-    std::optional<Failure> Open(const QString& fileName, int scenario);
+    Outcome Open(const QString& fileName, int scenario);
     // Copies the saved game to BackupName(fileName) while it stays open here.
-    std::optional<Failure> MakeBackup();
+    Outcome MakeBackup();
     // The two prestige words at U + 20257: Allied, then Axis.
     void WritePrestige(quint16 allied, quint16 axis);
     // Every entry of the list, one after the other from U, so that slot k

@@ -111,7 +111,7 @@ void TSettings::WriteFreshSettings()
     forEachMaxKey(firstRun, firstRun, [&text](const char* key, const auto& value, const auto&) {
         text += key + QByteArray("=") + keyText(value) + "\r\n";
     });
-    if (!WriteWholeFile(path, text)) fail();
+    if (WriteWholeFile(path, text).failed()) fail();
 }
 
 void TSettings::CompleteSetup(const QString& equipPath, bool& LoadFailed)

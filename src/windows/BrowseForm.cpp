@@ -65,7 +65,10 @@ void TBrowseForm::OkBtnClick()
     const QString path = Edit1->text();
     const QFileInfo info(path);
     if (!path.isEmpty() && info.exists() && !info.isDir()) {
-        EquipPath = path;
+        // A relative path would name another file (or none) once the editor
+        // is started from another folder: it is kept as the absolute path of
+        // the file found now. A path given whole is kept as it was typed.
+        EquipPath = info.isRelative() ? QDir::toNativeSeparators(info.absoluteFilePath()) : path;
         accept();
         return;
     }

@@ -1,19 +1,25 @@
 #pragma once
 // The editor's main window. The editing state and its rules belong to the
-// edit document (model/EditDocument.h); the window shows it: the listed
-// units of both sides in two side lists, the current unit in the unit panel,
-// prestige in two fields, and one QAction per command that the menu item and
-// the toolbar button both follow.
+// edit document (model/EditDocument.h), its undo history is the one every
+// view shares (history/EditHistory.h) and its current unit is the edit
+// session (model/EditSession.h); the window shows them: the listed units of
+// both sides in two side lists, the current unit in the unit panel, prestige
+// in two fields, and one QAction per command that the menu item and the
+// toolbar button both follow. It hosts the views over the document
+// (views/ViewHost.h).
 //
-// The handlers are split by concern over VeldorLayout.cpp (controls, menu and
-// commands), VeldorUnits.cpp (open, select, show, commit), VeldorSave.cpp
-// (saving), VeldorCommands.cpp (unit commands, class and transport),
-// VeldorClose.cpp (leaving the editor), VeldorHistory.cpp (undo and redo of
-// every change) and VeldorExtras.cpp (review of changes, restore of
-// backups, unit search, recent files).
+// Veldor.cpp holds the handlers and the unit operations, VeldorLayout.cpp
+// the controls, the menu and the start; the work of opening, saving, the
+// recent files and the history wiring is done by collaborators in files of
+// their own (OpenFlow, SaveFlow, RecentFilesMenu, HistoryWiring).
 
+#include "history/EditHistory.h"
 #include "model/EditDocument.h"
+#include "model/EditSession.h"
 #include "settings/Settings.h"
+#include "views/ViewHost.h"
+#include "windows/OpenFlow.h"
+#include "windows/SaveFlow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -21,6 +27,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -36,7 +43,8 @@ class QUndoStack;
 
 namespace tarvik {
 
-class HistoryStep;
+class HistoryWiring;
+class RecentFilesMenu;
 class SideList;
 class TInfoForm;
 class TNumEdit;
@@ -44,7 +52,7 @@ class TUnitForm;
 class TWin95SpeedButton;
 class UnitPanel;
 
-class TVeldorForm : public QMainWindow {
+class TVeldorForm : public QMainWindow, public ViewHost, private OpenFlow::Screen {
     Q_OBJECT
 public:
     // Creates the window and runs FormCreate: the settings (with the setup
@@ -67,23 +75,30 @@ public:
     // error box (the program's argument).
     void OpenGiven(const QString& path);
 
+    // --- the host of the views over the document (views/ViewHost.h) ---
+    EditDocument& Document() override { return doc_; }
+    EditHistory& SharedHistory() override { return history_; }
+    EditSession& Session() override { return session_; }
+    QWidget* HostWindow() override { return this; }
+    void AddMenuAction(Menu menu, QAction* action) override;
+
     // --- state, for the program and its tests ---
     const EditDocument& Document() const { return doc_; }
     bool FileSaved() const { return doc_.IsSaved(); }
     bool LoadFailed() const { return loadFailed_; }
-    bool IsSaving() const { return saving_; }
+    bool IsSaving() const { return saveFlow_.Saving(); }
     bool HasOpenFile() const { return doc_.HasFile(); }
     QString FileName() const { return doc_.FileName(); }
     int Scenario() const { return doc_.Scenario(); }
-    const TroupRecord& CurUnit() const { return doc_.CurUnit(); }
-    qint16 CurSlot() const { return doc_.CurSlot(); }
-    const TroupRecord& UndoUnit() const { return doc_.UndoUnit(); }
-    qint16 UndoSlot() const { return doc_.UndoSlot(); }
-    QString CurName() const { return doc_.CurName(); }
+    const TroupRecord& CurUnit() const { return session_.CurUnit(); }
+    qint16 CurSlot() const { return session_.CurSlot(); }
+    const TroupRecord& UndoUnit() const { return session_.UndoUnit(); }
+    qint16 UndoSlot() const { return session_.UndoSlot(); }
+    QString CurName() const { return session_.CurName(); }
     QListWidget* ActiveLB() const;
-    const TSettings& Settings() const { return settings_; }
-    // The history of every change since Open.
-    QUndoStack* History() const { return history_; }
+    const TSettings& Settings() const override { return settings_; }
+    // The steps of the shared history since Open.
+    QUndoStack* History() const { return history_.Stack(); }
     // The saved games opened last, the latest first.
     QStringList RecentFiles() const;
 
@@ -91,8 +106,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Undo and redo keys in a numeric field go to the history (see there).
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The commands, one handler each (named after the menu item).
@@ -115,6 +128,7 @@ private:
     void RestoreBackup1Click();
     void FindUnit1Click();
     void RecentFileClick(int index);
+    void History1Click();
 
     // The unit edit operations.
     void SelectUnit();
@@ -130,8 +144,14 @@ private:
     void MarkUnitEntry(qint16 slot, bool Dead);
     // Saves the open saved game; true when it was written.
     bool SaveSavedGame();
-    // The notice of a save, made on first use and kept with the window.
-    TInfoForm* saveNotice();
+
+    // What the open flow shows (OpenFlow::Screen).
+    void ClearUnits() override;
+    void AddListed(const ListedUnit& unit) override;
+    void ShowNoFile() override;
+    void ShowOpened() override;
+    void OpenEnded(bool refused) override;
+    bool SaveOpenFile() override { return SaveSavedGame(); }
 
     // Layout and creation (VeldorLayout.cpp).
     void createActions();
@@ -140,6 +160,8 @@ private:
     TWin95SpeedButton* makeToolButton(const QString& name, const QString& glyph, int x, const QString& hint,
                                       QAction* action);
     void centreOnScreen();
+    // The document's, the session's and the history's notices.
+    void connectDocument();
 
     // Side lists (VeldorUnits.cpp).
     void sideListSelected(SideList* list);
@@ -147,14 +169,6 @@ private:
     // Makes the unit of a slot current (what SelectUnit does between the
     // commit and the display).
     void takeUnit(SideList* list, int row);
-    // After a saved game failed to load: nothing of an earlier file is shown
-    // or can be acted on.
-    void showNoFile();
-    // The warning box of a failure the model returned.
-    void showFailure(const Failure& failure);
-    // Something of the open file changed: the document is unsaved, and the
-    // caption says so.
-    void markChanged();
     // The caption: the file's name, with " *" while it holds unsaved changes.
     void updateCaption();
 
@@ -167,42 +181,33 @@ private:
     bool finishFieldEdit();
     TUnitForm* unitForm();
 
-    // The history (VeldorHistory.cpp). A step holds the records of the slots
-    // it changed and both prestige values, before and after.
-    struct DocState {
-        std::vector<TroupRecord> units;
-        quint16 allied = 0;
-        quint16 axis = 0;
-    };
-    // The document as the fields show it: the unit list with the current
-    // unit as a commit would make it, and prestige as the fields hold it.
-    DocState shownState() const;
-    // Records what changed since the last step as a new step.
+    // The history. The fields and prestige are
+    // committed into the document, and what changed is a step of the shared
+    // history, named by stepText_ when a command set it.
     void recordStep();
-    // The last recorded state becomes what the document shows now, without a
-    // step (after Open, after a unit became current, after undo and redo).
-    void resyncHistory();
-    void resyncSlot(qint16 slot);
-    // Puts the records of a step (after or before it) into the document and
-    // shows the unit concerned.
-    void applyStep(const HistoryStep& step, bool forward);
-    // The document's saved state follows the history's clean state.
-    void followCleanState();
+    // The document told of a change of a slot or of prestige: the side
+    // lists, the fields and the prestige fields follow it.
+    void unitChanged(qint16 slot);
+    void prestigeChanged(Side side);
+    // A step was undone or redone: the unit it concerns becomes current.
+    void stepApplied(qint16 slot);
     // Selects a slot's entry in its side list as the user would: the
     // current unit is committed and the unit of that entry becomes current.
     void selectUnitAsUser(qint16 slot);
     // Commits the fields and prestige into the document, so that its
     // changes are the ones a save would write.
     void commitAll();
+    // The unit that just became current is shown in the form a commit
+    // gives it, which is no change: the document takes that form quietly.
+    void storeShownForm();
+    // A write of the window's own into the document, whose notices need not
+    // come back into the fields.
+    void writeOwn(const std::function<void()>& write);
     // Asks with the list of changes before a save when the settings say so;
     // true when the save is to go on.
     bool reviewBeforeSave();
 
-    // Recent files (VeldorExtras.cpp).
-    void rememberRecent(const QString& path);
-    void rebuildRecentMenu();
-
-    // Closing prompts (VeldorClose.cpp).
+    // Closing prompts.
     bool askSaveBeforeLeaving(bool& leave);
 
     // --- controls, each also named by its objectName ---
@@ -255,32 +260,31 @@ private:
     QAction* ReviewChanges1 = nullptr;
     QAction* RestoreBackup1 = nullptr;
     QAction* FindUnit1 = nullptr;
-
-    // The open dialog's settings.
-    static const char* const OpenDlgFilter;
-    static const char* const OpenDlgDefaultExt;
+    QAction* History1 = nullptr;
 
     EditDocument doc_;
+    EditSession session_{doc_};
+    EditHistory history_{doc_};
     TSettings settings_;
     SideList* activeLB_ = nullptr;
     bool loadFailed_ = false;
 
-    bool saving_ = false;  // a save is under way
     bool closing_ = false; // the window has agreed to close
     QPointer<TUnitForm> unitForm_;
     TUnitForm* ownUnitForm_ = nullptr;
 
-    QUndoStack* history_ = nullptr;
-    DocState recorded_;     // the state after the last step
-    bool applying_ = false; // undo or redo is putting records back
+    QString stepText_;            // the name of the step a command makes
+    int ownWrites_ = 0;           // the window is writing into the document
+    bool changesDropped_ = false; // "No" to saving before leaving
     QMenu* fileMenu_ = nullptr;
-    QAction* recentSeparator_ = nullptr;
-    QList<QAction*> recentActions_;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
 
-    friend class HistoryStep;
-    // The notice "Wait..." of every save, made at the first and hidden
-    // between saves.
-    TInfoForm* notice_ = nullptr;
+    // The collaborators.
+    SaveFlow saveFlow_{doc_, this};
+    std::unique_ptr<RecentFilesMenu> recent_;
+    std::unique_ptr<OpenFlow> openFlow_;
+    HistoryWiring* historyWiring_ = nullptr;
 };
 
 } // namespace tarvik

@@ -6,6 +6,7 @@
 #include "core/PathParts.h"
 #include "gui/MessageBox.h"
 #include "model/BackupGenerations.h"
+#include "model/ChangeRows.h"
 #include "model/SaveGame.h"
 #include "model/Scenarios.h"
 #include "windows/FindDialog.h"
@@ -43,21 +44,24 @@ namespace {
 std::vector<ReviewRow> reviewRows(const EditDocument& doc)
 {
     std::vector<ReviewRow> rows;
-    for (const Change& c : doc.Changes()) {
+    for (const ChangeRow& c : ChangeRows(doc)) {
+        // The review lists values; bytes that changed alone are not one.
+        if (c.encodingOnly) continue;
         ReviewRow r;
         r.side = sideName(c.side);
-        if (!c.field) {
+        if (c.IsPrestige()) {
             r.field = QStringLiteral("Prestige");
             r.before = QString::number(c.before);
             r.after = QString::number(c.after);
         } else {
             r.slotNo = c.slot;
             r.slot = QString::number(c.slot);
-            r.unit = doc.Unit(c.slot).Name();
-            r.field = QString::fromLatin1(FieldOf(*c.field).name);
+            r.unit = c.unit;
+            r.field = FieldLabel(*c.field);
             const bool named = *c.field == FieldId::Class || *c.field == FieldId::Transport;
-            r.before = named ? doc.EquipmentName(c.before) : QString::number(c.before);
-            r.after = named ? doc.EquipmentName(c.after) : QString::number(c.after);
+            const auto name = [](const QString& n) { return n.isEmpty() ? QStringLiteral("none") : n; };
+            r.before = named ? name(c.beforeName) : QString::number(c.before);
+            r.after = named ? name(c.afterName) : QString::number(c.after);
         }
         rows.push_back(r);
     }
@@ -69,7 +73,6 @@ void TVeldorForm::ReviewChanges1Click()
 {
     if (!HasOpenFile() || !finishFieldEdit()) return;
     recordStep();
-    commitAll();
     ReviewDialog dialog(reviewRows(doc_), settings_.ReviewBeforeSave(), ReviewDialog::Mode::Review, this);
     connect(&dialog, &ReviewDialog::unitChosen, this, [this](qint16 slot) { selectUnitAsUser(slot); });
     dialog.exec();
@@ -106,42 +109,34 @@ void TVeldorForm::RestoreBackup1Click()
     };
     std::vector<Source> sources;
     std::vector<RestoreRow> rows;
-    auto add = [&](const QString& name, const QDateTime& time, const QByteArray& bytes) {
-        const int scenario = ScenarioOfBytes(bytes);
-        const int differ = UnitsThatDiffer(bytes, *present);
-        rows.push_back({name, timeText(time), scenario >= 0 ? ScenarioName(scenario) : QStringLiteral("-"),
-                        differ >= 0 ? QString::number(differ) : QStringLiteral("-")});
-        sources.push_back({name, bytes});
-    };
-    const QString vdb = BackupName(path);
-    if (QFileInfo(vdb).isFile())
-        if (const std::optional<QByteArray> bytes = ReadWholeFile(vdb))
-            add(FileNamePart(vdb), QFileInfo(vdb).lastModified(), *bytes);
     BackupGenerations store;
-    for (const Generation& g : store.List(path))
-        if (const std::optional<QByteArray> bytes = store.Read(g))
-            add(QStringLiteral("Generation %1").arg(g.number), g.time, *bytes);
+    for (const BackupSource& s : BackupSources(store, path, *present)) {
+        if (!s.readable) continue;
+        const QString name = s.generation > 0 ? QStringLiteral("Generation %1").arg(s.generation) : FileNamePart(s.file);
+        rows.push_back({name, timeText(s.time), s.scenario >= 0 ? ScenarioName(s.scenario) : QStringLiteral("-"),
+                        s.unitsDiffer >= 0 ? QString::number(s.unitsDiffer) : QStringLiteral("-")});
+        sources.push_back({name, s.bytes});
+    }
 
     RestoreDialog dialog(rows, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const int row = dialog.ChosenRow();
     if (row < 0 || size_t(row) >= sources.size()) return;
     const Source& chosen = sources[size_t(row)];
-    if (const std::optional<QString> mismatch = BackupMismatch(*present, chosen.bytes)) {
-        MessageBox::warn(QStringLiteral("%1 does not fit this saved game: %2.").arg(chosen.name, *mismatch), this);
+    if (const Outcome fits = BackupFits(*present, chosen.bytes); fits.failed()) {
+        MessageBox::warn(QStringLiteral("%1 does not fit this saved game: %2.").arg(chosen.name, fits.text()), this);
         return;
     }
     QString question = QStringLiteral("Replace %1 with %2?").arg(FileNamePart(path), chosen.name);
     if (!doc_.IsSaved()) question += QStringLiteral(" The changes not saved are lost.");
     if (MessageBox::ask(question, MsgButtons::YesNo, this) != MsgResult::Yes) return;
-    if (const std::optional<Failure> failure = RestoreSavedGame(store, path, *present, chosen.bytes)) {
-        showFailure(*failure);
+    if (const Outcome restored = RestoreSavedGame(store, path, *present, chosen.bytes); restored.failed()) {
+        showFailure(restored.failure());
         return;
     }
     // The file on disk is the restored one now; it is read afresh, and
     // whatever the editor held has been given up by the answer above.
-    doc_.SetSaved(true);
-    OpenSavedGame(path);
+    openSavedGame(path, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -157,7 +152,8 @@ void TVeldorForm::FindUnit1Click()
         std::sort(order.begin(), order.end());
         for (const qint16 slot : order) {
             // The current unit as its fields show it.
-            const TroupRecord rec = slot == doc_.CurSlot() ? doc_.Committed(Unit->values()) : doc_.Unit(slot);
+            const TroupRecord rec =
+                slot == session_.CurSlot() ? session_.Committed(Unit->values()) : doc_.Unit(slot);
             units.push_back({side, slot, list->item(list->rowOfSlot(slot))->text(), rec.Strength(),
                              doc_.EquipmentName(rec.UnitClass())});
         }
@@ -165,6 +161,8 @@ void TVeldorForm::FindUnit1Click()
     FindDialog dialog(std::move(units), this);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenSlot() == 0) return;
     selectUnitAsUser(dialog.ChosenSlot());
+    // The keys go on in the found unit's list: the next Down moves from it.
+    if (SideList* found = listOfSlot(dialog.ChosenSlot())) found->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------

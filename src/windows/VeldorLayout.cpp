@@ -6,6 +6,9 @@
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
+#include "windows/FailureBox.h"
+#include "windows/HistoryWiring.h"
+#include "windows/RecentFilesMenu.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -24,13 +27,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QUndoStack>
 
 namespace tarvik {
 
 quint16 TVeldorForm::ProgressDuration = 1000;
-const char* const TVeldorForm::OpenDlgFilter = "Tarvik Saved Game (*.sav)|*.sav";
-const char* const TVeldorForm::OpenDlgDefaultExt = "sav";
 
 namespace {
 // The area below the menu bar that holds the controls.
@@ -56,10 +56,10 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     // dialogs carry none, so no other window hands icons to the window system.
     setWindowIcon(AppIcon());
 
-    history_ = new QUndoStack(this);
     createActions();
     createMenu();
     createControls();
+    connectDocument();
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();
@@ -69,12 +69,36 @@ TVeldorForm::TVeldorForm(QWidget* parent)
 
 TVeldorForm::~TVeldorForm()
 {
-    // The history goes first and silently: emptying it tells of a clean
-    // state, which must not reach a window whose members are gone.
-    history_->blockSignals(true);
-    delete history_;
-    history_ = nullptr;
+    // The document, the session and the history go after the window's
+    // own members: none of their notices may reach it any more.
+    delete historyWiring_;
+    historyWiring_ = nullptr;
+    QObject::disconnect(&doc_, nullptr, this, nullptr);
+    QObject::disconnect(&session_, nullptr, this, nullptr);
+    QObject::disconnect(&history_, nullptr, this, nullptr);
     delete ownUnitForm_;
+}
+
+void TVeldorForm::connectDocument()
+{
+    // Every change of the document, whoever made it, reaches the lists and
+    // the fields.
+    connect(&doc_, &EditDocument::unitChanged, this, [this](qint16 slot) { unitChanged(slot); });
+    connect(&doc_, &EditDocument::prestigeChanged, this, [this](Side side) { prestigeChanged(side); });
+    connect(&doc_, &EditDocument::savedStateChanged, this, [this] { updateCaption(); });
+    connect(&history_, &EditHistory::stepApplied, this, [this](qint16 slot) { stepApplied(slot); });
+    // Another view asks for a unit: it is selected as the user would.
+    connect(&session_, &EditSession::currentRequested, this,
+            [this](qint16 slot) { command([this, slot] { selectUnitAsUser(slot); }); });
+}
+
+void TVeldorForm::AddMenuAction(Menu menu, QAction* action)
+{
+    switch (menu) {
+    case Menu::File: fileMenu_->insertAction(findChild<QAction*>(QStringLiteral("N3")), action); break;
+    case Menu::Edit: editMenu_->addAction(action); break;
+    case Menu::View: viewMenu_->addAction(action); break;
+    }
 }
 
 void TVeldorForm::centreOnScreen()
@@ -120,10 +144,13 @@ void TVeldorForm::createActions()
     KillUnit1 = action("KillUnit1", QStringLiteral("&Kill Unit"), &TVeldorForm::KillUnit1Click);
     Undo1 = action("Undo1", QStringLiteral("&Undo"), &TVeldorForm::Undo1Click);
 
+    // Undo and redo of the shared history name the step they take back or
+    // do again, as Qt's own undo actions do.
     UndoChange1 = action("UndoChange1", QStringLiteral("Undo &Change"), &TVeldorForm::UndoChange1Click);
     UndoChange1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     RedoChange1 = action("RedoChange1", QStringLiteral("&Redo Change"), &TVeldorForm::RedoChange1Click);
     RedoChange1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    History1 = action("History1", QStringLiteral("&History"), &TVeldorForm::History1Click);
     ReviewChanges1 = action("ReviewChanges1", QStringLiteral("Re&view Changes..."), &TVeldorForm::ReviewChanges1Click);
     ReviewChanges1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     RestoreBackup1 = action("RestoreBackup1", QStringLiteral("&Restore Backup..."), &TVeldorForm::RestoreBackup1Click);
@@ -136,11 +163,13 @@ void TVeldorForm::createActions()
     for (QAction* a : {Save1, MaxUnit1, MaxAll1, KillUnit1, Undo1, UndoChange1, RedoChange1, ReviewChanges1,
                        RestoreBackup1, FindUnit1})
         a->setEnabled(false);
-    // Undo and redo follow what the history holds.
-    connect(history_, &QUndoStack::canUndoChanged, UndoChange1, &QAction::setEnabled);
-    connect(history_, &QUndoStack::canRedoChanged, RedoChange1, &QAction::setEnabled);
-    connect(history_, &QUndoStack::cleanChanged, this, [this] {
-        if (!applying_) followCleanState();
+    // Undo and redo follow the shared history and name its steps; the
+    // window's values go into the document before any step.
+    historyWiring_ = new HistoryWiring(history_, UndoChange1, RedoChange1, this, [this] {
+        if (IsSaving() || !HasOpenFile()) return true;
+        if (!finishFieldEdit()) return false;
+        commitAll();
+        return true;
     });
 }
 
@@ -162,10 +191,14 @@ void TVeldorForm::createMenu()
     file->addAction(Options1);
     separator(file, "N2");
     // The recent files go here, above Exit, with a separator of their own.
-    recentSeparator_ = file->addSeparator();
-    recentSeparator_->setObjectName(QStringLiteral("N4"));
+    QAction* recentSeparator = file->addSeparator();
+    recentSeparator->setObjectName(QStringLiteral("N4"));
     file->addAction(Close1);
     fileMenu_ = file;
+    recent_ = std::make_unique<RecentFilesMenu>(settings_, file, recentSeparator, this, [this](int i) {
+        command([this, i] { RecentFileClick(i); });
+    });
+    openFlow_ = std::make_unique<OpenFlow>(doc_, settings_, *recent_, this, static_cast<OpenFlow::Screen&>(*this));
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
@@ -179,6 +212,12 @@ void TVeldorForm::createMenu()
     edit->addAction(RedoChange1);
     separator(edit, "N6");
     edit->addAction(FindUnit1);
+    editMenu_ = edit;
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
+    view->addAction(History1);
+    viewMenu_ = view;
 }
 
 TWin95SpeedButton* TVeldorForm::makeToolButton(const QString& name, const QString& glyph, int x,
@@ -304,7 +343,7 @@ void TVeldorForm::createControls()
 
     ChTypBtn->setEnabled(false);
     ChTransBtn->setEnabled(false);
-    for (TNumEdit* f : Central->findChildren<TNumEdit*>()) f->installEventFilter(this);
+    for (TNumEdit* f : Central->findChildren<TNumEdit*>()) historyWiring_->WatchField(f);
 }
 
 void TVeldorForm::FormCreate()
@@ -313,21 +352,20 @@ void TVeldorForm::FormCreate()
     doc_.Clear();
     AlliedLB->clearUnits();
     AxisLB->clearUnits();
-    doc_.SetSaved(true);
     // The settings, with the setup dialog when they name no equipment file.
     // When this fails, the equipment file is not read.
     StartUpSettings(settings_, this, loadFailed_);
-    rebuildRecentMenu();
+    recent_->Rebuild();
     if (loadFailed_) return;
-    if (const std::optional<Failure> failure = doc_.LoadEquipment(settings_.PanzEquip)) {
+    if (const Outcome loaded = doc_.LoadEquipment(settings_.PanzEquip); loaded.failed()) {
         loadFailed_ = true;
-        showFailure(*failure);
+        ShowFailure(loaded.failure());
     }
 }
 
 void TVeldorForm::command(const std::function<void()>& body)
 {
-    if (saving_ || closing_) return;
+    if (IsSaving() || closing_) return;
     runCommand(body);
     // Whatever the command changed is one step of the history.
     runCommand([this] { recordStep(); });

@@ -7,7 +7,9 @@
 #include <QTest>
 
 
+using tarvik::Failure;
 using tarvik::GameFile;
+using tarvik::Outcome;
 using tarvik::IoError;
 
 class TestGameFile : public QObject {
@@ -34,17 +36,19 @@ private slots:
     {
         GameFile f;
         const QString path = dir.filePath("missing.sav");
-        QVERIFY(!f.openExisting(path));
+        const Outcome opened = f.openExisting(path);
+        QVERIFY(opened.failed());
+        QCOMPARE(opened.kind(), Failure::Kind::OpenFile);
         QVERIFY(!QFile::exists(path));
-        QVERIFY(!f.errorString().isEmpty());
-        QVERIFY(!f.openExisting(dir.path())); // a directory is not a file
+        QVERIFY(!opened.text().isEmpty());
+        QVERIFY(f.openExisting(dir.path()).failed()); // a directory is not a file
     }
 
     void openExistingKeepsContentsAndWritesInPlace()
     {
         const QString path = write("a.sav", "0123456789");
         GameFile f;
-        QVERIFY(f.openExisting(path));
+        QVERIFY(f.openExisting(path).ok());
         QCOMPARE(f.size(), 10);
         f.seek(4);
         QCOMPARE(f.write("xy", 2), 2);
@@ -57,7 +61,7 @@ private slots:
     {
         const QString path = write("b.sav", "abcde");
         GameFile f;
-        QVERIFY(f.openExisting(path, GameFile::Access::ReadOnly));
+        QVERIFY(f.openExisting(path, GameFile::Access::ReadOnly).ok());
         char buf[8] = {};
         f.seek(3);
         QVERIFY(!f.atEnd());
@@ -73,15 +77,15 @@ private slots:
         const QString path = write("ro.eqp", "data");
         QFile::setPermissions(path, QFile::ReadOwner);
         GameFile f;
-        QVERIFY(!f.openExisting(path, GameFile::Access::ReadWrite));
-        QVERIFY(f.openExisting(path, GameFile::Access::ReadOnly));
+        QVERIFY(f.openExisting(path, GameFile::Access::ReadWrite).failed());
+        QVERIFY(f.openExisting(path, GameFile::Access::ReadOnly).ok());
     }
 
     void createReplaces()
     {
         const QString path = write("c.vdb", "old contents");
         GameFile f;
-        QVERIFY(f.create(path));
+        QVERIFY(f.create(path).ok());
         QCOMPARE(f.write("new", 3), 3);
         f.close();
         QCOMPARE(contents(path), QByteArray("new"));
@@ -92,7 +96,7 @@ private slots:
         const QString path = write("d.sav", QByteArray(100, 'x'));
         tarvik::test::FailingFileLayer faults;
         GameFile f;
-        QVERIFY(f.openExisting(path));
+        QVERIFY(f.openExisting(path).ok());
         faults.failReadsAfter = 10;
         char buf[64];
         QCOMPARE(f.read(buf, 10), 10);
@@ -141,11 +145,11 @@ private slots:
         faults.readOnly = fault == "readonly";
         faults.vanished = fault == "vanished";
         GameFile f;
-        const bool opened = how == "create" ? f.create(path)
+        const Outcome opened = how == "create" ? f.create(path)
             : f.openExisting(path, how == "readonly" ? GameFile::Access::ReadOnly : GameFile::Access::ReadWrite);
-        QCOMPARE(opened, opens);
+        QCOMPARE(opened.ok(), opens);
         QCOMPARE(f.isOpen(), opens);
-        if (!opens) QCOMPARE(f.errorString(), error);
+        QCOMPARE(opened.text(), error);
         f.close();
         QCOMPARE(contents(path), QByteArray("kept"));
     }
@@ -158,10 +162,10 @@ private slots:
             tarvik::test::FailingFileLayer faults;
             faults.vanished = true;
             GameFile f;
-            QVERIFY(!f.openExisting(path));
+            QVERIFY(f.openExisting(path).failed());
         }
         GameFile f;
-        QVERIFY(f.openExisting(path));
+        QVERIFY(f.openExisting(path).ok());
         char buf[10];
         QCOMPARE(f.read(buf, 10), 10);
     }

@@ -56,12 +56,13 @@ private slots:
         ::close(fd);
         const QString path = PathFromNative(name);
         GameFile file;
-        QVERIFY2(file.openExisting(path, GameFile::Access::ReadWrite), qPrintable(file.errorString()));
+        const Outcome opened = file.openExisting(path, GameFile::Access::ReadWrite);
+        QVERIFY2(opened.ok(), qPrintable(opened.text()));
         char buffer[4] = {};
         QCOMPARE(file.read(buffer, 4), qint64(4));
         QCOMPARE(QByteArray(buffer, 4), QByteArray("old!"));
         file.close();
-        QCOMPARE(ReplaceFileContent(path, QByteArray("new content")), ReplaceResult::Replaced);
+        QVERIFY(ReplaceFileContent(path, QByteArray("new content")).ok());
         char back[32] = {};
         const int in = ::open(name.constData(), O_RDONLY);
         QVERIFY(in >= 0);
@@ -69,7 +70,7 @@ private slots:
         ::close(in);
         QCOMPARE(QByteArray(back, 11), QByteArray("new content"));
         QVERIFY(StatPath(path).isFile);
-        QVERIFY(RemovePath(path));
+        QVERIFY(RemovePath(path).ok());
     }
 };
 

@@ -123,16 +123,16 @@ private slots:
                 const QString path = dir.filePath(QStringLiteral("GAME16.SAV"));
                 QVERIFY(writeBytes(path, base_));
                 EditDocument doc;
-                QVERIFY(!doc.Open(path, {}));
+                QVERIFY(doc.Open(path, {}).ok());
                 makeGeneration(doc, 1);
                 AcceptAll accept;
                 bool threw = false;
-                std::optional<Failure> failure;
+                Outcome save;
                 {
                     test::FailingFileLayer layer;
                     (shortWrite ? layer.shortWritesAfter : layer.failWritesAfter) = n;
                     try {
-                        failure = doc.Save(accept);
+                        save = doc.Save(accept);
                     } catch (const IoError&) {
                         threw = true;
                     }
@@ -141,7 +141,7 @@ private slots:
                 const QString where = QStringLiteral("%1 after %2 bytes").arg(shortWrite ? "short" : "failed").arg(n);
                 QVERIFY2(saved == base_ || saved == generationBytes(base_, 1), qPrintable(where + ": torn"));
                 // Reported success wrote everything; a failure left the old file.
-                if (!threw && !failure) QVERIFY2(saved == generationBytes(base_, 1), qPrintable(where));
+                if (!threw && save.ok()) QVERIFY2(saved == generationBytes(base_, 1), qPrintable(where));
                 if (threw) QVERIFY2(saved == base_, qPrintable(where));
                 if (const auto backup = optionalFile(BackupName(path)))
                     QVERIFY2(*backup == base_, qPrintable(where + ": partial backup"));
@@ -159,13 +159,13 @@ private slots:
         if (dir.isEmpty()) QSKIP("runs only as the kill drill's child");
         const QString path = dir + QStringLiteral("/GAME16.SAV");
         EditDocument doc;
-        QVERIFY(!doc.Open(path, {}));
+        QVERIFY(doc.Open(path, {}).ok());
         fputs("ready\n", stdout);
         fflush(stdout);
         AcceptAll accept;
         for (int g = 1;; ++g) {
             makeGeneration(doc, g);
-            if (doc.Save(accept)) QFAIL("a save failed in the child");
+            if (doc.Save(accept).failed()) QFAIL("a save failed in the child");
         }
     }
 
@@ -217,8 +217,8 @@ private slots:
             const QString path = dir.filePath(QStringLiteral("GAME16.SAV"));
             QVERIFY(writeBytes(path, base_));
             EditDocument a, b;
-            QVERIFY(!a.Open(path, {}));
-            QVERIFY(!b.Open(path, {}));
+            QVERIFY(a.Open(path, {}).ok());
+            QVERIFY(b.Open(path, {}).ok());
             TroupRecord ra = a.Unit(1);
             ra.SetFuel(201);
             a.SetUnit(1, ra);
@@ -226,7 +226,7 @@ private slots:
             rb.SetFuel(202);
             b.SetUnit(3, rb);
             RefuseChanged refuse;
-            std::optional<Failure> fa, fb;
+            Outcome fa, fb;
             QThread* other = QThread::create([&] { fb = b.Save(refuse); });
             other->start();
             fa = a.Save(refuse);
@@ -237,11 +237,11 @@ private slots:
             const bool hasA = quint8(saved[savlayout::SlotOffset(U, 1) + 35]) == 201;
             const bool hasB = quint8(saved[savlayout::SlotOffset(U, 3) + 35]) == 202;
             // Exactly one was saved; the other was told the file changed.
-            QVERIFY2(bool(fa) != bool(fb), qPrintable(QStringLiteral("round %1").arg(round)));
-            const std::optional<Failure>& refused = fa ? fa : fb;
-            QCOMPARE(refused->kind, Failure::Kind::ChangedOnDisk);
-            QCOMPARE(hasA, !fa);
-            QCOMPARE(hasB, !fb);
+            QVERIFY2(fa.ok() != fb.ok(), qPrintable(QStringLiteral("round %1").arg(round)));
+            const Outcome& refused = fa.ok() ? fb : fa;
+            QCOMPARE(refused.kind(), Failure::Kind::ChangedOnDisk);
+            QCOMPARE(hasA, fa.ok());
+            QCOMPARE(hasB, fb.ok());
         }
     }
 };

@@ -88,27 +88,27 @@ QByteArray generation(const QByteArray& base, int g, TTroupList* list = nullptr)
 
 // What a save's end looked like: the failures the steps returned, and
 // whether an I/O error ended it.
-struct Outcome {
-    std::optional<Failure> openFailure;
-    std::optional<Failure> backupFailure;
+struct SaveEnd {
+    Outcome open;
+    Outcome backup;
     bool threw = false;
-    bool opened() const { return !openFailure; }
+    bool opened() const { return open.ok(); }
 };
 
 // The programs' save sequence, without the window's progress notice: a
 // failed backup is told and the save goes on. A device whose writes failed
 // while the backup was copied stays failed for the rest of the save, as a
 // real one would.
-Outcome runSave(const QString& path, const TTroupList& list, quint16 allied, quint16 axis)
+SaveEnd runSave(const QString& path, const TTroupList& list, quint16 allied, quint16 axis)
 {
-    Outcome o;
+    SaveEnd o;
     SaveSession session;
-    o.openFailure = session.Open(path, Scenario);
-    if (o.openFailure) return o;
+    o.open = session.Open(path, Scenario);
+    if (o.open.failed()) return o;
     try {
-        o.backupFailure = session.MakeBackup();
+        o.backup = session.MakeBackup();
         test::FailingFileLayer& f = test::faults();
-        if (o.backupFailure && f.failWritesAfter >= 0) f.failWritesAfter = qMin(f.failWritesAfter, f.bytesWritten);
+        if (o.backup.failed() && f.failWritesAfter >= 0) f.failWritesAfter = qMin(f.failWritesAfter, f.bytesWritten);
         session.WritePrestige(allied, axis);
         session.WriteUnits(list);
         session.Finish();
@@ -188,7 +188,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("GAME01.SAV"));
         QVERIFY(writeBytes(path, base_));
         SavedGameInfo info;
-        QVERIFY(!ReadSavedGame(path, newList_, info, {}));
+        QVERIFY(ReadSavedGame(path, newList_, info, {}).ok());
         // The edit: every record changes (so a torn table shows), both
         // prestige words change.
         for (qint32 i = 0; i < newList_.Count(); ++i) {
@@ -259,7 +259,7 @@ private slots:
             test::clearFaults();
             test::FailingFileLayer& f = test::faults();
             (fault == 0 ? f.failWritesAfter : fault == 1 ? f.shortWritesAfter : f.failReadsAfter) = n;
-            const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
+            const SaveEnd o = runSave(path, newList_, newAllied_, newAxis_);
             test::clearFaults();
 
             QVERIFY(o.opened());
@@ -271,10 +271,10 @@ private slots:
 
             // A backup that could not be finished was reported and left
             // nothing behind but the files that were there.
-            const bool backupFailed = o.backupFailure.has_value();
+            const bool backupFailed = o.backup.failed();
             if (backupFailed) {
-                QCOMPARE(o.backupFailure->kind, Failure::Kind::WriteBackup);
-                QCOMPARE(o.backupFailure->text, QStringLiteral("Error writing Backup-file."));
+                QCOMPARE(o.backup.kind(), Failure::Kind::WriteBackup);
+                QCOMPARE(o.backup.text(), QStringLiteral("Error writing Backup-file."));
             }
             if (fault == 2)
                 QVERIFY2(backupFailed == (n <= size),
@@ -304,8 +304,8 @@ private slots:
         for (int g = 1;; ++g) {
             TTroupList list;
             generation(base, g, &list);
-            const Outcome o = runSave(path, list, quint16(g), quint16(g * 7));
-            if (!o.opened() || o.backupFailure || o.threw) QFAIL("a save failed in the child");
+            const SaveEnd o = runSave(path, list, quint16(g), quint16(g * 7));
+            if (!o.opened() || o.backup.failed() || o.threw) QFAIL("a save failed in the child");
         }
     }
 
@@ -418,13 +418,13 @@ private slots:
             QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
         }
 
-        const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
+        const SaveEnd o = runSave(path, newList_, newAllied_, newAxis_);
         restoreLimit(); // before QTest writes its report
         QVERIFY(o.opened());
         QVERIFY2(!o.threw, "writing in place needs no new room and must go through");
-        QVERIFY(o.backupFailure);
-        QCOMPARE(o.backupFailure->kind, Failure::Kind::WriteBackup);
-        QCOMPARE(o.backupFailure->text, QStringLiteral("Error writing Backup-file."));
+        QVERIFY(o.backup.failed());
+        QCOMPARE(o.backup.kind(), Failure::Kind::WriteBackup);
+        QCOMPARE(o.backup.text(), QStringLiteral("Error writing Backup-file."));
         QCOMPARE(fileBytes(path), newContent_);
         QCOMPARE(optionalFile(backupPath), earlier ? std::optional(earlierBackup) : std::nullopt);
         QStringList expect{QStringLiteral("GAME01.SAV")};
@@ -459,11 +459,11 @@ private slots:
         QVERIFY(writeBytes(backupPath, earlierBackup));
         if (keep >= 0) QVERIFY(writeBytes(path, base_.left(keep)));
 
-        const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
+        const SaveEnd o = runSave(path, newList_, newAllied_, newAxis_);
         QVERIFY(!o.opened());
-        QCOMPARE(o.openFailure->kind, Failure::Kind::WriteFile);
-        QCOMPARE(o.openFailure->text, text);
-        QVERIFY(!o.backupFailure);
+        QCOMPARE(o.open.kind(), Failure::Kind::WriteFile);
+        QCOMPARE(o.open.text(), text);
+        QVERIFY(o.backup.ok());
         QCOMPARE(fileBytes(backupPath), earlierBackup);
         if (keep < 0) QVERIFY(!QFileInfo::exists(path));
         else QCOMPARE(fileBytes(path), base_.left(keep));
@@ -490,10 +490,10 @@ private slots:
         if (symbolic) QVERIFY(QFile::link(path, backupPath));
         else QVERIFY(::link(QFile::encodeName(path).constData(), QFile::encodeName(backupPath).constData()) == 0);
 
-        const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
+        const SaveEnd o = runSave(path, newList_, newAllied_, newAxis_);
         QVERIFY(o.opened());
         QVERIFY(!o.threw);
-        QVERIFY(!o.backupFailure);
+        QVERIFY(o.backup.ok());
         QCOMPARE(fileBytes(path), newContent_);
         QCOMPARE(fileBytes(backupPath), base_);
         QVERIFY(!QFileInfo(backupPath).isSymLink());
@@ -541,13 +541,13 @@ private slots:
         });
         if (readOnlyFolder && asRoot && ::seteuid(nobody) != 0) QSKIP("cannot run as another user here");
 
-        const Outcome o = runSave(path, newList_, newAllied_, newAxis_);
+        const SaveEnd o = runSave(path, newList_, newAllied_, newAxis_);
         if (asRoot) QVERIFY(::seteuid(0) == 0);
         QVERIFY(o.opened());
         QVERIFY(!o.threw);
-        QVERIFY(o.backupFailure);
-        QCOMPARE(o.backupFailure->kind, Failure::Kind::WriteBackup);
-        QCOMPARE(o.backupFailure->text, QStringLiteral("Error writing Backup-file."));
+        QVERIFY(o.backup.failed());
+        QCOMPARE(o.backup.kind(), Failure::Kind::WriteBackup);
+        QCOMPARE(o.backup.text(), QStringLiteral("Error writing Backup-file."));
         QCOMPARE(fileBytes(path), newContent_);
         QStringList expect{QStringLiteral("GAME01.SAV")};
         if (!readOnlyFolder) expect << QStringLiteral("GAME01.VDB");

@@ -3,6 +3,7 @@
 // refusals, the list of changes and saving with a backup that may fail.
 
 #include "model/EditDocument.h"
+#include "model/EditSession.h"
 #include "model/SaveGame.h"
 #include "model/UnitOps.h"
 #include "core/GameFile.h"
@@ -60,14 +61,18 @@ class TestEditDocument : public QObject {
     QByteArray original;
     QString gamePath;
     std::unique_ptr<EditDocument> doc;
+    // The current unit over doc, made with it.
+    std::unique_ptr<EditSession> session;
 
     // A document with the sample catalogue and the sample game open.
     void openSample()
     {
+        session.reset();
         doc = std::make_unique<EditDocument>();
+        session = std::make_unique<EditSession>(*doc);
         const QString cat = test::writeFixture(*dir, QStringLiteral("Panzequp.eqp"), sample::SampleCatalogue().Bytes());
-        QVERIFY(!doc->LoadEquipment(cat));
-        QVERIFY(!doc->Open(gamePath, {}));
+        QVERIFY(doc->LoadEquipment(cat).ok());
+        QVERIFY(doc->Open(gamePath, {}).ok());
     }
     QStringList files() const
     {
@@ -131,26 +136,27 @@ private slots:
         }
 
         EditDocument d;
-        QVERIFY(!d.Open(gamePath, {}));
-        d.MakeCurrent(7, QStringLiteral("Iron Wolves"));
+        EditSession current(d);
+        QVERIFY(d.Open(gamePath, {}).ok());
+        current.MakeCurrent(7, QStringLiteral("Iron Wolves"));
         QVERIFY(d.HasFile());
 
         RecordedUnits rec;
-        const std::optional<Failure> f = d.Open(path, rec.sink(),
+        const Outcome opened = d.Open(path, rec.sink(),
                                                 forEditing ? EditDocument::Access::ForEditing
                                                            : EditDocument::Access::ReadOnly);
         if (!failure.isEmpty()) {
-            QVERIFY(f);
-            QCOMPARE(f->kind, Failure::Kind::ReadFile);
-            QCOMPARE(f->text, failure);
+            QVERIFY(opened.failed());
+            QCOMPARE(opened.kind(), Failure::Kind::ReadFile);
+            QCOMPARE(opened.text(), failure);
             QVERIFY(!d.HasFile());
             QVERIFY(d.FileName().isEmpty());
             QVERIFY(d.BytesRead().isEmpty());
-            QVERIFY(!d.HasCurrent());
+            QVERIFY(!current.HasCurrent());
             QVERIFY(rec.units.isEmpty());
             return;
         }
-        QVERIFY2(!f, f ? qPrintable(f->text) : "");
+        QVERIFY2(opened.ok(), qPrintable(opened.text()));
         QVERIFY(d.HasFile());
         QCOMPARE(d.FileName(), path);
         QCOMPARE(d.Scenario(), 16);
@@ -160,8 +166,8 @@ private slots:
         QCOMPARE(d.OriginalPrestige(Side::Allied), quint16(400 + 37 * 16));
         QCOMPARE(rec.units.size(), 23);
         // A fresh file: no current unit, nothing changed yet, not saved.
-        QVERIFY(!d.HasCurrent());
-        QCOMPARE(d.UndoSlot(), qint16(0));
+        QVERIFY(!current.HasCurrent());
+        QCOMPARE(current.UndoSlot(), qint16(0));
         QVERIFY(d.Changes().empty());
         QVERIFY(!d.IsSaved());
         // Looking never writes.
@@ -191,8 +197,10 @@ private slots:
         QFETCH(int, movement);
         openSample();
         if (!withCatalogue) {
+            session.reset();
             doc = std::make_unique<EditDocument>();
-            QVERIFY(!doc->Open(gamePath, {}));
+            session = std::make_unique<EditSession>(*doc);
+            QVERIFY(doc->Open(gamePath, {}).ok());
         }
         // A movement that is not the class's, so that taking it shows.
         TroupRecord start = doc->Unit(7);
@@ -201,11 +209,11 @@ private slots:
         doc->SetUnit(7, start);
         const TroupRecord other = doc->Unit(8);
 
-        doc->MakeCurrent(7, QStringLiteral("Iron Wolves"));
-        QCOMPARE(doc->CurSlot(), qint16(7));
-        QCOMPARE(doc->CurName(), QString("Iron Wolves"));
-        QCOMPARE(doc->CurUnit(), start);
-        QCOMPARE(doc->UndoUnit(), start);
+        session->MakeCurrent(7, QStringLiteral("Iron Wolves"));
+        QCOMPARE(session->CurSlot(), qint16(7));
+        QCOMPARE(session->CurName(), QString("Iron Wolves"));
+        QCOMPARE(session->CurUnit(), start);
+        QCOMPARE(session->UndoUnit(), start);
 
         UnitValues v;
         v.Strength = 0x1FF;
@@ -216,7 +224,7 @@ private slots:
         v.X = 300;
         v.Y = 65535;
         v.Moved = true;
-        doc->Commit(v);
+        session->Commit(v);
         const QByteArray expected = withBytes(start.ToBytes(), {
             {27, 300 & 0xFF}, {28, 1}, {29, 0xFF}, {30, 0xFF}, // coordinates are words
             {31, 0xFF}, {32, 1},                             // strength, and the byte after it
@@ -225,18 +233,18 @@ private slots:
             {41, movement}, {42, 0},                         // movement word
             {43, 0}, {44, 1},                                // moved, and the byte before it
         });
-        QCOMPARE(doc->CurUnit().ToBytes(), expected);
+        QCOMPARE(session->CurUnit().ToBytes(), expected);
         // Commit changes the current unit only; the list gets it on store.
         QCOMPARE(doc->Unit(7), start);
-        QCOMPARE(doc->UndoUnit(), start);
+        QCOMPARE(session->UndoUnit(), start);
 
-        doc->StoreCurrent();
+        session->StoreCurrent();
         QCOMPARE(doc->Unit(7).ToBytes(), expected);
         QCOMPARE(doc->Unit(8), other);
         QCOMPARE(doc->OriginalUnit(7).ToBytes(), original.mid(10177 + 49 * 6, 49));
 
         // The fields as the unit now holds them give the same values back.
-        const UnitValues back = UnitValues::Of(doc->CurUnit());
+        const UnitValues back = UnitValues::Of(session->CurUnit());
         QCOMPARE(back.Strength, 0xFF);
         QCOMPARE(back.Experience, 250);
         QCOMPARE(back.Entrenchment, 8);
@@ -248,8 +256,8 @@ private slots:
     void storeWithoutCurrentChangesNothing()
     {
         openSample();
-        doc->Commit(UnitValues{});
-        doc->StoreCurrent();
+        session->Commit(UnitValues{});
+        session->StoreCurrent();
         for (qint16 k = 1; k <= 413; ++k) QCOMPARE(doc->Unit(k), doc->OriginalUnit(k));
     }
 
@@ -260,30 +268,30 @@ private slots:
     {
         openSample();
         const TroupRecord start = doc->Unit(4);
-        doc->MakeCurrent(4, QStringLiteral("Kettle Panzers"));
+        session->MakeCurrent(4, QStringLiteral("Kettle Panzers"));
 
         EquipRecord entry;
         EquipNo no = 0;
         QVERIFY(doc->Equipment().FindByNo(20));
         QVERIFY(doc->Equipment().GetCurrent(entry, no));
-        doc->SetCurrentClass(no, entry);
-        doc->SetCurrentTransport(31);
-        QCOMPARE(doc->CurUnit().UnitClass(), quint16(20));
-        QCOMPARE(doc->CurUnit().Movement(), entry.MVT());
-        QCOMPARE(doc->CurUnit().Transport(), quint16(31));
-        UnitValues v = UnitValues::Of(doc->CurUnit());
+        session->SetCurrentClass(no, entry);
+        session->SetCurrentTransport(31);
+        QCOMPARE(session->CurUnit().UnitClass(), quint16(20));
+        QCOMPARE(session->CurUnit().Movement(), entry.MVT());
+        QCOMPARE(session->CurUnit().Transport(), quint16(31));
+        UnitValues v = UnitValues::Of(session->CurUnit());
         v.Strength = 3;
         v.Fuel = 1;
-        doc->Commit(v);
-        doc->StoreCurrent();
+        session->Commit(v);
+        session->StoreCurrent();
         QVERIFY(doc->Unit(4) != start);
 
-        doc->UndoCurrent();
-        QCOMPARE(doc->CurSlot(), qint16(4));
-        QCOMPARE(doc->CurUnit(), start);
-        QCOMPARE(doc->UndoUnit(), start);
+        session->UndoCurrent();
+        QCOMPARE(session->CurSlot(), qint16(4));
+        QCOMPARE(session->CurUnit(), start);
+        QCOMPARE(session->UndoUnit(), start);
         // Undo is of the current unit; the list has it once it is stored.
-        doc->StoreCurrent();
+        session->StoreCurrent();
         QCOMPARE(doc->Unit(4), start);
         QVERIFY(doc->Changes().empty());
     }
@@ -307,8 +315,8 @@ private slots:
         QFETCH(int, str);
         QFETCH(bool, dead);
         openSample();
-        doc->MakeCurrent(1, QStringLiteral("1st Marsh Rifles"));
-        const TroupRecord current = doc->CurUnit();
+        session->MakeCurrent(1, QStringLiteral("1st Marsh Rifles"));
+        const TroupRecord current = session->CurUnit();
 
         MaxValues max;
         max.Relative = relative;
@@ -336,9 +344,9 @@ private slots:
             QCOMPARE(doc->Unit(k), expected);
         }
         // The current unit and its undo copy stay as they were.
-        QCOMPARE(doc->CurSlot(), qint16(1));
-        QCOMPARE(doc->CurUnit(), current);
-        QCOMPARE(doc->UndoUnit(), current);
+        QCOMPARE(session->CurSlot(), qint16(1));
+        QCOMPARE(session->CurUnit(), current);
+        QCOMPARE(session->UndoUnit(), current);
     }
 
     // --- one field ---
@@ -387,14 +395,14 @@ private slots:
         const qint16 s = qint16(slot);
         const TroupRecord before = doc->Unit(s);
 
-        const std::optional<QString> why = doc->SetField(s, field, value);
+        const Outcome set = doc->SetField(s, field, value);
         if (!refusal.isEmpty()) {
-            QVERIFY(why);
-            QCOMPARE(*why, refusal);
+            QVERIFY(set.failed());
+            QCOMPARE(set.text(), refusal);
             for (qint16 k = 1; k <= 413; ++k) QCOMPARE(doc->Unit(k), doc->OriginalUnit(k));
             return;
         }
-        QVERIFY2(!why, why ? qPrintable(*why) : "");
+        QVERIFY2(set.ok(), qPrintable(set.text()));
         const TroupRecord after = doc->Unit(s);
         QCOMPARE(FieldValue(after, field), value);
         // A new class brings its movement; nothing else changes.
@@ -417,12 +425,12 @@ private slots:
         doc->SetPrestige(Side::Axis, 7);
         doc->SetPrestige(Side::Allied, 9);
         // Changed and changed back: no change.
-        QVERIFY(!doc->SetField(9, FieldId::Fuel, 200));
-        QVERIFY(!doc->SetField(9, FieldId::Fuel, doc->OriginalUnit(9).Fuel()));
+        QVERIFY(doc->SetField(9, FieldId::Fuel, 200).ok());
+        QVERIFY(doc->SetField(9, FieldId::Fuel, doc->OriginalUnit(9).Fuel()).ok());
         // Slot 12 before slot 3 in time, after it in the list.
-        QVERIFY(!doc->SetField(12, FieldId::Fuel, 1));
-        QVERIFY(!doc->SetField(3, FieldId::Class, 20));
-        QVERIFY(!doc->SetField(3, FieldId::Strength, 2));
+        QVERIFY(doc->SetField(12, FieldId::Fuel, 1).ok());
+        QVERIFY(doc->SetField(3, FieldId::Class, 20).ok());
+        QVERIFY(doc->SetField(3, FieldId::Strength, 2).ok());
 
         const TroupRecord u3 = doc->OriginalUnit(3);
         const int mvt20 = sample::SampleCatalogue().Entry(20).MVT();
@@ -465,9 +473,9 @@ private slots:
     {
         openSample();
         doc->SetPrestige(Side::Allied, 0x1234);
-        QVERIFY(!doc->SetField(4, FieldId::Experience, 599));
+        QVERIFY(doc->SetField(4, FieldId::Experience, 599).ok());
         RecordingObserver observer;
-        QVERIFY(!doc->Save(observer));
+        QVERIFY(doc->Save(observer).ok());
         QCOMPARE(observer.started, 1);
         QVERIFY(observer.asked.empty());
 
@@ -498,9 +506,9 @@ private slots:
         QVERIFY(QDir(dir->path()).mkdir("save03.VDB"));
         const QStringList before = files();
         doc->SetPrestige(Side::Axis, 4321);
-        QVERIFY(!doc->SetField(7, FieldId::Strength, 1));
+        QVERIFY(doc->SetField(7, FieldId::Strength, 1).ok());
         RecordingObserver observer(goOn);
-        const std::optional<Failure> failure = doc->Save(observer);
+        const Outcome saved = doc->Save(observer);
 
         QCOMPARE(observer.started, 1);
         QCOMPARE(observer.asked.size(), size_t(1));
@@ -509,15 +517,15 @@ private slots:
         QCOMPARE(files(), before);
         QVERIFY(QFileInfo(dir->filePath("save03.VDB")).isDir());
         if (goOn) {
-            QVERIFY(!failure);
+            QVERIFY(saved.ok());
             QCOMPARE(fileBytes(gamePath).mid(10177 + 20257 + 2, 2), QByteArray("\xe1\x10", 2));
             QCOMPARE(quint8(fileBytes(gamePath)[10177 + 49 * 6 + 31]), quint8(1));
             QVERIFY(doc->IsSaved());
             QVERIFY(doc->Changes().empty());
         } else {
-            QVERIFY(failure);
-            QCOMPARE(failure->kind, Failure::Kind::WriteBackup);
-            QCOMPARE(failure->text, QString("Error writing Backup-file."));
+            QVERIFY(saved.failed());
+            QCOMPARE(saved.kind(), Failure::Kind::WriteBackup);
+            QCOMPARE(saved.text(), QString("Error writing Backup-file."));
             QCOMPARE(fileBytes(gamePath), original);
             QVERIFY(!doc->IsSaved());
             // Still unsaved: the changes are all there to save again.
@@ -547,10 +555,10 @@ private slots:
         const QStringList before = files();
         doc->SetPrestige(Side::Allied, 1);
         RecordingObserver observer;
-        const std::optional<Failure> failure = doc->Save(observer);
-        QVERIFY(failure);
-        QCOMPARE(failure->kind, Failure::Kind::WriteFile);
-        QCOMPARE(failure->text, text);
+        const Outcome saved = doc->Save(observer);
+        QVERIFY(saved.failed());
+        QCOMPARE(saved.kind(), Failure::Kind::WriteFile);
+        QCOMPARE(saved.text(), text);
         QCOMPARE(observer.started, 0);
         QVERIFY(observer.asked.empty());
         QCOMPARE(files(), before);

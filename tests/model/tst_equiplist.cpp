@@ -196,7 +196,7 @@ private slots:
         const QString path = writeFile(QStringLiteral("cat.eqp"), bytes);
 
         TEquipList list;
-        QVERIFY(!ReadEquipment(path, list));
+        QVERIFY(ReadEquipment(path, list).ok());
         QCOMPARE(list.Count(), expected);
 
         // The same bytes from memory give the same list.
@@ -246,7 +246,7 @@ private slots:
         QFETCH(int, size);
         const QString path = writeFile(QStringLiteral("small.eqp"), QByteArray(size, 'h'));
         TEquipList list;
-        QVERIFY(!ReadEquipment(path, list));
+        QVERIFY(ReadEquipment(path, list).ok());
         QCOMPARE(list.Count(), 0);
         TEquipList parsed;
         ParseEquipment(QByteArray(size, 'h'), parsed);
@@ -263,11 +263,11 @@ private slots:
     {
         QFETCH(QString, name);
         TEquipList list;
-        const std::optional<Failure> failure = ReadEquipment(dir.filePath(name), list);
-        QVERIFY(failure);
+        const Outcome read = ReadEquipment(dir.filePath(name), list);
+        QVERIFY(read.failed());
         QCOMPARE(list.Count(), 0);
-        QCOMPARE(failure->kind, Failure::Kind::ReadEquipment);
-        QCOMPARE(failure->text, QString("Error reading File panzequp.eqp."));
+        QCOMPARE(read.kind(), Failure::Kind::ReadEquipment);
+        QCOMPARE(read.text(), QString("Error reading File panzequp.eqp."));
     }
 
     void readOnlyFileIsAccepted()
@@ -275,9 +275,9 @@ private slots:
         const QString path = writeFile(QStringLiteral("ro.eqp"), sample::SampleCatalogue().Bytes());
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         TEquipList list;
-        const std::optional<Failure> failure = ReadEquipment(path, list);
+        const Outcome read = ReadEquipment(path, list);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(!failure);
+        QVERIFY(read.ok());
         QCOMPARE(list.Count(), sample::SampleCatalogue().Count());
     }
 
@@ -311,7 +311,7 @@ private slots:
     {
         const QString path = writeFile(QStringLiteral("Panzequp.eqp"), sample::SampleCatalogue().Bytes());
         TEquipList list;
-        QVERIFY(!ReadEquipment(path, list));
+        QVERIFY(ReadEquipment(path, list).ok());
         QSet<int> types;
         QMap<QString, int> names;
         int typeless = 0;

@@ -335,7 +335,7 @@ private slots:
         TTroupList list;
         SavedGameInfo info;
         RecordedUnits rec;
-        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
+        QVERIFY(ReadSavedGame(path, list, info, rec.sink()).ok());
         QCOMPARE(info.Scenario, scenario);
         QCOMPARE(info.AlliedPrestige, quint16(0x1234));
         QCOMPARE(info.AxisPrestige, quint16(65535));
@@ -374,7 +374,7 @@ private slots:
         SavedGameInfo info;
         RecordedUnits rec;
         QByteArray bytesRead;
-        QVERIFY(!ReadSavedGame(path, list, info, rec.sink(), &bytesRead));
+        QVERIFY(ReadSavedGame(path, list, info, rec.sink(), &bytesRead).ok());
         QCOMPARE(bytesRead, b.Bytes());
         QCOMPARE(info.Scenario, scenario);
         QCOMPARE(info.AlliedPrestige, quint16(400 + 37 * scenario));
@@ -427,7 +427,7 @@ private slots:
         TTroupList list;
         SavedGameInfo info;
         RecordedUnits rec;
-        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
+        QVERIFY(ReadSavedGame(path, list, info, rec.sink()).ok());
         QCOMPARE(list.Count(), 413);
         QVERIFY(rec.units.isEmpty());
     }
@@ -474,12 +474,12 @@ private slots:
         SavedGameInfo info{99, 1234, 4321};
         RecordedUnits rec;
         QByteArray bytesRead("untouched");
-        const std::optional<Failure> failure = ReadSavedGame(path, list, info, rec.sink(), &bytesRead);
-        QVERIFY(failure);
-        QCOMPARE(failure->kind, Failure::Kind::ReadFile);
-        QCOMPARE(failure->text, "Error reading file.\n" + why);
-        QCOMPARE(failure->message(), QString("Error reading file."));
-        QCOMPARE(failure->reason(), why);
+        const Outcome read = ReadSavedGame(path, list, info, rec.sink(), &bytesRead);
+        QVERIFY(read.failed());
+        QCOMPARE(read.kind(), Failure::Kind::ReadFile);
+        QCOMPARE(read.text(), "Error reading file.\n" + why);
+        QCOMPARE(read.failure().message(), QString("Error reading file."));
+        QCOMPARE(read.failure().reason(), why);
         QVERIFY(list.IsEmpty());
         QVERIFY(rec.units.isEmpty());
         QCOMPARE(info.Scenario, 99);
@@ -502,10 +502,10 @@ private slots:
         TTroupList list;
         SavedGameInfo info{99, 1234, 4321};
         RecordedUnits rec;
-        const std::optional<Failure> failure = ParseSavedGame(bytes, list, info, rec.sink());
-        QVERIFY(failure);
-        QCOMPARE(failure->kind, Failure::Kind::ReadFile);
-        QCOMPARE(failure->text, "Error reading file.\n" + why);
+        const Outcome read = ParseSavedGame(bytes, list, info, rec.sink());
+        QVERIFY(read.failed());
+        QCOMPARE(read.kind(), Failure::Kind::ReadFile);
+        QCOMPARE(read.text(), "Error reading file.\n" + why);
         QVERIFY(list.IsEmpty());
         QVERIFY(rec.units.isEmpty());
         QCOMPARE(info.Scenario, 99);
@@ -539,17 +539,17 @@ private slots:
         TTroupList list;
         SavedGameInfo info;
         RecordedUnits rec;
-        const std::optional<Failure> failure =
+        const Outcome read =
             ParseSavedGame(QByteArrayView(whole).first(qsizetype(size)), list, info, rec.sink());
         if (oneShort) {
-            QVERIFY(failure);
-            QCOMPARE(failure->text,
+            QVERIFY(read.failed());
+            QCOMPARE(read.text(),
                      QStringLiteral("Error reading file.\nThe file is too short for a saved game of scenario %1.")
                          .arg(scenario));
             QVERIFY(list.IsEmpty());
             return;
         }
-        QVERIFY(!failure);
+        QVERIFY(read.ok());
         QCOMPARE(info.Scenario, scenario);
         QCOMPARE(info.AlliedPrestige, quint16(1001));
         QCOMPARE(info.AxisPrestige, quint16(2002));
@@ -578,8 +578,8 @@ private slots:
         TTroupList fromFile, fromBytes;
         SavedGameInfo fileInfo, bytesInfo;
         RecordedUnits fileUnits, bytesUnits;
-        QVERIFY(!ReadSavedGame(path, fromFile, fileInfo, fileUnits.sink()));
-        QVERIFY(!ParseSavedGame(bytes, fromBytes, bytesInfo, bytesUnits.sink()));
+        QVERIFY(ReadSavedGame(path, fromFile, fileInfo, fileUnits.sink()).ok());
+        QVERIFY(ParseSavedGame(bytes, fromBytes, bytesInfo, bytesUnits.sink()).ok());
         QCOMPARE(bytesInfo.Scenario, fileInfo.Scenario);
         QCOMPARE(bytesInfo.AlliedPrestige, fileInfo.AlliedPrestige);
         QCOMPARE(bytesInfo.AxisPrestige, fileInfo.AxisPrestige);
@@ -605,7 +605,7 @@ private slots:
         const QString path = writeFile(QStringLiteral("tight.sav"), b.Bytes());
         TTroupList list;
         SavedGameInfo info;
-        QVERIFY(!ReadSavedGame(path, list, info, nullptr));
+        QVERIFY(ReadSavedGame(path, list, info, nullptr).ok());
         QCOMPARE(info.AxisPrestige, quint16(65535));
         QCOMPARE(list.Count(), 413);
     }
@@ -630,12 +630,12 @@ private slots:
         TTroupList list;
         SavedGameInfo info{99, 1234, 4321};
         RecordedUnits rec;
-        const std::optional<Failure> failure = ReadSavedGame(path, list, info, rec.sink());
+        const Outcome read = ReadSavedGame(path, list, info, rec.sink());
         if (kind == "unreadable") QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        QVERIFY(failure);
-        QCOMPARE(failure->kind, Failure::Kind::ReadFile);
-        QCOMPARE(failure->text, QString("Error reading file."));
-        QVERIFY(failure->reason().isEmpty());
+        QVERIFY(read.failed());
+        QCOMPARE(read.kind(), Failure::Kind::ReadFile);
+        QCOMPARE(read.text(), QString("Error reading file."));
+        QVERIFY(read.failure().reason().isEmpty());
         QVERIFY(list.IsEmpty());
         QVERIFY(rec.units.isEmpty());
         QCOMPARE(info.Scenario, 99);
@@ -655,8 +655,8 @@ private slots:
         SavedGameInfo info;
         RecordedUnits rec;
         QByteArray bytesRead;
-        const std::optional<Failure> failure = ReadSavedGame(file.path(), list, info, rec.sink(), &bytesRead);
-        QVERIFY2(!failure, failure ? qPrintable(failure->text) : "");
+        const Outcome read = ReadSavedGame(file.path(), list, info, rec.sink(), &bytesRead);
+        QVERIFY2(read.ok(), qPrintable(read.text()));
         QCOMPARE(info.Scenario, 16);
         QCOMPARE(info.AxisPrestige, quint16(65535));
         QCOMPARE(list.Count(), 413);
@@ -696,7 +696,7 @@ private slots:
         QCOMPARE(bytesRead, QByteArray("untouched"));
 
         // The same list reads the file fine afterwards.
-        QVERIFY(!ReadSavedGame(path, list, info, rec.sink()));
+        QVERIFY(ReadSavedGame(path, list, info, rec.sink()).ok());
         QCOMPARE(list.Count(), 413);
     }
 };

@@ -29,7 +29,7 @@ struct OpenGame {
 std::unique_ptr<OpenGame> readGame(const QString& path)
 {
     auto g = std::make_unique<OpenGame>();
-    if (ReadSavedGame(path, g->list, g->info, nullptr)) return nullptr;
+    if (ReadSavedGame(path, g->list, g->info, nullptr).failed()) return nullptr;
     return g;
 }
 
@@ -39,12 +39,12 @@ bool saveAll(const QString& path, int scenario, quint16 allied, quint16 axis, co
              QStringList* told = nullptr)
 {
     SaveSession session;
-    if (const std::optional<Failure> f = session.Open(path, scenario)) {
-        if (told) *told << f->text;
+    if (const Outcome opened = session.Open(path, scenario); opened.failed()) {
+        if (told) *told << opened.text();
         return false;
     }
-    if (const std::optional<Failure> f = session.MakeBackup())
-        if (told) *told << f->text;
+    if (const Outcome backup = session.MakeBackup(); backup.failed())
+        if (told) *told << backup.text();
     session.WritePrestige(allied, axis);
     session.WriteUnits(list);
     session.Finish();
@@ -128,7 +128,7 @@ private slots:
         for (int i = 0; i < size; ++i) bytes[i] = char(sample::PatternByte(i, 9));
         const QString source = writeFile("save01.sav", bytes);
         const QString backup = writeFile("save01.VDB", QByteArray(100000, 'o'));
-        QVERIFY(!MakeBackup(source, backup));
+        QVERIFY(MakeBackup(source, backup).ok());
         QCOMPARE(fileBytes(backup), bytes);
         QCOMPARE(fileBytes(source), bytes);
         QCOMPARE(files(), QStringList({"save01.VDB", "save01.sav"}));
@@ -155,7 +155,7 @@ private slots:
             QVERIFY(QFile::link(source, backup + ".tmp"));
         else
             writeFile("save03.VDB.tmp", "half a copy");
-        QVERIFY(!MakeBackup(source, backup));
+        QVERIFY(MakeBackup(source, backup).ok());
         QCOMPARE(fileBytes(source), bytes);
         QCOMPARE(fileBytes(backup), bytes);
         QVERIFY(!QFileInfo(backup).isSymLink());
@@ -190,12 +190,12 @@ private slots:
         if (fault == "short0") f.shortWritesAfter = 0;
         if (fault == "write") f.failWritesAfter = 40000;
         if (fault == "read") f.failReadsAfter = 40000;
-        const std::optional<Failure> failure = MakeBackup(source, backup);
+        const Outcome outcome = MakeBackup(source, backup);
         test::clearFaults();
 
-        QVERIFY(failure);
-        QCOMPARE(failure->kind, Failure::Kind::WriteBackup);
-        QCOMPARE(failure->text, QString("Error writing Backup-file."));
+        QVERIFY(outcome.failed());
+        QCOMPARE(outcome.kind(), Failure::Kind::WriteBackup);
+        QCOMPARE(outcome.text(), QString("Error writing Backup-file."));
         QCOMPARE(fileBytes(source), bytes);
         // No partial copy anywhere: the earlier backup as it was, or none.
         if (earlierBackup) {
@@ -231,10 +231,10 @@ private slots:
         if (kind == "nodir") backup = dir->filePath("no/such/dir/save.VDB");
         if (kind == "isdir") QVERIFY(QDir(dir->path()).mkdir("save.VDB"));
         const QStringList before = files();
-        const std::optional<Failure> failure = MakeBackup(source, backup);
-        QVERIFY(failure);
-        QCOMPARE(failure->kind, failureKind);
-        QCOMPARE(failure->text, message);
+        const Outcome outcome = MakeBackup(source, backup);
+        QVERIFY(outcome.failed());
+        QCOMPARE(outcome.kind(), failureKind);
+        QCOMPARE(outcome.text(), message);
         QCOMPARE(files(), before);
         if (kind == "source") QCOMPARE(fileBytes(backup), QByteArray("earlier"));
         if (kind == "isdir") QVERIFY(QFileInfo(backup).isDir());
@@ -277,8 +277,8 @@ private slots:
         QVERIFY(g->list.FindBySlot(100));
 
         SaveSession s;
-        QVERIFY(!s.Open(path, scenario));
-        QVERIFY(!s.MakeBackup());
+        QVERIFY(s.Open(path, scenario).ok());
+        QVERIFY(s.MakeBackup().ok());
         s.WritePrestige(65535, 1);
         s.WriteUnits(g->list);
         s.Finish();
@@ -372,10 +372,10 @@ private slots:
         }
         const QStringList before = files();
         SaveSession s;
-        const std::optional<Failure> failure = s.Open(path, scenario);
-        QVERIFY(failure);
-        QCOMPARE(failure->kind, Failure::Kind::WriteFile);
-        QCOMPARE(failure->text, text);
+        const Outcome outcome = s.Open(path, scenario);
+        QVERIFY(outcome.failed());
+        QCOMPARE(outcome.kind(), Failure::Kind::WriteFile);
+        QCOMPARE(outcome.text(), text);
         QVERIFY(!s.IsOpen());
         QStringList told;
         QVERIFY(!saveAll(path, scenario, 1, 2, g->list, &told));
@@ -414,8 +414,8 @@ private slots:
         auto g = readGame(path);
         QVERIFY(g);
         SaveSession s;
-        QVERIFY(!s.Open(path, 1));
-        QVERIFY(!s.MakeBackup());
+        QVERIFY(s.Open(path, 1).ok());
+        QVERIFY(s.MakeBackup().ok());
         test::FailingFileLayer& f = test::faults();
         (fault == "fail" ? f.failWritesAfter : f.shortWritesAfter) = f.bytesWritten + after;
         QVERIFY_THROWS_EXCEPTION(IoError, {

@@ -10,12 +10,16 @@
 #include "support/DialogDriver.h"
 #include "support/SettingsFixture.h"
 #include "support/TestEnv.h"
+#include "tools/SampleData.h"
 #include "windows/BrowseForm.h"
 #include "windows/PrefForm.h"
 #include "windows/SettingsDialogs.h"
+#include "windows/Veldor.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +109,38 @@ private slots:
         QCOMPARE(iniBytes(), freshFile(QDir::toNativeSeparators(equip))); // the earlier Max values are gone
         QCOMPARE(s.MaxValues, kFirstRun);
         QCOMPARE(s.OpenDialogDir(), QString());
+    }
+
+    // A path typed relative to the folder the editor was started from is
+    // kept as the absolute path of that file, so an editor started later
+    // from another folder still reads the catalogue.
+    void startUpSetupRelativePathKeptAbsolute()
+    {
+        writeIni(kNoEquipFile);
+        const QString equip = makeEquipFile();
+        QVERIFY(sample::SampleCatalogue().WriteTo(equip));
+        const QString startDir = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(games.path()));
+        auto run = whenShown<TBrowseForm>([&](TBrowseForm* d) {
+            d->Edit1->setText(QStringLiteral("Data/Panzequp.eqp"));
+            QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+        });
+        TSettings s;
+        bool loadFailed = true;
+        StartUpSettings(s, nullptr, loadFailed);
+        QVERIFY(run->shown);
+        QCOMPARE(s.PanzEquip, QDir::toNativeSeparators(equip));
+        QCOMPARE(iniBytes(), freshFile(QDir::toNativeSeparators(equip)));
+
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir::setCurrent(elsewhere.path()));
+        {
+            TVeldorForm window;
+            QVERIFY(!window.LoadFailed());
+            QCOMPARE(window.Document().Equipment().Count(), sample::SampleCatalogue().Count());
+        }
+        QVERIFY(QDir::setCurrent(startDir));
+        QVERIFY(MessageBox::shown().isEmpty());
     }
 
     void startUpSetupCancelled_data()

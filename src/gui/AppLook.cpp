@@ -1,0 +1,43 @@
+#include "gui/AppLook.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+
+namespace tarvik {
+
+namespace {
+
+// The application's style with one hint changed: the buttons of message
+// boxes and button boxes carry no icon.
+class PlainButtonsStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+} // namespace
+
+QFont WindowFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPixelSize(12);
+    return font;
+}
+
+void ApplyApplicationLook(QApplication& app)
+{
+    // Without a class name this also replaces the fonts the platform theme
+    // gave to menus, message boxes and other kinds of widget.
+    QApplication::setFont(WindowFont());
+    // The proxy takes the style in use as its base (it owns it from here on).
+    app.setStyle(new PlainButtonsStyle(QApplication::style()->name()));
+}
+
+} // namespace tarvik

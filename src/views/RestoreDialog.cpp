@@ -1,0 +1,56 @@
+#include "views/RestoreDialog.h"
+
+#include "views/DialogLook.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarvik {
+
+RestoreDialog::RestoreDialog(const std::vector<RestoreRow>& rows, QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("RestoreDialog"));
+    setWindowTitle(QStringLiteral("Restore Backup"));
+    ApplyDialogLook(this);
+    auto* layout = new QVBoxLayout(this);
+    List = new QTreeWidget(this);
+    List->setObjectName(QStringLiteral("BackupList"));
+    List->setRootIsDecorated(false);
+    List->setAllColumnsShowFocus(true);
+    List->setHeaderLabels({QStringLiteral("Backup"), QStringLiteral("Time"), QStringLiteral("Scenario"),
+                           QStringLiteral("Units differing")});
+    for (const RestoreRow& r : rows) {
+        auto* item = new QTreeWidgetItem(List, {r.source, r.time, r.scenario, r.differ});
+        item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    for (int c = 0; c < List->columnCount(); ++c) List->resizeColumnToContents(c);
+    if (List->topLevelItemCount() > 0) List->setCurrentItem(List->topLevelItem(0));
+    layout->addWidget(List);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    RestoreBtn = new QPushButton(QStringLiteral("Restore"), this);
+    RestoreBtn->setObjectName(QStringLiteral("RestoreBtn"));
+    RestoreBtn->setDefault(true);
+    RestoreBtn->setEnabled(!rows.empty());
+    connect(RestoreBtn, &QPushButton::clicked, this, &QDialog::accept);
+    connect(List, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    buttons->addWidget(RestoreBtn);
+    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(CancelBtn);
+    layout->addLayout(buttons);
+    resize(480, 280);
+}
+
+int RestoreDialog::ChosenRow() const
+{
+    QTreeWidgetItem* item = List->currentItem();
+    return item ? List->indexOfTopLevelItem(item) : -1;
+}
+
+} // namespace tarvik

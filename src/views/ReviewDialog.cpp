@@ -1,0 +1,84 @@
+#include "views/ReviewDialog.h"
+
+#include "views/DialogLook.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace tarvik {
+
+ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSave, Mode mode, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ReviewDialog"));
+    setWindowTitle(QStringLiteral("Review Changes"));
+    ApplyDialogLook(this);
+    auto* layout = new QVBoxLayout(this);
+
+    List = new QTreeWidget(this);
+    List->setObjectName(QStringLiteral("ChangeList"));
+    List->setRootIsDecorated(false);
+    List->setUniformRowHeights(true);
+    List->setAllColumnsShowFocus(true);
+    List->setHeaderLabels({QStringLiteral("Side"), QStringLiteral("Slot"), QStringLiteral("Unit"),
+                           QStringLiteral("Field"), QStringLiteral("Old"), QStringLiteral("New")});
+    for (const ReviewRow& r : rows) {
+        auto* item = new QTreeWidgetItem(List, {r.side, r.slot, r.unit, r.field, r.before, r.after});
+        item->setData(0, Qt::UserRole, int(r.slotNo));
+        for (int c : {1, 4, 5}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    // The columns fill the width: each at least as wide as its texts, the
+    // unit's name taking what is left over; the numbers at their right edge.
+    QHeaderView* header = List->header();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(50);
+    for (int c = 0; c < List->columnCount(); ++c)
+        header->setSectionResizeMode(c, c == 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    connect(List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        const qint16 slot = qint16(item->data(0, Qt::UserRole).toInt());
+        if (slot != 0) emit unitChosen(slot);
+    });
+    layout->addWidget(List, 1);
+
+    // Without a change the text stands centred where the list would be.
+    NoChanges = new QLabel(QStringLiteral("No changes."), this);
+    NoChanges->setObjectName(QStringLiteral("NoChanges"));
+    NoChanges->setAlignment(Qt::AlignCenter);
+    NoChanges->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(NoChanges, 1);
+    List->setVisible(!rows.empty());
+    NoChanges->setVisible(rows.empty());
+
+    BeforeSaveBox = new QCheckBox(QStringLiteral("Show before every save"), this);
+    BeforeSaveBox->setObjectName(QStringLiteral("BeforeSaveBox"));
+    BeforeSaveBox->setChecked(showBeforeSave);
+    layout->addWidget(BeforeSaveBox);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    OkBtn = new QPushButton(mode == Mode::BeforeSave ? QStringLiteral("Save") : QStringLiteral("Close"), this);
+    OkBtn->setObjectName(QStringLiteral("OkBtn"));
+    OkBtn->setDefault(true);
+    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+    buttons->addWidget(OkBtn);
+    if (mode == Mode::BeforeSave) {
+        CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+        CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+        connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+        buttons->addWidget(CancelBtn);
+    }
+    layout->addLayout(buttons);
+    resize(520, 300);
+}
+
+bool ReviewDialog::ShowBeforeSave() const
+{
+    return BeforeSaveBox->isChecked();
+}
+
+} // namespace tarvik
