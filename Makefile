@@ -116,7 +116,7 @@ WINDOWS_DIR ?= build-windows
 QT_WINDOWS ?= /var/cache/tarvik-qt-windows
 # The tests that run under Wine: everything without a window, tarvik-cli,
 # and the windows that a save goes through.
-WINDOWS_TESTS ?= ^(core_.*|model_tst_(drill_docsave|editdocument|equiplist|generations|savedgame|savegame|unitops)|settings_tst_settings.*|cli_tst_cli_(apply|windows)|controls_tst_numctrl|windows_tst_(veldor_journey|veldor_safesave|settingsflow|crossjourney))$$
+WINDOWS_TESTS ?= ^(core_tst_(gamefile|inifile|nativepath|numberformat|windowsfiles)|model_tst_(batchedit|changerows|drill_docsave|drill_restore|editdocument|equiplist|savecomparison|savedgame|savegame|unitchecks|unitfilter|unitops|unittext)|settings_tst_settings|cli_tst_cli_(apply|check|table|restore|windows)|controls_tst_numctrl|windows_tst_(veldor_journey|veldor_safesave|settingsflow|crossjourney))$$
 
 .PHONY: windows test-windows windows-package
 

@@ -30,7 +30,9 @@ qsizetype lastSlash(const QString& path)
 #endif
 }
 
+#ifndef Q_OS_WIN
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+#endif
 } // namespace
 
 QString FolderOfPath(const QString& path)
