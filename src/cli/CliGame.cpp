@@ -86,6 +86,10 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
 
 QString MissingFileReason(const QString& path)
 {
+#ifdef Q_OS_WIN
+    // By the UTF-16 name: the ANSI one loses what its code page cannot say.
+    return StatPath(path).ok ? QString() : QStringLiteral("no such file");
+#else
     struct stat st;
     if (::stat(NativeFromPath(path).constData(), &st) == 0) return QString();
     const int error = errno;
@@ -94,6 +98,7 @@ QString MissingFileReason(const QString& path)
     QString text = QString::fromLocal8Bit(std::strerror(error));
     if (!text.isEmpty()) text[0] = text[0].toLower();
     return text;
+#endif
 }
 
 QByteArray ReadFileOrFail(const QString& path)

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QThread>
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -28,6 +30,33 @@ QString ErrorText(unsigned long code)
     if (text) LocalFree(text);
     if (message.endsWith(u'.')) message.chop(1);
     return message.isEmpty() ? QStringLiteral("Windows error %1").arg(code) : message;
+}
+
+int OpenShared(const QString& path, QIODevice::OpenMode mode, QString& error)
+{
+    const bool reads = mode & QIODevice::ReadOnly;
+    const bool writes = mode & QIODevice::WriteOnly;
+    DWORD disposition = OPEN_EXISTING;
+    if (writes) {
+        if (mode & QIODevice::NewOnly) disposition = CREATE_NEW;
+        else if (mode & QIODevice::ExistingOnly) disposition = (mode & QIODevice::Truncate) ? TRUNCATE_EXISTING : OPEN_EXISTING;
+        else disposition = (mode & QIODevice::Truncate) ? CREATE_ALWAYS : OPEN_ALWAYS;
+    }
+    HANDLE h = CreateFileW(wide(path).c_str(), (reads ? GENERIC_READ : 0) | (writes ? GENERIC_WRITE : 0),
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposition,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        error = ErrorText(GetLastError());
+        return -1;
+    }
+    int flags = _O_BINARY | (reads && writes ? _O_RDWR : writes ? _O_WRONLY : _O_RDONLY);
+    if (mode & QIODevice::Append) flags |= _O_APPEND;
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(h), flags);
+    if (fd < 0) {
+        error = ErrorText(GetLastError());
+        CloseHandle(h);
+    }
+    return fd;
 }
 
 bool ReplaceByName(const QString& from, const QString& to, QString& error)

@@ -9,6 +9,7 @@
 
 #ifdef Q_OS_WIN
 
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,13 @@ namespace tarvik::windows {
 // False with `error` (the system's text) when the file could not take the
 // name; `from` and `to` are then as they were.
 bool ReplaceByName(const QString& from, const QString& to, QString& error);
+
+// Opens a file by its UTF-16 name for QFile::open(int fd, ...), shared for
+// reading, writing and deleting: a save may then give another file this
+// one's name while it is still open, as on POSIX systems (QFile's own open
+// does not share deleting). `mode` as for QFile (NewOnly, ExistingOnly,
+// Truncate, Append). -1 with `error` set on refusal.
+int OpenShared(const QString& path, QIODevice::OpenMode mode, QString& error);
 
 // The system's text for a Windows error code.
 QString ErrorText(unsigned long code);

@@ -504,7 +504,20 @@ Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
                                                            .arg(kept.failure().reason())};
     // A file with other hard links keeps them: it is written in place, as
     // a folder that takes no new file is.
-    if (file.stat().links > 1 || ReplaceInFolder(folder, name, bytes).failed()) {
+    const bool linked = file.stat().links > 1;
+#ifdef Q_OS_WIN
+    // Windows gives no open file's name to another file: the handle goes
+    // first, and comes back for a write in place.
+    if (!linked) file.close();
+#endif
+    if (linked || ReplaceInFolder(folder, name, bytes).failed()) {
+#ifdef Q_OS_WIN
+        if (!file.isOpen()) {
+            const Outcome reopened = file.openExistingIn(folder, name, GameFile::Access::ReadWrite);
+            if (reopened.failed())
+                throw IoError(QStringLiteral("I/O error writing %1: %2").arg(savedGamePath, reopened.text()));
+        }
+#endif
         file.seek(0);
         if (file.write(bytes.constData(), bytes.size()) != bytes.size())
             throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(savedGamePath));
