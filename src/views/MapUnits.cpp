@@ -72,9 +72,9 @@ void MapContents::Collect(const EditDocument& doc)
     units.reserve(size_t(list.Count()));
     for (qint32 i = 0; i < list.Count(); ++i) {
         const TTroupList::Entry& e = list.At(i);
-        const TroupRecord& rec =
-            (doc.HasCurrent() && e.slot == doc.CurSlot()) ? doc.CurUnit() : e.rec;
-        if (IsListed(rec)) units.push_back(UnitOf(doc, e.slot, rec));
+        // The document holds the main window's current unit as its fields
+        // show it.
+        if (IsListed(e.rec)) units.push_back(UnitOf(doc, e.slot, e.rec));
     }
     SetUnits(std::move(units));
 }
