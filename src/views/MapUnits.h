@@ -51,8 +51,7 @@ inline constexpr int kMapMaxCoord = 255;
 
 class MapContents {
 public:
-    // Every listed unit of the document, in slot order; the current unit as
-    // the document holds it now.
+    // Every listed unit of the document, in slot order.
     void Collect(const EditDocument& doc);
     // One slot read again from the document (it changed, was listed or
     // is no longer).

@@ -7,6 +7,7 @@
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
 #include "views/HistoryPanel.h"
+#include "views/MapController.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -61,6 +62,8 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     createMenu();
     createControls();
     connectDocument();
+    // The views beside the window.
+    new MapController(*this, this);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();
