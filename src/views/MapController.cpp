@@ -18,10 +18,6 @@ namespace tarvik {
 MapController::MapController(ViewHost& host, QObject* parent) : QObject(parent), host_(host)
 {
     EditDocument& doc = host.Document();
-    window_ = new MapWindow(&doc, host.HostWindow());
-    window_->setWindowFlag(Qt::Window);
-    MapView* map = window_->Map();
-
     auto* open = new QAction(QStringLiteral("&Map"), this);
     open->setObjectName(QStringLiteral("Map1"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -31,13 +27,23 @@ MapController::MapController(ViewHost& host, QObject* parent) : QObject(parent),
     export_ = new QAction(QStringLiteral("Export Map Picture..."), this);
     export_->setObjectName(QStringLiteral("ExportMapPictureMain1"));
     export_->setEnabled(doc.HasFile());
-    connect(export_, &QAction::triggered, this, [this] {
-        if (window_) window_->ExportMapPicture1Click();
-    });
+    connect(export_, &QAction::triggered, this, [this] { window()->ExportMapPicture1Click(); });
     host.AddMenuAction(ViewHost::Menu::File, export_);
 
+    connect(&doc, &EditDocument::documentReset, this, &MapController::documentReset);
+}
+
+MapWindow* MapController::window()
+{
+    if (window_) return window_;
+    // Made on first use, so that the editor's start does not wait for it.
+    EditDocument& doc = host_.Document();
+    window_ = new MapWindow(&doc, host_.HostWindow());
+    window_->setWindowFlag(Qt::Window);
+    MapView* map = window_->Map();
+
     // Undo and redo of the shared history from the map window too.
-    EditHistory& history = host.SharedHistory();
+    EditHistory& history = host_.SharedHistory();
     auto* undo = new QAction(QStringLiteral("Undo &Change"), window_);
     undo->setObjectName(QStringLiteral("MapUndoChange1"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -56,13 +62,14 @@ MapController::MapController(ViewHost& host, QObject* parent) : QObject(parent),
     connect(map, &MapView::unitClicked, this, &MapController::unitClicked);
     connect(map, &MapView::moveRequested, this, &MapController::moveRequested);
     connect(&doc, &EditDocument::unitChanged, map, &MapView::UnitChanged);
-    connect(&doc, &EditDocument::documentReset, this, &MapController::documentReset);
-    connect(&host.Session(), &EditSession::currentChanged, this, &MapController::currentChanged);
+    connect(&host_.Session(), &EditSession::currentChanged, this, &MapController::currentChanged);
+    map->SelectUnit(host_.Session().CurSlot(), false);
+    return window_;
 }
 
 void MapController::Map1Click()
 {
-    if (!window_) return;
+    window();
     const bool first = !window_->isVisible();
     window_->show();
     window_->raise();

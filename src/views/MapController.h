@@ -19,11 +19,12 @@ class ViewHost;
 class MapController : public QObject {
     Q_OBJECT
 public:
-    // Puts the commands into the host's menus; the window is made here,
-    // hidden, and lives as long as the host's window.
+    // Puts the commands into the host's menus. The window is made when it
+    // is first needed and lives as long as the host's window.
     MapController(ViewHost& host, QObject* parent);
 
-    MapWindow* Window() const { return window_; }
+    // The map window, made now if it was not yet.
+    MapWindow* window();
 
     // View > Map: shows the window (or brings it to the front) with the
     // keyboard focus on the map and the current unit selected and centred.

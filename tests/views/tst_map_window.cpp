@@ -116,6 +116,7 @@ private slots:
     void altRightThenUndoFromEitherWindow();
     void followsWhatTheMainWindowChanges();
     void anotherFileIsShownWhenOpened();
+    void exportFromTheMainWindowsFileMenu();
 
 private:
     MapView* map() const { return mapWindow_->Map(); }
@@ -335,6 +336,21 @@ void TestMapWindow::anotherFileIsShownWhenOpened()
     QCOMPARE(int(map()->Contents().Units().size()), 1);
     QCOMPARE(map()->Contents().StackAt({2, 2}), (std::vector<qint16>{1}));
     QCOMPARE(map()->SelectedSlot(), qint16(1));
+}
+
+void TestMapWindow::exportFromTheMainWindowsFileMenu()
+{
+    QAction* exportPicture = w_->findChild<QAction*>(QStringLiteral("ExportMapPictureMain1"));
+    QVERIFY(exportPicture);
+    QCOMPARE(exportPicture->text(), QStringLiteral("Export Map Picture..."));
+    QVERIFY(exportPicture->isEnabled());
+    const QString picture = home_->dir.path() + QStringLiteral("/map.png");
+    FileDialog::queuePath(picture);
+    exportPicture->trigger();
+    const QImage written(picture);
+    QVERIFY(!written.isNull());
+    // The map window was not needed on the screen for it.
+    QVERIFY(!w_->findChild<MapWindow*>(QStringLiteral("MapForm"))->isVisible());
 }
 
 QTEST_MAIN(TestMapWindow)
