@@ -612,9 +612,9 @@ void TestVeldorHistory::findFocusesTheFoundUnitsList()
 {
     Home home;
     auto w = open(home);
-    QListWidget* allied = list(*w, "AlliedLB");
-    QListWidget* axis = list(*w, "AxisLB");
-    QVERIFY(tarvik::test::activate(w.get()));
+    QListWidget* allied = list(w->form, "AlliedLB");
+    QListWidget* axis = list(w->form, "AxisLB");
+    QVERIFY(tarvik::test::activate(&w->form));
     allied->setFocus(Qt::OtherFocusReason);
     auto run = whenShown<FindDialog>([&](FindDialog* d) {
         auto* text = child<QLineEdit>(d, "FindText");
@@ -623,14 +623,14 @@ void TestVeldorHistory::findFocusesTheFoundUnitsList()
         QTest::keyClicks(text, QStringLiteral("panzer"));
         QTest::keyClick(text, Qt::Key_Return);
     });
-    QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(&w->form, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(run->shown);
-    QCOMPARE(w->CurSlot(), qint16(2));
-    QVERIFY(tarvik::test::activate(w.get()));
+    QCOMPARE(w->form.CurSlot(), qint16(2));
+    QVERIFY(tarvik::test::activate(&w->form));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(axis));
     QTest::keyClick(axis, Qt::Key_Down);
-    QCOMPARE(w->CurSlot(), qint16(4)); // the Axis unit after Panzer Lehr
-    QCOMPARE(list(*w, "AxisLB")->selectedSlot(), qint16(4));
+    QCOMPARE(w->form.CurSlot(), qint16(4)); // the Axis unit after Panzer Lehr
+    QCOMPARE(list(w->form, "AxisLB")->selectedSlot(), qint16(4));
 }
 
 QTEST_MAIN(TestVeldorHistory)
