@@ -8,12 +8,14 @@
 #include "views/MapController.h"
 #include "views/MapView.h"
 #include "views/MapWindow.h"
-#include "windows/tst_veldor_fixture.h"
+#include "support/Gestures.h"
+#include "support/MainWindowFixture.h"
 
 #include <QScrollBar>
 #include <QUndoStack>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 namespace {
 
@@ -135,8 +137,8 @@ void TestMapWindow::init()
     path_ = home_->writeGame(QStringLiteral("MAP.SAV"), mapGame());
     w_ = showWindow();
     openByButton(*w_, path_);
-    QVERIFY(w_->HasOpenFile());
-    QCOMPARE(w_->CurSlot(), qint16(1));
+    QVERIFY(w_->form.HasOpenFile());
+    QCOMPARE(w_->form.CurSlot(), qint16(1));
 }
 
 void TestMapWindow::cleanup()
@@ -149,9 +151,9 @@ void TestMapWindow::cleanup()
 
 void TestMapWindow::openMap()
 {
-    activate(w_.get());
-    QTest::keyClick(w_.get(), Qt::Key_M, Qt::ControlModifier);
-    mapWindow_ = w_->findChild<MapWindow*>(QStringLiteral("MapForm"));
+    activate(&w_->form);
+    QTest::keyClick(&w_->form, Qt::Key_M, Qt::ControlModifier);
+    mapWindow_ = w_->form.findChild<MapWindow*>(QStringLiteral("MapForm"));
     QVERIFY(mapWindow_);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(mapWindow_));
     map()->SetZoom(20);
@@ -161,13 +163,13 @@ void TestMapWindow::openMap()
 void TestMapWindow::ctrlMOpensTheMapOnTheCurrentUnit()
 {
     clickEntry(w_->AlliedLB, 7);
-    QCOMPARE(w_->CurSlot(), qint16(7));
-    QAction* mapAction = w_->findChild<QAction*>(QStringLiteral("Map1"));
+    QCOMPARE(w_->form.CurSlot(), qint16(7));
+    QAction* mapAction = w_->form.findChild<QAction*>(QStringLiteral("Map1"));
     QVERIFY(mapAction);
     QCOMPARE(mapAction->text(), QStringLiteral("&Map"));
     QCOMPARE(mapAction->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_M));
-    QTest::keyClick(w_.get(), Qt::Key_M, Qt::ControlModifier);
-    mapWindow_ = w_->findChild<MapWindow*>(QStringLiteral("MapForm"));
+    QTest::keyClick(&w_->form, Qt::Key_M, Qt::ControlModifier);
+    mapWindow_ = w_->form.findChild<MapWindow*>(QStringLiteral("MapForm"));
     QVERIFY(mapWindow_);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(mapWindow_));
     QCOMPARE(mapWindow_->windowTitle(), QStringLiteral("Map"));
@@ -179,7 +181,7 @@ void TestMapWindow::ctrlMOpensTheMapOnTheCurrentUnit()
     QVERIFY(nearMiddle(map(), {40, 30}));
     // Keys go to the map at once: Alt+Down moves the unit shown.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
-    QCOMPARE(w_->Document().Unit(7).YCoord(), quint16(31));
+    QCOMPARE(w_->form.Document().Unit(7).YCoord(), quint16(31));
     QCOMPARE(w_->YKoEd->text(), QStringLiteral("31"));
 }
 
@@ -187,14 +189,14 @@ void TestMapWindow::clickOnACounterSelectsTheUnitInTheMainWindow()
 {
     openMap();
     clickHex(map(), {9, 3});
-    QCOMPARE(w_->CurSlot(), qint16(2));
+    QCOMPARE(w_->form.CurSlot(), qint16(2));
     QCOMPARE(w_->CName->text(), QStringLiteral("Tigers"));
     QCOMPARE(w_->AxisLB->currentRow(), rowOfSlot(w_->AxisLB, 2));
     QVERIFY(w_->AxisLB->currentItem()->isSelected());
     QCOMPARE(map()->SelectedSlot(), qint16(2));
     // The map did not jump: the clicked hex stays where it was clicked.
     clickHex(map(), {4, 5});
-    QCOMPARE(w_->CurSlot(), qint16(1));
+    QCOMPARE(w_->form.CurSlot(), qint16(1));
     QCOMPARE(w_->AlliedLB->currentRow(), rowOfSlot(w_->AlliedLB, 1));
 }
 
@@ -202,9 +204,9 @@ void TestMapWindow::selectingInTheMainWindowCentresAndMarksIt()
 {
     openMap();
     clickHex(map(), {4, 5});
-    activate(w_.get());
+    activate(&w_->form);
     clickEntry(w_->AlliedLB, 7);
-    QCOMPARE(w_->CurSlot(), qint16(7));
+    QCOMPARE(w_->form.CurSlot(), qint16(7));
     QCOMPARE(map()->SelectedSlot(), qint16(7));
     QVERIFY(nearMiddle(map(), {40, 30}));
     clickEntry(w_->AxisLB, 2);
@@ -218,7 +220,7 @@ void TestMapWindow::twoUnitsOnOneHexAreBothReachable()
     QList<qint16> reached;
     for (int i = 0; i < 3; ++i) {
         clickHex(map(), {14, 9});
-        reached << w_->CurSlot();
+        reached << w_->form.CurSlot();
     }
     QCOMPARE(reached, (QList<qint16>{5, 3, 5}));
     QCOMPARE(w_->CName->text(), QStringLiteral("Lancers"));
@@ -228,16 +230,16 @@ void TestMapWindow::showDeadUnitsMakesThemSelectable()
 {
     openMap();
     clickHex(map(), {6, 12});
-    QCOMPARE(w_->CurSlot(), qint16(1));
+    QCOMPARE(w_->form.CurSlot(), qint16(1));
     QAction* showDead = mapWindow_->findChild<QAction*>(QStringLiteral("ShowDeadUnits1"));
     QVERIFY(showDead);
     showDead->trigger();
     clickHex(map(), {6, 12});
-    QCOMPARE(w_->CurSlot(), qint16(4));
+    QCOMPARE(w_->form.CurSlot(), qint16(4));
     QCOMPARE(w_->CName->text(), QStringLiteral("Wreck"));
     showDead->trigger();
     clickHex(map(), {6, 12});
-    QCOMPARE(w_->CurSlot(), qint16(4));
+    QCOMPARE(w_->form.CurSlot(), qint16(4));
     QVERIFY(map()->Contents().StackAt({6, 12}).empty());
 }
 
@@ -245,19 +247,19 @@ void TestMapWindow::dragThenSaveWritesExactlyXAndY()
 {
     const QByteArray before = fileBytes(path_);
     openMap();
-    const int steps = w_->History()->count();
+    const int steps = w_->form.History()->count();
     dragHex(map(), {9, 3}, {11, 6});
-    QCOMPARE(w_->History()->count(), steps + 1);
-    QCOMPARE(w_->History()->undoText(), QStringLiteral("Position of Tigers: 9,3 \u2192 11,6"));
+    QCOMPARE(w_->form.History()->count(), steps + 1);
+    QCOMPARE(w_->form.History()->undoText(), QStringLiteral("Position of Tigers: 9,3 \u2192 11,6"));
     QCOMPARE(map()->Contents().Find(2)->hex, (HexCoord{11, 6}));
-    QCOMPARE(w_->CurSlot(), qint16(2));
+    QCOMPARE(w_->form.CurSlot(), qint16(2));
     QCOMPARE(w_->XKoEd->text(), QStringLiteral("11"));
     QCOMPARE(w_->YKoEd->text(), QStringLiteral("6"));
-    QVERIFY(!w_->FileSaved());
+    QVERIFY(!w_->form.FileSaved());
 
-    activate(w_.get());
+    activate(&w_->form);
     click(w_->SaveBtn);
-    QVERIFY(w_->FileSaved());
+    QVERIFY(w_->form.FileSaved());
     QVERIFY(MessageBox::shown().isEmpty());
     // Exactly the two words of slot 2's X and Y differ.
     QByteArray expected = before;
@@ -283,37 +285,37 @@ void TestMapWindow::altRightThenUndoFromEitherWindow()
     openMap();
     clickHex(map(), {4, 5});
     QTest::keyClick(map(), Qt::Key_Right, Qt::AltModifier);
-    QCOMPARE(w_->Document().Unit(1).XCoord(), quint16(5));
+    QCOMPARE(w_->form.Document().Unit(1).XCoord(), quint16(5));
     QCOMPARE(map()->Contents().Find(1)->hex, (HexCoord{5, 5}));
     QCOMPARE(w_->XKoEd->text(), QStringLiteral("5"));
     // Undo in the main window.
-    activate(w_.get());
-    QTest::keyClick(w_.get(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w_->Document().Unit(1).XCoord(), quint16(4));
+    activate(&w_->form);
+    QTest::keyClick(&w_->form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(w_->form.Document().Unit(1).XCoord(), quint16(4));
     QCOMPARE(map()->Contents().Find(1)->hex, (HexCoord{4, 5}));
     QCOMPARE(w_->XKoEd->text(), QStringLiteral("4"));
-    QVERIFY(w_->FileSaved());
+    QVERIFY(w_->form.FileSaved());
 
     // Undo in the map window, and redo there.
     activate(mapWindow_);
     map()->setFocus();
     QTest::keyClick(map(), Qt::Key_Up, Qt::AltModifier);
-    QCOMPARE(w_->Document().Unit(1).YCoord(), quint16(4));
+    QCOMPARE(w_->form.Document().Unit(1).YCoord(), quint16(4));
     QTest::keyClick(map(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(w_->Document().Unit(1).YCoord(), quint16(5));
+    QCOMPARE(w_->form.Document().Unit(1).YCoord(), quint16(5));
     QCOMPARE(w_->YKoEd->text(), QStringLiteral("5"));
     QTest::keyClick(map(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(w_->Document().Unit(1).YCoord(), quint16(4));
+    QCOMPARE(w_->form.Document().Unit(1).YCoord(), quint16(4));
     QCOMPARE(map()->Contents().Find(1)->hex, (HexCoord{4, 4}));
 }
 
 void TestMapWindow::followsWhatTheMainWindowChanges()
 {
     openMap();
-    activate(w_.get());
+    activate(&w_->form);
     clickEntry(w_->AxisLB, 2);
     typeInto(w_->XKoEd, QStringLiteral("20"));
-    QCOMPARE(w_->Document().Unit(2).XCoord(), quint16(20));
+    QCOMPARE(w_->form.Document().Unit(2).XCoord(), quint16(20));
     QCOMPARE(map()->Contents().Find(2)->hex, (HexCoord{20, 3}));
     typeInto(w_->StrEd, QStringLiteral("0"));
     // Dead now, and hidden as dead units are.
@@ -330,9 +332,9 @@ void TestMapWindow::anotherFileIsShownWhenOpened()
     SavedGameBuilder other(16);
     other.SetUnit(1, at("Newcomer", 1, 2, 2));
     const QString otherPath = home_->writeGame(QStringLiteral("OTHER.SAV"), other);
-    activate(w_.get());
+    activate(&w_->form);
     openByButton(*w_, otherPath);
-    QCOMPARE(w_->FileName(), otherPath);
+    QCOMPARE(w_->form.FileName(), otherPath);
     QCOMPARE(int(map()->Contents().Units().size()), 1);
     QCOMPARE(map()->Contents().StackAt({2, 2}), (std::vector<qint16>{1}));
     QCOMPARE(map()->SelectedSlot(), qint16(1));
@@ -340,7 +342,7 @@ void TestMapWindow::anotherFileIsShownWhenOpened()
 
 void TestMapWindow::exportFromTheMainWindowsFileMenu()
 {
-    QAction* exportPicture = w_->findChild<QAction*>(QStringLiteral("ExportMapPictureMain1"));
+    QAction* exportPicture = w_->form.findChild<QAction*>(QStringLiteral("ExportMapPictureMain1"));
     QVERIFY(exportPicture);
     QCOMPARE(exportPicture->text(), QStringLiteral("Export Map Picture..."));
     QVERIFY(exportPicture->isEnabled());
@@ -350,7 +352,7 @@ void TestMapWindow::exportFromTheMainWindowsFileMenu()
     const QImage written(picture);
     QVERIFY(!written.isNull());
     // The map window was not needed on the screen for it.
-    QVERIFY(!w_->findChild<MapWindow*>(QStringLiteral("MapForm"))->isVisible());
+    QVERIFY(!w_->form.findChild<MapWindow*>(QStringLiteral("MapForm"))->isVisible());
 }
 
 QTEST_MAIN(TestMapWindow)

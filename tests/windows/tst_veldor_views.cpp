@@ -228,7 +228,7 @@ void TestVeldorViews::viewAddsItsMenuItem()
     const QList<QAction*> items = file->actions();
     const qsizetype at = items.indexOf(&check);
     // Below the window's own file commands, above Preferences.
-    QVERIFY(items.indexOf(w->findChild<QAction*>(QStringLiteral("RestoreBackup1"))) < at);
+    QVERIFY(items.indexOf(w->form.findChild<QAction*>(QStringLiteral("RestoreBackup1"))) < at);
     QCOMPARE(items[at + 1]->objectName(), QStringLiteral("N3"));
 }
 
