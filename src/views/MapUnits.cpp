@@ -56,8 +56,9 @@ void MapContents::Collect(const EditDocument& doc)
     units.reserve(size_t(list.Count()));
     for (qint32 i = 0; i < list.Count(); ++i) {
         const TTroupList::Entry& e = list.At(i);
-        const TroupRecord& rec =
-            (doc.HasCurrent() && e.slot == doc.CurSlot()) ? doc.CurUnit() : e.rec;
+        // The document holds the main window's current unit as its fields
+        // show it.
+        const TroupRecord& rec = e.rec;
         if (!IsListed(rec)) continue;
         MapUnit u;
         u.slot = e.slot;

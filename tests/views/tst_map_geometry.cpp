@@ -4,6 +4,7 @@
 
 #include "controls/ClassicLook.h"
 #include "model/EditDocument.h"
+#include "model/EditSession.h"
 #include "support/Files.h"
 #include "tools/SampleData.h"
 #include "views/CounterArt.h"
@@ -323,11 +324,13 @@ void TestMapGeometry::documentUnitsWithTheirCatalogueTypes()
     EditDocument doc;
     QVERIFY(doc.LoadEquipment(eqPath).ok());
     QVERIFY(doc.Open(savPath, {}).ok());
-    doc.MakeCurrent(2, QStringLiteral("Tanks B"));
-    UnitValues v = UnitValues::Of(doc.CurUnit());
+    EditSession session(doc);
+    session.MakeCurrent(2, QStringLiteral("Tanks B"));
+    UnitValues v = UnitValues::Of(session.CurUnit());
     v.X = 11;
     v.Y = 12;
-    doc.Commit(v);
+    session.Commit(v);
+    session.StoreCurrent();
 
     MapContents m;
     m.Collect(doc);
