@@ -74,7 +74,7 @@ QVariant UnitTableModel::data(const QModelIndex& index, int role) const
         if (c.column == UnitColumn::Moved) return rec.Moved() ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::TextAlignmentRole:
-        if (c.numeric) return int(Qt::AlignRight | Qt::AlignVCenter);
+        if (c.numeric && c.column != UnitColumn::Dead) return int(Qt::AlignRight | Qt::AlignVCenter);
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case SortRole:
         if (c.numeric) return CellNumber(c.column, rec, slot);

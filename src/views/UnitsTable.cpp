@@ -20,7 +20,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QUndoStack>
 #include <QVBoxLayout>
 
@@ -143,7 +146,21 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
     Grid->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     Grid->setSortingEnabled(true);
     Grid->horizontalHeader()->setSortIndicatorShown(true);
+    setDefaultWidths();
     layout->addWidget(Grid, 1);
+
+    // An edit re-sorts and re-filters once it is done, not while the cell's
+    // editor is still being closed.
+    proxy_->setDynamicSortFilter(false);
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (refreshQueued_) return;
+        refreshQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            refreshQueued_ = false;
+            proxy_->invalidate();
+            updateCount();
+        });
+    });
 
     connect(FilterEd, &QLineEdit::textChanged, this, &UnitsTableWindow::filterChanged);
     connect(proxy_, &QAbstractItemModel::rowsInserted, this, &UnitsTableWindow::updateCount);
@@ -153,12 +170,42 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &UnitsTableWindow::rowChosen);
     connect(&host_.Session(), &EditSession::currentChanged, this, &UnitsTableWindow::SelectSlot);
 
-    resize(980, 520);
+    // Every column in sight, as far as the screen allows.
+    const int wanted = Grid->horizontalHeader()->length() + Grid->verticalScrollBar()->sizeHint().width() +
+                       2 * Grid->frameWidth() + layout->contentsMargins().left() + layout->contentsMargins().right();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : wanted;
+    resize(qMin(wanted, room), 520);
     updateCount();
     SelectSlot(host_.Session().CurSlot());
 }
 
 UnitsTableWindow::~UnitsTableWindow() = default;
+
+void UnitsTableWindow::setDefaultWidths()
+{
+    // Wide enough for the header and the longest value the column holds: a
+    // name of 21 letters, a catalogue name of 19, numbers of up to 5 digits.
+    const QFontMetrics fm = Grid->fontMetrics();
+    const QFontMetrics headerFm = Grid->horizontalHeader()->fontMetrics();
+    const int average = fm.averageCharWidth();
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const UnitColumnInfo& info = model_->Column(c);
+        int content = fm.horizontalAdvance(QStringLiteral("00000"));
+        switch (info.column) {
+        case UnitColumn::Side: content = fm.horizontalAdvance(QStringLiteral("Allied")); break;
+        case UnitColumn::Name: content = average * 19; break;
+        case UnitColumn::Class:
+        case UnitColumn::Transport: content = average * 13; break;
+        case UnitColumn::Moved: content = 16; break;
+        case UnitColumn::Dead: content = fm.horizontalAdvance(QStringLiteral("yes")); break;
+        default: break;
+        }
+        // Room for the sort indicator beside the header text.
+        const int header = headerFm.horizontalAdvance(QLatin1String(info.header)) + 18;
+        Grid->horizontalHeader()->resizeSection(c, qMax(content + 10, header));
+    }
+}
 
 void UnitsTableWindow::filterChanged()
 {

@@ -68,6 +68,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void setDefaultWidths();
     void filterChanged();
     void updateCount();
     void rowChosen();
@@ -77,6 +78,7 @@ private:
     UnitTableModel* model_ = nullptr;
     UnitFilterProxy* proxy_ = nullptr;
     bool selecting_ = false;
+    bool refreshQueued_ = false;
 };
 
 } // namespace tarvik

@@ -7,6 +7,7 @@
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
 #include "views/HistoryPanel.h"
+#include "views/UnitsTableCommands.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -61,6 +62,7 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     createMenu();
     createControls();
     connectDocument();
+    InstallUnitsTable(*this);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();
