@@ -226,7 +226,9 @@ void TestVeldorViews::viewAddsItsMenuItem()
     auto* file = w->menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
     const QList<QAction*> items = file->actions();
     const qsizetype at = items.indexOf(&check);
-    QCOMPARE(items[at - 1]->objectName(), QStringLiteral("RestoreBackup1"));
+    // Below the file commands (and the items of other views), above the
+    // separator before Preferences.
+    QVERIFY(items.indexOf(w->findChild<QAction*>(QStringLiteral("RestoreBackup1"))) < at);
     QCOMPARE(items[at + 1]->objectName(), QStringLiteral("N3"));
 }
 
