@@ -4,7 +4,7 @@
 // rows, a CSV export imported back with one change, refused CSV files that
 // change nothing, and the window's state kept in the settings.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "model/UnitTableText.h"
 #include "support/Screenshots.h"
@@ -24,7 +24,8 @@
 #include <QTimer>
 #include <QUndoStack>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 using Fx = tarvik::test::UnitsFixture;
 
 namespace {
@@ -89,8 +90,8 @@ class TestUnitsTable : public QObject {
 
     UnitsTableWindow* openTable()
     {
-        QTest::keyClick(w.get(), Qt::Key_T, Qt::ControlModifier);
-        auto* t = w->findChild<UnitsTableWindow*>(QStringLiteral("UnitsTable"));
+        QTest::keyClick(&w->form, Qt::Key_T, Qt::ControlModifier);
+        auto* t = w->form.findChild<UnitsTableWindow*>(QStringLiteral("UnitsTable"));
         if (!t) return nullptr;
         // A window with a parent counts as active with it; wait for its own turn.
         if (!QTest::qWaitFor([t] { return QApplication::activeWindow() == t; })) return nullptr;
@@ -115,10 +116,10 @@ class TestUnitsTable : public QObject {
     // File > Save in the main window, by its keys.
     void save()
     {
-        w->activateWindow();
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == w.get(); }));
-        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
-        QVERIFY(w->Document().IsSaved());
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
+        QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(w->form.Document().IsSaved());
     }
 
 private slots:
@@ -166,18 +167,18 @@ private slots:
         UnitsTableWindow* t = openTable();
         QVERIFY(t);
         typeCell(t, 6, "Fuel", QStringLiteral("99"));
-        QCOMPARE(w->Document().Unit(6).Fuel(), quint8(99));
-        QCOMPARE(w->History()->count(), 1);
-        QCOMPARE(w->History()->text(0), QStringLiteral("Fuel of Storm Rifles: 50 → 99"));
+        QCOMPARE(w->form.Document().Unit(6).Fuel(), quint8(99));
+        QCOMPARE(w->form.History()->count(), 1);
+        QCOMPARE(w->form.History()->text(0), QStringLiteral("Fuel of Storm Rifles: 50 → 99"));
         // Out of its limits: the message of the main window's fields, and no change.
         typeCell(t, 6, "Strength", QStringLiteral("31"));
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("Value must be between 0 and 30")});
         QCOMPARE(MessageBox::shown().last().caption, QStringLiteral("Error"));
-        QCOMPARE(w->Document().Unit(6).Strength(), quint8(11));
+        QCOMPARE(w->form.Document().Unit(6).Strength(), quint8(11));
         // Moved is a check box.
         const QModelIndex moved = t->Grid->model()->index(rowOf(t, 2), columnOf("Moved"));
         QVERIFY(t->Grid->model()->setData(moved, Qt::Checked, Qt::CheckStateRole));
-        QCOMPARE(w->History()->count(), 2);
+        QCOMPARE(w->form.History()->count(), 2);
 
         save();
         TroupRecord fuel = Fx::Game().Unit(6);
@@ -186,10 +187,10 @@ private slots:
         moves.SetMoved(true);
         COMPARE_GAME(fileBytes(path), gameWith({{6, fuel}, {2, moves}}));
 
-        QAction* undo = w->findChild<QAction*>(QStringLiteral("UndoChange1"));
+        QAction* undo = w->form.findChild<QAction*>(QStringLiteral("UndoChange1"));
         undo->trigger();
         undo->trigger();
-        QCOMPARE(w->Document().Unit(6).Fuel(), quint8(50));
+        QCOMPARE(w->form.Document().Unit(6).Fuel(), quint8(50));
         QCOMPARE(t->Grid->model()->index(rowOf(t, 6), columnOf("Fuel")).data().toString(), QStringLiteral("50"));
         save();
         COMPARE_GAME(fileBytes(path), Fx::Game().Bytes());
@@ -240,8 +241,8 @@ private slots:
         QTest::mouseClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
         QCOMPARE(w->CName->text(), QStringLiteral("Black Hounds"));
         QCOMPARE(w->AxisLB->currentRow(), rowOfSlot(w->AxisLB, 4));
-        w->activateWindow();
-        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == w.get(); }));
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
         clickEntry(w->AlliedLB, 413);
         QCOMPARE(t->SelectedSlots(), std::vector<qint16>{413});
     }
@@ -264,9 +265,9 @@ private slots:
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(5), QStringLiteral("300"));
             click(dialog->ApplyBtn);
         });
-        QTest::keyClick(w.get(), Qt::Key_B, Qt::ControlModifier);
-        QCOMPARE(w->History()->count(), 1);
-        QCOMPARE(w->History()->text(0), QStringLiteral("Batch Edit: exp=300 fuel=cap (3 units)"));
+        QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(w->form.History()->count(), 1);
+        QCOMPARE(w->form.History()->text(0), QStringLiteral("Batch Edit: exp=300 fuel=cap (3 units)"));
         save();
         QMap<int, TroupRecord> expected;
         for (const auto& [slot, fuel] : {std::pair{2, 60}, {4, 70}, {8, 50}}) {
@@ -295,10 +296,10 @@ private slots:
             click(dialog->ApplyBtn);
         });
         t->SetValueAct->trigger();
-        QCOMPARE(w->Document().Unit(1).Entrenchment(), quint8(8));
-        QCOMPARE(w->Document().Unit(3).Entrenchment(), quint8(8));
-        QCOMPARE(w->Document().Unit(413).Entrenchment(), quint8(2));
-        QCOMPARE(w->History()->count(), 1);
+        QCOMPARE(w->form.Document().Unit(1).Entrenchment(), quint8(8));
+        QCOMPARE(w->form.Document().Unit(3).Entrenchment(), quint8(8));
+        QCOMPARE(w->form.Document().Unit(413).Entrenchment(), quint8(2));
+        QCOMPARE(w->form.History()->count(), 1);
     }
 
     // Three rows copied from the table go back by their slots; three rows
@@ -315,19 +316,19 @@ private slots:
                                           QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         QCOMPARE(t->SelectedSlots(), (std::vector<qint16>{2, 4, 6}));
         QTest::keyClick(t->Grid, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w->History()->count(), 1);
-        QCOMPARE(int(w->Document().Unit(4).Fuel()), 4);
-        QCOMPARE(int(w->Document().Unit(6).Strength()), 9);
+        QCOMPARE(w->form.History()->count(), 1);
+        QCOMPARE(int(w->form.Document().Unit(4).Fuel()), 4);
+        QCOMPARE(int(w->form.Document().Unit(6).Strength()), 9);
 
         QTest::keyClick(t->Grid, Qt::Key_C, Qt::ControlModifier);
         const QString copied = QGuiApplication::clipboard()->text();
         QVERIFY2(copied.count(u'\n') == 4, qPrintable(copied));
-        w->findChild<QAction*>(QStringLiteral("UndoChange1"))->trigger();
-        QCOMPARE(int(w->Document().Unit(4).Fuel()), 5);
+        w->form.findChild<QAction*>(QStringLiteral("UndoChange1"))->trigger();
+        QCOMPARE(int(w->form.Document().Unit(4).Fuel()), 5);
         t->Grid->selectionModel()->clearSelection();
         QTest::keyClick(t->Grid, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w->History()->index(), 1);
-        QCOMPARE(w->History()->count(), 1);
+        QCOMPARE(w->form.History()->index(), 1);
+        QCOMPARE(w->form.History()->count(), 1);
         save();
         QMap<int, TroupRecord> expected;
         for (const auto& [slot, f, a, s] : {std::tuple{2, 1, 2, 3}, {4, 4, 5, 6}, {6, 7, 8, 9}}) {
@@ -345,9 +346,9 @@ private slots:
     {
         const QString csv = home->dir.filePath(QStringLiteral("army.csv"));
         FileDialog::queuePath(csv);
-        w->findChild<QAction*>(QStringLiteral("ExportUnits1"))->trigger();
+        w->form.findChild<QAction*>(QStringLiteral("ExportUnits1"))->trigger();
         QString text = QString::fromUtf8(fileBytes(csv));
-        QCOMPARE(text, QString::fromUtf8(ExportCsv(w->Document())));
+        QCOMPARE(text, QString::fromUtf8(ExportCsv(w->form.Document())));
         text.replace(QStringLiteral("Axis,6,Storm Rifles,Rifles,Truck,1,4,11,90,"),
                      QStringLiteral("Axis,6,Storm Rifles,Rifles,Truck,1,4,11,95,"));
         QVERIFY(test::writeBytes(csv, text.toUtf8()));
@@ -360,8 +361,8 @@ private slots:
             QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("experience"));
             click(d->findChild<QPushButton*>(QStringLiteral("OkBtn")));
         });
-        w->findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
-        QCOMPARE(w->History()->count(), 1);
+        w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        QCOMPARE(w->form.History()->count(), 1);
         save();
         TroupRecord rec = Fx::Game().Unit(6);
         rec.SetExperience(95);
@@ -384,10 +385,10 @@ private slots:
         const QString file = home->dir.filePath(QStringLiteral("bad.csv"));
         QVERIFY(test::writeBytes(file, csv));
         FileDialog::queuePath(file);
-        w->findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("bad.csv\n") + message});
-        QCOMPARE(w->History()->count(), 0);
-        for (int slot = 1; slot <= 413; ++slot) QCOMPARE(w->Document().Unit(qint16(slot)), Fx::Game().Unit(slot));
+        QCOMPARE(w->form.History()->count(), 0);
+        for (int slot = 1; slot <= 413; ++slot) QCOMPARE(w->form.Document().Unit(qint16(slot)), Fx::Game().Unit(slot));
     }
 
     // Size, column widths and sort come back at the next start.

@@ -229,7 +229,7 @@ void TestVeldorViews::viewAddsItsMenuItem()
     const qsizetype at = items.indexOf(&check);
     // Below the file commands (and the items of other views), above the
     // separator before Preferences.
-    QVERIFY(items.indexOf(w->findChild<QAction*>(QStringLiteral("RestoreBackup1"))) < at);
+    QVERIFY(items.indexOf(w->form.findChild<QAction*>(QStringLiteral("RestoreBackup1"))) < at);
     QCOMPARE(items[at + 1]->objectName(), QStringLiteral("N3"));
 }
 
