@@ -227,8 +227,7 @@ void TestVeldorViews::viewAddsItsMenuItem()
     auto* file = w->form.menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
     const QList<QAction*> items = file->actions();
     const qsizetype at = items.indexOf(&check);
-    // Below the file commands (and the items of other views), above the
-    // separator before Preferences.
+    // Below the window's own file commands, above Preferences.
     QVERIFY(items.indexOf(w->form.findChild<QAction*>(QStringLiteral("RestoreBackup1"))) < at);
     QCOMPARE(items[at + 1]->objectName(), QStringLiteral("N3"));
 }
