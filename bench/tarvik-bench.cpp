@@ -7,7 +7,10 @@
 //   - Max all over the 207 Allied units: the unit records alone, and the
 //     command of the shown main window (found by its object name, as every
 //     control here) with the saved game opened through File > Open;
-//   - the file work of a save alone (backup, in-place write, pushed to disk).
+//   - the file work of a save alone (backup, in-place write, pushed to disk);
+//   - the map: a full paint of 413 counters at the zoom that fits them all,
+//     and one frame while a counter is dragged (the events of one pointer
+//     move and the paint they cause).
 // Then rounds of whole runs, each figure taken in turn with its reference in
 // the same round:
 //   - a save through the window (File > Save, less its one-second notice)
@@ -30,6 +33,7 @@
 #include "gui/FileDialog.h"
 #include "gui/MessageBox.h"
 #include "tools/SampleData.h"
+#include "views/MapView.h"
 #include "windows/Veldor.h"
 
 #include <benchmark/benchmark.h>
@@ -335,6 +339,84 @@ void BM_SaveSession(benchmark::State& state)
     }
 }
 
+// The 413 units of a saved game spread over a 64 by 40 battlefield, a few
+// hexes with stacks among them, every unit type and both sides.
+std::vector<MapUnit> battlefield()
+{
+    std::vector<MapUnit> units;
+    for (int slot = 1; slot <= savlayout::SlotCount; ++slot) {
+        MapUnit u;
+        u.slot = qint16(slot);
+        u.side = SideOfSlot(slot);
+        // Every seventh unit shares the hex of the one before it.
+        const int spot = ((slot % 7 == 0 ? slot - 1 : slot) * 37) % (64 * 40);
+        u.hex = {spot % 64, spot / 64};
+        u.strength = 1 + slot % 15;
+        u.experience = slot % 600;
+        u.name = QStringLiteral("Unit %1").arg(slot);
+        u.className = QStringLiteral("Class %1").arg(slot % 500);
+        u.symbol = SymbolOfUnitType(slot % 19);
+        units.push_back(u);
+    }
+    return units;
+}
+
+// The map shown at the size of a usual window, its units fitted.
+struct ShownMap {
+    MapView map;
+    bool show()
+    {
+        map.resize(1000, 700);
+        map.SetUnits(battlefield());
+        map.show();
+        if (!QTest::qWaitForWindowExposed(&map)) return false;
+        map.FitAll();
+        QApplication::processEvents();
+        return true;
+    }
+};
+
+// A full paint of the map's view, every counter at the fitted zoom, onto
+// the window.
+void BM_MapPaint(benchmark::State& state)
+{
+    ShownMap m;
+    if (!m.show()) {
+        state.SkipWithError("the map was not shown");
+        return;
+    }
+    for (auto _ : state) m.map.viewport()->repaint();
+    state.counters["units"] = double(m.map.Contents().Units().size());
+    state.counters["hexes"] = double(m.map.Contents().Stacks().size());
+    state.counters["zoom"] = m.map.Zoom();
+}
+
+// One frame of a drag: a pointer move over the map with a counter held,
+// and the paint of what it changed.
+void BM_MapDragFrame(benchmark::State& state)
+{
+    ShownMap m;
+    if (!m.show()) {
+        state.SkipWithError("the map was not shown");
+        return;
+    }
+    QWidget* v = m.map.viewport();
+    const MapUnit& held = m.map.Contents().Units().at(100);
+    const QPoint from = m.map.CentreOf(held.hex).toPoint();
+    QTest::mousePress(v, Qt::LeftButton, {}, from);
+    int i = 0;
+    for (auto _ : state) {
+        // Back and forth over a few hexes.
+        const int step = i++ % 40;
+        const QPoint at = from + QPoint(step < 20 ? step * 3 : (40 - step) * 3, step < 20 ? step : 40 - step);
+        QMouseEvent move(QEvent::MouseMove, at, v->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(v, &move);
+        QApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    QTest::mouseRelease(v, Qt::LeftButton, {}, from);
+}
+
 // Keeps every figure while printing the usual table.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -519,6 +601,8 @@ BENCHMARK(BM_ShowUnitLookups)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_MaxAllRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaxAllWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveSession)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MapPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapDragFrame)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -569,6 +653,8 @@ int main(int argc, char** argv)
         row("Max all over 207 units, the window's command", collector.ms("BM_MaxAllWindow"), "ms");
         row("Max all over 207 units, the unit records", collector.ms("BM_MaxAllRecords"), "ms");
         row("read a catalogue of 30,000 entries", collector.ms("BM_ReadEquipment30000"), "ms");
+        row("map: full paint of 413 counters at the fitted zoom", collector.ms("BM_MapPaint"), "ms");
+        row("map: one frame while dragging a counter", collector.ms("BM_MapDragFrame"), "ms");
         std::printf("\n");
 
         figures = {
@@ -579,6 +665,8 @@ int main(int argc, char** argv)
             {"max-all-window-ms", collector.ms("BM_MaxAllWindow")},
             {"max-all-records-ms", collector.ms("BM_MaxAllRecords")},
             {"catalogue-30000-ms", collector.ms("BM_ReadEquipment30000")},
+            {"map-paint-ms", collector.ms("BM_MapPaint")},
+            {"map-drag-frame-ms", collector.ms("BM_MapDragFrame")},
         };
         fx = nullptr;
     }

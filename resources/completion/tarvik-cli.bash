@@ -2,7 +2,7 @@
 # Installed as share/bash-completion/completions/tarvik-cli. Needs bash alone
 # (not the bash-completion package's helpers), so it can be sourced anywhere.
 
-_tarvik_cli_commands="show set prestige max apply restore check diff help"
+_tarvik_cli_commands="show set prestige max apply restore check diff export import batch help"
 _tarvik_cli_fields="str strength exp experience ent entrenchment fuel ammo ammunition x y moved class transport"
 
 # Options of a command; those that take a value are listed again in
@@ -17,10 +17,13 @@ _tarvik_cli_options()
     apply) echo "--dry-run --json --no-backup --equipment --help" ;;
     restore) echo "--undo --list --generation --dry-run --json --help" ;;
     check | diff) echo "--json --equipment --help" ;;
+    export) echo "--csv --json --output -o --equipment --help" ;;
+    import) echo "--dry-run --json --no-backup --equipment --help" ;;
+    batch) echo "--where --dry-run --json --no-backup --equipment --help" ;;
     help) echo "--help" ;;
     esac
 }
-_tarvik_cli_valued=" --equipment --allied --axis --slot --side --exp --str --fuel --ammo --ent --moved --generation "
+_tarvik_cli_valued=" --equipment --allied --axis --slot --side --exp --str --fuel --ammo --ent --moved --generation --where --output -o "
 
 # Sets COMPREPLY to the lines of the output of a command, so that names with
 # spaces stay whole.
@@ -56,7 +59,7 @@ _tarvik_cli_value()
 {
     local name=$1 cur=$2
     case $name in
-    --equipment) _tarvik_cli_files "$cur" "" ;;
+    --equipment | --output | -o) _tarvik_cli_files "$cur" "" ;;
     --side) COMPREPLY=($(compgen -W "allied axis" -- "$cur")) ;;
     --moved | moved) COMPREPLY=($(compgen -W "0 1 yes no true false" -- "$cur")) ;;
     *) COMPREPLY=() ;;
@@ -139,8 +142,8 @@ _tarvik_cli()
         return 0
     fi
     case $command in
-    set)
-        ((position == 1)) && return 0 # SLOT
+    set | batch)
+        [[ $command == set ]] && ((position == 1)) && return 0 # SLOT
         if [[ $cur == *=* ]]; then
             _tarvik_cli_value "${cur%%=*}" "${cur#*=}"
         else
@@ -158,6 +161,12 @@ _tarvik_cli()
     apply)
         if ((position == 1)); then
             _tarvik_cli_files "$cur" "*.[jJ][sS][oO][nN]"
+            [[ -z $cur || $cur == - ]] && COMPREPLY+=("-")
+        fi
+        ;;
+    import)
+        if ((position == 1)); then
+            _tarvik_cli_files "$cur" "*.[cC][sS][vV]"
             [[ -z $cur || $cur == - ]] && COMPREPLY+=("-")
         fi
         ;;

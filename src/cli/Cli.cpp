@@ -69,13 +69,17 @@ QString mainHelp()
                "  restore SAVE [--undo|--generation N|--list] put a backup back\n"
                "  check SAVE [--json]                        units against ranges and catalogue\n"
                "  diff A B [--json]                          what differs between two saved games\n"
+               "  export SAVE [--csv|--json] [-o FILE]       every listed unit as CSV or JSON\n"
+               "  import SAVE FILE.csv|-                     values of units from a CSV file\n"
+               "  batch SAVE --where FILTER FIELD=VALUE...   change every unit that passes FILTER\n"
                "  help [COMMAND]                             this text, or a command's\n"
                "\n"
-               "Every command takes --help. The writing commands (set, prestige, max, apply)\n"
-               "take --dry-run, --json and --no-backup.\n"
+               "Every command takes --help. The writing commands (set, prestige, max, apply,\n"
+               "import, batch) take --dry-run, --json and --no-backup.\n"
                "\n") +
            QLatin1String(kSaving) + QLatin1Char('\n') + settingsNote() +
-           QStringLiteral("--equipment PATH (show, set, apply, check, diff) names another equipment file.\n\n") +
+           QStringLiteral("--equipment PATH (show, set, apply, check, diff, export, import, batch)\n"
+                          "names another equipment file.\n\n") +
            QLatin1String(kExitCodes);
 }
 
@@ -235,7 +239,7 @@ QString commandHelp(const QString& command)
                    "\n"
                    "Exits with 0 when they are the same, 1 when they differ (also when they are\n"
                    "of two scenarios), 2 when a file cannot be read or the command line is wrong.\n");
-    return QString();
+    return TableCommandHelp(command, QLatin1String(kWriteOptions), QLatin1String(kSaving));
 }
 
 struct Command {
@@ -255,6 +259,9 @@ const Command kCommands[] = {
     {"restore", RestoreOptions, RestoreCommand},
     {"check", CheckOptions, nullptr, CheckCommand},
     {"diff", DiffOptions, nullptr, DiffCommand},
+    {"export", ExportOptions, ExportCommand},
+    {"import", ImportOptions, ImportCommand},
+    {"batch", BatchOptions, BatchCommand},
 };
 
 QStringList commandNames()

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of one tarvik-cli command: positional words and options.
-// Options are "--name VALUE", "--name=VALUE" or a plain flag; "--" ends them.
+// Options are "--name VALUE", "--name=VALUE" or a plain flag, some also
+// "-n VALUE"; "--" ends them.
 
 #include <QMap>
 #include <QSet>
@@ -14,6 +15,7 @@ namespace tarvik::cli {
 struct OptionRule {
     QString name;    // without the dashes
     bool takesValue;
+    QChar shortName = {}; // "-o" for "--output", when it has one
 };
 
 struct ParsedArgs {

@@ -15,6 +15,9 @@ QList<OptionRule> PrestigeOptions();
 QList<OptionRule> MaxOptions();
 QList<OptionRule> ApplyOptions();
 QList<OptionRule> RestoreOptions();
+QList<OptionRule> ExportOptions();
+QList<OptionRule> ImportOptions();
+QList<OptionRule> BatchOptions();
 QList<OptionRule> CheckOptions();
 QList<OptionRule> DiffOptions();
 
@@ -27,6 +30,11 @@ void PrestigeCommand(const Console& console, const ParsedArgs& args);
 void MaxCommand(const Console& console, const ParsedArgs& args);
 void ApplyCommand(const Console& console, const ParsedArgs& args);
 void RestoreCommand(const Console& console, const ParsedArgs& args);
+// The help of export, import and batch; empty for another command.
+QString TableCommandHelp(const QString& command, const QString& writeOptions, const QString& saving);
+void ExportCommand(const Console& console, const ParsedArgs& args);
+void ImportCommand(const Console& console, const ParsedArgs& args);
+void BatchCommand(const Console& console, const ParsedArgs& args);
 // These two return their exit code: 0 clean (same), 1 findings (differences).
 int CheckCommand(const Console& console, const ParsedArgs& args);
 int DiffCommand(const Console& console, const ParsedArgs& args);

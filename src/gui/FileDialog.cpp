@@ -60,6 +60,27 @@ QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption,
     return dialog.selectedFiles().first();
 }
 
+QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption,
+                                    const QString& initialPath, const QString& filter,
+                                    const QString& defaultSuffix)
+{
+    Script& s = script();
+    if (s.on) {
+        s.requests.append({caption, initialPath, filter});
+        return s.paths.isEmpty() ? QString() : s.paths.takeFirst();
+    }
+    QPointer<QWidget> previous = QApplication::activeWindow();
+    const auto restoreFocus = qScopeGuard([&previous] {
+        if (previous && previous->isVisible()) previous->activateWindow();
+    });
+    QFileDialog dialog(parent, caption, initialPath, toQtFilter(filter));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!defaultSuffix.isEmpty()) dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
 void FileDialog::setScripted(bool on)
 {
     script().on = on;

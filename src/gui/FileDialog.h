@@ -18,6 +18,12 @@ public:
                                    const QString& initialDir, const QString& filter,
                                    const QString& defaultSuffix = QString());
 
+    // Asks for the name of a file to write, the same way; an existing file
+    // is confirmed by the dialog before it is given.
+    static QString getSaveFileName(QWidget* parent, const QString& caption,
+                                   const QString& initialPath, const QString& filter,
+                                   const QString& defaultSuffix = QString());
+
     // Turns "Desc (*.a)|*.a|Other|*.b" into Qt's "Desc (*.a);;Other (*.b)".
     static QString toQtFilter(const QString& filter);
 

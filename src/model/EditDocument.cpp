@@ -44,7 +44,12 @@ QString EditDocument::EquipmentName(int equipNo) const
 
 Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Access access)
 {
-    Clear();
+    clearQuietly();
+    // Whatever the outcome, the views learn of it once.
+    struct ResetAtEnd {
+        EditDocument* d;
+        ~ResetAtEnd() { emit d->documentReset(); }
+    } resetAtEnd{this};
     if (access == Access::ForEditing) {
         // A file that a save could not write is not offered for editing.
         GameFile probe;
@@ -71,7 +76,7 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
     original_.reserve(size_t(units_.Count()));
     for (qint32 i = 0; i < units_.Count(); ++i) original_.push_back(units_.At(i).rec);
     // Opening a file counts as a change until it is saved.
-    saved_ = false;
+    SetSaved(false);
     if (sink)
         for (const ListedUnit& u : listed) sink(u);
     return {};
@@ -79,13 +84,25 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
 
 void EditDocument::Clear()
 {
+    clearQuietly();
+    emit documentReset();
+}
+
+void EditDocument::clearQuietly()
+{
     units_.Clear();
     original_.clear();
     bytesRead_.clear();
     fileName_.clear();
     info_ = SavedGameInfo{};
     originalInfo_ = SavedGameInfo{};
-    ClearCurrent();
+}
+
+void EditDocument::SetSaved(bool saved)
+{
+    if (saved == saved_) return;
+    saved_ = saved;
+    emit savedStateChanged(saved);
 }
 
 TroupRecord EditDocument::Unit(qint16 slot) const
@@ -96,7 +113,10 @@ TroupRecord EditDocument::Unit(qint16 slot) const
 
 void EditDocument::SetUnit(qint16 slot, const TroupRecord& rec)
 {
-    if (units_.FindBySlot(slot)) units_.SetCurrent(rec, slot);
+    if (slot < 1 || slot > units_.Count() || units_.At(slot - 1).rec == rec) return;
+    if (!units_.FindBySlot(slot)) return;
+    units_.SetCurrent(rec, slot);
+    emit unitChanged(slot);
 }
 
 TroupRecord EditDocument::OriginalUnit(qint16 slot) const
@@ -117,76 +137,10 @@ quint16 EditDocument::OriginalPrestige(Side side) const
 
 void EditDocument::SetPrestige(Side side, quint16 value)
 {
-    (side == Side::Allied ? info_.AlliedPrestige : info_.AxisPrestige) = value;
-}
-
-// --- The current unit ----------------------------------------------------------------
-
-void EditDocument::MakeCurrent(qint16 slot, const QString& name)
-{
-    curName_ = name;
-    if (units_.FindBySlot(slot)) units_.GetCurrent(curUnit_, curSlot_);
-    undoUnit_ = curUnit_;
-    undoSlot_ = curSlot_;
-}
-
-void EditDocument::ClearCurrent()
-{
-    curUnit_ = TroupRecord();
-    curSlot_ = 0;
-    undoUnit_ = curUnit_;
-    undoSlot_ = 0;
-    curName_.clear();
-}
-
-void EditDocument::Commit(const UnitValues& v)
-{
-    curUnit_ = Committed(v);
-}
-
-TroupRecord EditDocument::Committed(const UnitValues& v) const
-{
-    TroupRecord rec = curUnit_;
-    // Coordinates are words; the others are bytes and take their low 8 bits.
-    rec.SetXCoord(v.X);
-    rec.SetYCoord(v.Y);
-    rec.SetStrength(v.Strength);
-    rec.SetFuel(v.Fuel);
-    rec.SetEntrenchment(v.Entrenchment);
-    rec.SetAmmo(v.Ammo);
-    rec.SetExperience(v.Experience);
-    rec.SetMoved(v.Moved);
-    // The movement of the unit's class, found by the class's number; a class
-    // that is not in the catalogue leaves the movement as it was. The
-    // catalogue's cursor, which the lookup moves, is nobody else's concern.
-    TEquipList& equipment = const_cast<TEquipList&>(equipment_);
-    EquipRecord cls;
-    EquipNo no = 0;
-    if (equipment.FindByNo(EquipNo(rec.UnitClass())) && equipment.GetCurrent(cls, no)) rec.SetMovement(cls.MVT());
-    return rec;
-}
-
-void EditDocument::StoreCurrent()
-{
-    if (curSlot_ == 0) return;
-    SetUnit(curSlot_, curUnit_);
-}
-
-void EditDocument::UndoCurrent()
-{
-    curUnit_ = undoUnit_;
-    curSlot_ = undoSlot_;
-}
-
-void EditDocument::SetCurrentClass(EquipNo no, const EquipRecord& entry)
-{
-    curUnit_.SetUnitClass(quint16(no));
-    curUnit_.SetMovement(entry.MVT());
-}
-
-void EditDocument::SetCurrentTransport(EquipNo no)
-{
-    curUnit_.SetTransport(quint16(no));
+    quint16& prestige = side == Side::Allied ? info_.AlliedPrestige : info_.AxisPrestige;
+    if (prestige == value) return;
+    prestige = value;
+    emit prestigeChanged(side);
 }
 
 // --- Unit commands ---------------------------------------------------------------------
@@ -314,12 +268,13 @@ Outcome EditDocument::Save(SaveObserver& observer)
         session.WriteUnits(units_);
         session.Finish();
     }
-    saved_ = true;
     // What the file holds now is what later changes are told against.
     bytesRead_ = content;
     originalInfo_ = info_;
     for (qint32 i = 0; i < units_.Count() && size_t(i) < original_.size(); ++i)
         original_[size_t(i)] = units_.At(i).rec;
+    SetSaved(true);
+    emit savedToFile();
     return {};
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The open saved game as the editor edits it, without any window: the file
-// and its scenario, both prestige values, the unit list, the current unit and
-// its undo copy, whether anything is unsaved, the unit rules (commit, Max
-// all, Undo, class and transport) and the save steps. The main window and
-// tarvik-cli both drive it, so that each rule exists once.
+// and its scenario, both prestige values, the unit list, the file as it was
+// read, whether anything is unsaved, the rules of whole-list edits (Max all,
+// one field of a unit) and the save steps. The main window, every other view
+// and tarvik-cli all drive it, so that each rule exists once.
 //
-// The values of the current unit live in the editor's fields while they are
-// edited; `Commit` takes them into the current unit by the record's encoding
-// rules, and `StoreCurrent` puts the current unit back into the unit list.
-// Units are identified by their slot number.
+// The document tells of every change, whoever made it: a notice per unit
+// slot whose record changed, one per prestige value, one when a file was
+// opened or closed, one when the saved state changed. Views follow these
+// notices instead of reading the whole document again. The main window's
+// current unit is not part of it (model/EditSession.h). Units are identified
+// by their slot number.
 
 #include "core/Errors.h"
 #include "model/EquipList.h"
@@ -18,6 +20,7 @@
 #include "model/UnitFields.h"
 
 #include <QByteArray>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -63,9 +66,10 @@ struct Change {
     int after = 0;
 };
 
-class EditDocument {
+class EditDocument : public QObject {
+    Q_OBJECT
 public:
-    EditDocument() = default;
+    explicit EditDocument(QObject* parent = nullptr) : QObject(parent) {}
     EditDocument(const EditDocument&) = delete;
     EditDocument& operator=(const EditDocument&) = delete;
 
@@ -83,12 +87,13 @@ public:
         ReadOnly,   // only to look at it
     };
     // Reads the saved game and hands every listed slot to `sink`. On success
-    // it is the open file: no unit is current, nothing is marked unsaved. A
+    // it is the open file, and it counts as unsaved until it is saved (the
+    // shared history of the editor marks it saved: its history is empty). A
     // failure leaves no file open. An I/O error throws IoError and leaves no
-    // file open either.
+    // file open either. Either way documentReset() tells of it.
     Outcome Open(const QString& path, const ListedUnitSink& sink,
                                 Access access = Access::ForEditing);
-    // No file open any more.
+    // No file open any more; documentReset() tells of it.
     void Clear();
 
     bool HasFile() const { return !units_.IsEmpty(); }
@@ -98,7 +103,8 @@ public:
 
     TTroupList& Units() { return units_; }
     const TTroupList& Units() const { return units_; }
-    // The record of slot 1..413 as the unit list holds it, and its update.
+    // The record of slot 1..413 as the unit list holds it, and its update
+    // (unitChanged() when the record differs).
     TroupRecord Unit(qint16 slot) const;
     void SetUnit(qint16 slot, const TroupRecord& rec);
     // The record of a slot as the file held it when it was read or saved.
@@ -110,41 +116,15 @@ public:
 
     // --- Saved state -----------------------------------------------------------
     // True while the open saved game holds nothing unsaved. Opening a file
-    // clears it, as a change of prestige does; a save sets it.
+    // clears it and a save sets it; in the editor the shared history sets it
+    // to follow its clean state (history/EditHistory.h), and nobody else.
     bool IsSaved() const { return saved_; }
-    void SetSaved(bool saved) { saved_ = saved; }
-
-    // --- The current unit -------------------------------------------------------
-    qint16 CurSlot() const { return curSlot_; }
-    const TroupRecord& CurUnit() const { return curUnit_; }
-    QString CurName() const { return curName_; }
-    qint16 UndoSlot() const { return undoSlot_; }
-    const TroupRecord& UndoUnit() const { return undoUnit_; }
-    bool HasCurrent() const { return curSlot_ != 0; }
-
-    // The unit of `slot` becomes current: copied out of the unit list, and
-    // its undo copy taken. `name` is what its list entry shows.
-    void MakeCurrent(qint16 slot, const QString& name);
-    // No current unit.
-    void ClearCurrent();
-    // Takes the values of the fields into the current unit by the record's
-    // encoding rules; its movement becomes that of its class when the class
-    // is in the catalogue.
-    void Commit(const UnitValues& values);
-    // The current unit as Commit would make it, without changing it.
-    TroupRecord Committed(const UnitValues& values) const;
-    // Puts the current unit back into the unit list.
-    void StoreCurrent();
-    // The current unit back to its undo copy, class and transport included.
-    void UndoCurrent();
-    // A class chosen for the current unit: its number and its movement.
-    void SetCurrentClass(EquipNo no, const EquipRecord& entry);
-    void SetCurrentTransport(EquipNo no);
+    void SetSaved(bool saved);
 
     // --- Unit commands on the unit list -----------------------------------------
     // Max all: every unit of `unitSlots` rewritten by the Max values, in order,
     // with no range check (low 8 bits). `marked` learns of each slot whether
-    // it is dead now. The current unit and its undo copy do not change.
+    // it is dead now.
     void MaxAll(const std::vector<qint16>& unitSlots, const MaxValues& max,
                 const std::function<void(qint16 slot, bool dead)>& marked = {});
 
@@ -164,8 +144,21 @@ public:
     // the backup. The caller commits and stores the current unit first. A
     // file that cannot be opened for writing gives its failure and nothing
     // is written; so does a failed backup that the observer does not accept.
-    // An I/O error while writing throws IoError. Marks the document saved.
+    // An I/O error while writing throws IoError. Marks the document saved
+    // and tells of it by savedToFile().
     Outcome Save(SaveObserver& observer);
+
+signals:
+    // The record of a unit slot changed (by an edit, an undo, Max all...).
+    void unitChanged(qint16 slot);
+    // A prestige value changed.
+    void prestigeChanged(tarvik::Side side);
+    // A file was opened, or none is open any more: everything may differ.
+    void documentReset();
+    // The saved state changed (IsSaved()).
+    void savedStateChanged(bool saved);
+    // A save has written the file; what it holds now is the saved point.
+    void savedToFile();
 
 private:
     TEquipList equipment_;
@@ -177,11 +170,8 @@ private:
     QByteArray bytesRead_;
     bool saved_ = true;
 
-    TroupRecord curUnit_;
-    qint16 curSlot_ = 0;
-    TroupRecord undoUnit_;
-    qint16 undoSlot_ = 0;
-    QString curName_;
+    // Clear() without its notice.
+    void clearQuietly();
 };
 
 } // namespace tarvik

@@ -13,4 +13,14 @@ QString UnitTypeName(int type)
     return QLatin1String(names[type]);
 }
 
+const QStringList& UnitTypeNames()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (int type = 0; !UnitTypeName(type).isEmpty(); ++type) list << UnitTypeName(type);
+        return list;
+    }();
+    return names;
+}
+
 } // namespace tarvik

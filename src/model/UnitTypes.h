@@ -3,6 +3,7 @@
 // and which of them carry other units.
 
 #include <QString>
+#include <QStringList>
 
 namespace tarvik {
 
@@ -12,6 +13,8 @@ constexpr int NavalTransportType = 17;
 
 // "Infantry", "Tank", ... "Naval Trans."; an empty text outside 0 to 17.
 QString UnitTypeName(int type);
+// The 18 names, in the order of the type numbers.
+const QStringList& UnitTypeNames();
 
 // Land Transp., Air Transp. and Naval Trans.: the types a unit's transport
 // must be of.

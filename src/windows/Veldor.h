@@ -12,8 +12,11 @@
 // every change) and VeldorExtras.cpp (review of changes, restore of
 // backups, unit search, recent files).
 
+#include "history/EditHistory.h"
 #include "model/EditDocument.h"
+#include "model/EditSession.h"
 #include "settings/Settings.h"
+#include "views/ViewHost.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -36,7 +39,7 @@ class QUndoStack;
 
 namespace tarvik {
 
-class HistoryStep;
+class HistoryPanel;
 class SideList;
 class TInfoForm;
 class TNumEdit;
@@ -44,7 +47,7 @@ class TUnitForm;
 class TWin95SpeedButton;
 class UnitPanel;
 
-class TVeldorForm : public QMainWindow {
+class TVeldorForm : public QMainWindow, public ViewHost {
     Q_OBJECT
 public:
     // Creates the window and runs FormCreate: the settings (with the setup
@@ -67,6 +70,13 @@ public:
     // error box (the program's argument).
     void OpenGiven(const QString& path);
 
+    // --- the host of the views over the document (views/ViewHost.h) ---
+    EditDocument& Document() override { return doc_; }
+    EditHistory& SharedHistory() override { return history_; }
+    EditSession& Session() override { return session_; }
+    QWidget* HostWindow() override { return this; }
+    void AddMenuAction(Menu menu, QAction* action) override;
+
     // --- state, for the program and its tests ---
     const EditDocument& Document() const { return doc_; }
     bool FileSaved() const { return doc_.IsSaved(); }
@@ -75,15 +85,15 @@ public:
     bool HasOpenFile() const { return doc_.HasFile(); }
     QString FileName() const { return doc_.FileName(); }
     int Scenario() const { return doc_.Scenario(); }
-    const TroupRecord& CurUnit() const { return doc_.CurUnit(); }
-    qint16 CurSlot() const { return doc_.CurSlot(); }
-    const TroupRecord& UndoUnit() const { return doc_.UndoUnit(); }
-    qint16 UndoSlot() const { return doc_.UndoSlot(); }
-    QString CurName() const { return doc_.CurName(); }
+    const TroupRecord& CurUnit() const { return session_.CurUnit(); }
+    qint16 CurSlot() const { return session_.CurSlot(); }
+    const TroupRecord& UndoUnit() const { return session_.UndoUnit(); }
+    qint16 UndoSlot() const { return session_.UndoSlot(); }
+    QString CurName() const { return session_.CurName(); }
     QListWidget* ActiveLB() const;
-    const TSettings& Settings() const { return settings_; }
-    // The history of every change since Open.
-    QUndoStack* History() const { return history_; }
+    const TSettings& Settings() const override { return settings_; }
+    // The steps of the shared history since Open.
+    QUndoStack* History() const { return history_.Stack(); }
     // The saved games opened last, the latest first.
     QStringList RecentFiles() const;
 
@@ -115,6 +125,7 @@ private:
     void RestoreBackup1Click();
     void FindUnit1Click();
     void RecentFileClick(int index);
+    void History1Click();
 
     // The unit edit operations.
     void SelectUnit();
@@ -130,6 +141,9 @@ private:
     void MarkUnitEntry(qint16 slot, bool Dead);
     // Saves the open saved game; true when it was written.
     bool SaveSavedGame();
+    // Opens a saved game; `askToSave` asks first when the open one holds
+    // unsaved changes.
+    void openSavedGame(const QString& path, bool askToSave);
     // The notice of a save, made on first use and kept with the window.
     TInfoForm* saveNotice();
 
@@ -140,6 +154,8 @@ private:
     TWin95SpeedButton* makeToolButton(const QString& name, const QString& glyph, int x, const QString& hint,
                                       QAction* action);
     void centreOnScreen();
+    // The document's, the session's and the history's notices.
+    void connectDocument();
 
     // Side lists (VeldorUnits.cpp).
     void sideListSelected(SideList* list);
@@ -152,9 +168,6 @@ private:
     void showNoFile();
     // The warning box of a failure the model returned.
     void showFailure(const Failure& failure);
-    // Something of the open file changed: the document is unsaved, and the
-    // caption says so.
-    void markChanged();
     // The caption: the file's name, with " *" while it holds unsaved changes.
     void updateCaption();
 
@@ -167,33 +180,28 @@ private:
     bool finishFieldEdit();
     TUnitForm* unitForm();
 
-    // The history (VeldorHistory.cpp). A step holds the records of the slots
-    // it changed and both prestige values, before and after.
-    struct DocState {
-        std::vector<TroupRecord> units;
-        quint16 allied = 0;
-        quint16 axis = 0;
-    };
-    // The document as the fields show it: the unit list with the current
-    // unit as a commit would make it, and prestige as the fields hold it.
-    DocState shownState() const;
-    // Records what changed since the last step as a new step.
+    // The history (VeldorHistory.cpp). The fields and prestige are
+    // committed into the document, and what changed is a step of the shared
+    // history, named by stepText_ when a command set it.
     void recordStep();
-    // The last recorded state becomes what the document shows now, without a
-    // step (after Open, after a unit became current, after undo and redo).
-    void resyncHistory();
-    void resyncSlot(qint16 slot);
-    // Puts the records of a step (after or before it) into the document and
-    // shows the unit concerned.
-    void applyStep(const HistoryStep& step, bool forward);
-    // The document's saved state follows the history's clean state.
-    void followCleanState();
+    // The document told of a change of a slot or of prestige: the side
+    // lists, the fields and the prestige fields follow it.
+    void unitChanged(qint16 slot);
+    void prestigeChanged(Side side);
+    // A step was undone or redone: the unit it concerns becomes current.
+    void stepApplied(qint16 slot);
     // Selects a slot's entry in its side list as the user would: the
     // current unit is committed and the unit of that entry becomes current.
     void selectUnitAsUser(qint16 slot);
     // Commits the fields and prestige into the document, so that its
     // changes are the ones a save would write.
     void commitAll();
+    // The unit that just became current is shown in the form a commit
+    // gives it, which is no change: the document takes that form quietly.
+    void storeShownForm();
+    // A write of the window's own into the document, whose notices need not
+    // come back into the fields.
+    void writeOwn(const std::function<void()>& write);
     // Asks with the list of changes before a save when the settings say so;
     // true when the save is to go on.
     bool reviewBeforeSave();
@@ -255,12 +263,15 @@ private:
     QAction* ReviewChanges1 = nullptr;
     QAction* RestoreBackup1 = nullptr;
     QAction* FindUnit1 = nullptr;
+    QAction* History1 = nullptr;
 
     // The open dialog's settings.
     static const char* const OpenDlgFilter;
     static const char* const OpenDlgDefaultExt;
 
     EditDocument doc_;
+    EditSession session_{doc_};
+    EditHistory history_{doc_};
     TSettings settings_;
     SideList* activeLB_ = nullptr;
     bool loadFailed_ = false;
@@ -270,14 +281,16 @@ private:
     QPointer<TUnitForm> unitForm_;
     TUnitForm* ownUnitForm_ = nullptr;
 
-    QUndoStack* history_ = nullptr;
-    DocState recorded_;     // the state after the last step
-    bool applying_ = false; // undo or redo is putting records back
+    QString stepText_;            // the name of the step a command makes
+    int ownWrites_ = 0;           // the window is writing into the document
+    bool changesDropped_ = false; // "No" to saving before leaving
+    HistoryPanel* historyPanel_ = nullptr;
     QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
     QAction* recentSeparator_ = nullptr;
     QList<QAction*> recentActions_;
 
-    friend class HistoryStep;
     // The notice "Wait..." of every save, made at the first and hidden
     // between saves.
     TInfoForm* notice_ = nullptr;

@@ -19,7 +19,7 @@ bool TVeldorForm::askSaveBeforeLeaving(bool& leave)
     leave = true;
     // Before any saved game is open (or after one failed to load) there is no
     // file to save: the editor closes without asking.
-    if (doc_.IsSaved() || !HasOpenFile()) return true;
+    if (doc_.IsSaved() || !HasOpenFile() || changesDropped_) return true;
     // Yes, No and Cancel everywhere: Escape is Cancel, which leaves
     // everything as it was.
     const MsgResult answer = MessageBox::ask(QString::fromLatin1(NotSavedQuestion), MsgButtons::YesNoCancel, this);
@@ -32,8 +32,8 @@ bool TVeldorForm::askSaveBeforeLeaving(bool& leave)
         if (!SaveSavedGame()) leave = false;
         return true;
     }
-    // No: the changes are dropped.
-    doc_.SetSaved(true);
+    // No: the changes are dropped; closing asks no more.
+    changesDropped_ = true;
     return true;
 }
 

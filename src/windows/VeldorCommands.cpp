@@ -15,30 +15,31 @@
 
 namespace tarvik {
 
-// Each command's change becomes a step of the history (and so marks the
-// document unsaved) when the command has run: see command().
+// Each command's change becomes a step of the shared history (and so marks
+// the document unsaved) when the command has run: see command(). A command
+// names its step in stepText_; a change of a field is named after the field.
 
 void TVeldorForm::MaxUnit1Click()
 {
-    if (!doc_.HasCurrent() || !finishFieldEdit()) return;
+    if (!session_.HasCurrent() || !finishFieldEdit()) return;
     MaxCurrentUnit();
 }
 
 void TVeldorForm::MaxAll1Click()
 {
-    if (!doc_.HasCurrent() || !finishFieldEdit()) return;
+    if (!session_.HasCurrent() || !finishFieldEdit()) return;
     MaxAllUnits();
 }
 
 void TVeldorForm::KillUnit1Click()
 {
-    if (!doc_.HasCurrent() || !finishFieldEdit()) return;
+    if (!session_.HasCurrent() || !finishFieldEdit()) return;
     KillCurrentUnit();
 }
 
 void TVeldorForm::Undo1Click()
 {
-    if (!doc_.HasCurrent() || !finishFieldEdit()) return;
+    if (!session_.HasCurrent() || !finishFieldEdit()) return;
     UndoCurrentUnit();
 }
 
@@ -53,8 +54,9 @@ void TVeldorForm::MarkUnitEntry(qint16 slot, bool Dead)
 
 void TVeldorForm::MaxCurrentUnit()
 {
+    stepText_ = QStringLiteral("Max unit: %1").arg(session_.CurName());
     for (const FieldOffer& o : MaxUnitOffers(ExpEd->IntegerValue(), settings_.MaxValues)) Unit->offer(o);
-    MarkUnitEntry(doc_.CurSlot(), StrEd->IntegerValue() == 0);
+    MarkUnitEntry(session_.CurSlot(), StrEd->IntegerValue() == 0);
 }
 
 void TVeldorForm::MaxAllUnits()
@@ -66,34 +68,42 @@ void TVeldorForm::MaxAllUnits()
     // reached. The markers are set in one pass; the list's last entry ends
     // up selected, as when each entry is marked in turn.
     SideList* list = activeLB_;
-    doc_.MaxAll(list->allSlots(), settings_.MaxValues, [list](qint16 slot, bool dead) { list->setDead(slot, dead); });
+    stepText_ = QStringLiteral("Max all: %1 %2 units")
+                    .arg(list->count())
+                    .arg(list == AlliedLB ? QStringLiteral("Allied") : QStringLiteral("Axis"));
+    // The markers follow the document's notices.
+    writeOwn([&] { doc_.MaxAll(list->allSlots(), settings_.MaxValues); });
     if (list->count() > 0) list->selectByProgram(list->count() - 1);
 }
 
 void TVeldorForm::KillCurrentUnit()
 {
+    stepText_ = QStringLiteral("Kill: %1").arg(session_.CurName());
     StrEd->setValue(0);
     KillUnit1->setEnabled(false);
     Undo1->setEnabled(true);
-    MarkUnitEntry(doc_.CurSlot(), true);
+    MarkUnitEntry(session_.CurSlot(), true);
 }
 
 void TVeldorForm::UndoCurrentUnit()
 {
-    doc_.UndoCurrent();
+    stepText_ = QStringLiteral("%1 back as selected").arg(session_.CurName());
+    session_.UndoCurrent();
     ShowCurrentUnit();
-    MarkUnitEntry(doc_.CurSlot(), StrEd->IntegerValue() == 0);
+    MarkUnitEntry(session_.CurSlot(), StrEd->IntegerValue() == 0);
 }
 
 void TVeldorForm::StrEdExit()
 {
-    if (!doc_.HasCurrent()) return;
-    MarkUnitEntry(doc_.CurSlot(), StrEd->IntegerValue() == 0);
+    if (!session_.HasCurrent()) return;
+    MarkUnitEntry(session_.CurSlot(), StrEd->IntegerValue() == 0);
 }
 
 void TVeldorForm::AllPrestEdChange()
 {
-    markChanged();
+    // A typed prestige value is a step of the history when the field is
+    // left (or a command takes it first); the saved state follows the
+    // history, so nothing is marked here.
 }
 
 void TVeldorForm::ChTypBtnClick()
@@ -102,7 +112,7 @@ void TVeldorForm::ChTypBtnClick()
     TUnitForm* chooser = unitForm();
     if (chooser->Execute(doc_.Equipment()) != TUnitForm::ModalOk) return;
     Unit->setClassName(chooser->ChosenName);
-    doc_.SetCurrentClass(chooser->ChosenNo, chooser->ChosenRec);
+    session_.SetCurrentClass(chooser->ChosenNo, chooser->ChosenRec);
 }
 
 void TVeldorForm::ChTransBtnClick()
@@ -111,7 +121,7 @@ void TVeldorForm::ChTransBtnClick()
     TUnitForm* chooser = unitForm();
     if (chooser->Execute(doc_.Equipment()) != TUnitForm::ModalOk) return;
     Unit->setTransportName(chooser->ChosenName);
-    doc_.SetCurrentTransport(chooser->ChosenNo);
+    session_.SetCurrentTransport(chooser->ChosenNo);
 }
 
 void TVeldorForm::Options1Click()

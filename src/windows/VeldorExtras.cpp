@@ -69,7 +69,6 @@ void TVeldorForm::ReviewChanges1Click()
 {
     if (!HasOpenFile() || !finishFieldEdit()) return;
     recordStep();
-    commitAll();
     ReviewDialog dialog(reviewRows(doc_), settings_.ReviewBeforeSave(), ReviewDialog::Mode::Review, this);
     connect(&dialog, &ReviewDialog::unitChosen, this, [this](qint16 slot) { selectUnitAsUser(slot); });
     dialog.exec();
@@ -140,8 +139,7 @@ void TVeldorForm::RestoreBackup1Click()
     }
     // The file on disk is the restored one now; it is read afresh, and
     // whatever the editor held has been given up by the answer above.
-    doc_.SetSaved(true);
-    OpenSavedGame(path);
+    openSavedGame(path, false);
 }
 
 // ---------------------------------------------------------------------------
@@ -157,7 +155,8 @@ void TVeldorForm::FindUnit1Click()
         std::sort(order.begin(), order.end());
         for (const qint16 slot : order) {
             // The current unit as its fields show it.
-            const TroupRecord rec = slot == doc_.CurSlot() ? doc_.Committed(Unit->values()) : doc_.Unit(slot);
+            const TroupRecord rec =
+                slot == session_.CurSlot() ? session_.Committed(Unit->values()) : doc_.Unit(slot);
             units.push_back({side, slot, list->item(list->rowOfSlot(slot))->text(), rec.Strength(),
                              doc_.EquipmentName(rec.UnitClass())});
         }

@@ -6,6 +6,7 @@
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
+#include "views/HistoryPanel.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -56,10 +57,10 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     // dialogs carry none, so no other window hands icons to the window system.
     setWindowIcon(AppIcon());
 
-    history_ = new QUndoStack(this);
     createActions();
     createMenu();
     createControls();
+    connectDocument();
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();
@@ -69,12 +70,44 @@ TVeldorForm::TVeldorForm(QWidget* parent)
 
 TVeldorForm::~TVeldorForm()
 {
-    // The history goes first and silently: emptying it tells of a clean
-    // state, which must not reach a window whose members are gone.
-    history_->blockSignals(true);
-    delete history_;
-    history_ = nullptr;
+    // The document, the session and the history go after the window's
+    // own members: none of their notices may reach it any more.
+    delete historyPanel_;
+    QObject::disconnect(&doc_, nullptr, this, nullptr);
+    QObject::disconnect(&session_, nullptr, this, nullptr);
+    QObject::disconnect(&history_, nullptr, this, nullptr);
+    QObject::disconnect(history_.Stack(), nullptr, this, nullptr);
     delete ownUnitForm_;
+}
+
+void TVeldorForm::connectDocument()
+{
+    // Every change of the document, whoever made it, reaches the lists and
+    // the fields.
+    connect(&doc_, &EditDocument::unitChanged, this, [this](qint16 slot) { unitChanged(slot); });
+    connect(&doc_, &EditDocument::prestigeChanged, this, [this](Side side) { prestigeChanged(side); });
+    connect(&doc_, &EditDocument::savedStateChanged, this, [this] { updateCaption(); });
+    connect(&history_, &EditHistory::stepApplied, this, [this](qint16 slot) { stepApplied(slot); });
+    // What the fields hold goes into the document before any step of the
+    // history is taken, undone or redone.
+    history_.AddCommitter(this, [this] {
+        if (saving_ || !HasOpenFile()) return true;
+        if (!finishFieldEdit()) return false;
+        commitAll();
+        return true;
+    });
+    // Another view asks for a unit: it is selected as the user would.
+    connect(&session_, &EditSession::currentRequested, this,
+            [this](qint16 slot) { command([this, slot] { selectUnitAsUser(slot); }); });
+}
+
+void TVeldorForm::AddMenuAction(Menu menu, QAction* action)
+{
+    switch (menu) {
+    case Menu::File: fileMenu_->insertAction(findChild<QAction*>(QStringLiteral("N3")), action); break;
+    case Menu::Edit: editMenu_->addAction(action); break;
+    case Menu::View: viewMenu_->addAction(action); break;
+    }
 }
 
 void TVeldorForm::centreOnScreen()
@@ -120,9 +153,12 @@ void TVeldorForm::createActions()
     KillUnit1 = action("KillUnit1", QStringLiteral("&Kill Unit"), &TVeldorForm::KillUnit1Click);
     Undo1 = action("Undo1", QStringLiteral("&Undo"), &TVeldorForm::Undo1Click);
 
+    // Undo and redo of the shared history name the step they take back or
+    // do again, as Qt's own undo actions do.
     UndoChange1 = action("UndoChange1", QStringLiteral("Undo &Change"), &TVeldorForm::UndoChange1Click);
     UndoChange1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     RedoChange1 = action("RedoChange1", QStringLiteral("&Redo Change"), &TVeldorForm::RedoChange1Click);
+    History1 = action("History1", QStringLiteral("&History"), &TVeldorForm::History1Click);
     RedoChange1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     ReviewChanges1 = action("ReviewChanges1", QStringLiteral("Re&view Changes..."), &TVeldorForm::ReviewChanges1Click);
     ReviewChanges1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
@@ -137,10 +173,15 @@ void TVeldorForm::createActions()
                        RestoreBackup1, FindUnit1})
         a->setEnabled(false);
     // Undo and redo follow what the history holds.
-    connect(history_, &QUndoStack::canUndoChanged, UndoChange1, &QAction::setEnabled);
-    connect(history_, &QUndoStack::canRedoChanged, RedoChange1, &QAction::setEnabled);
-    connect(history_, &QUndoStack::cleanChanged, this, [this] {
-        if (!applying_) followCleanState();
+    QUndoStack* stack = history_.Stack();
+    connect(stack, &QUndoStack::canUndoChanged, UndoChange1, &QAction::setEnabled);
+    connect(stack, &QUndoStack::canRedoChanged, RedoChange1, &QAction::setEnabled);
+    auto stepText = [](QString step) { return step.replace(u'&', QStringLiteral("&&")); };
+    connect(stack, &QUndoStack::undoTextChanged, UndoChange1, [this, stepText](const QString& step) {
+        UndoChange1->setText(step.isEmpty() ? QStringLiteral("Undo &Change") : QStringLiteral("U&ndo ") + stepText(step));
+    });
+    connect(stack, &QUndoStack::redoTextChanged, RedoChange1, [this, stepText](const QString& step) {
+        RedoChange1->setText(step.isEmpty() ? QStringLiteral("&Redo Change") : QStringLiteral("&Redo ") + stepText(step));
     });
 }
 
@@ -179,6 +220,12 @@ void TVeldorForm::createMenu()
     edit->addAction(RedoChange1);
     separator(edit, "N6");
     edit->addAction(FindUnit1);
+    editMenu_ = edit;
+
+    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
+    view->addAction(History1);
+    viewMenu_ = view;
 }
 
 TWin95SpeedButton* TVeldorForm::makeToolButton(const QString& name, const QString& glyph, int x,
@@ -313,7 +360,6 @@ void TVeldorForm::FormCreate()
     doc_.Clear();
     AlliedLB->clearUnits();
     AxisLB->clearUnits();
-    doc_.SetSaved(true);
     // The settings, with the setup dialog when they name no equipment file.
     // When this fails, the equipment file is not read.
     StartUpSettings(settings_, this, loadFailed_);

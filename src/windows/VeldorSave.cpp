@@ -10,8 +10,6 @@
 #include "gui/MessageBox.h"
 #include "windows/InfoForm.h"
 
-#include <QUndoStack>
-
 #include <optional>
 
 namespace tarvik {
@@ -37,8 +35,8 @@ bool TVeldorForm::SaveSavedGame()
     // What the fields hold is a step of its own, before the save.
     recordStep();
     if (!reviewBeforeSave()) return false;
-    CommitEdits();
-    StoreCurrentUnit();
+    // A unit chosen in the review became current: all is in the document.
+    recordStep();
 
     // The window's part in the save. From the moment the file is open for
     // writing until the save has ended the window takes no input: no
@@ -56,9 +54,6 @@ bool TVeldorForm::SaveSavedGame()
             locked = true;
             w->saving_ = true;
             hold.emplace(w);
-            // The prestige values as the fields hold them when the file is written.
-            w->doc_.SetPrestige(Side::Allied, quint16(w->AllPrestEd->LongValue()));
-            w->doc_.SetPrestige(Side::Axis, quint16(w->AxPrestEd->LongValue()));
             w->saveNotice()->ShowInfo(QStringLiteral("Wait..."),
                                       QStringLiteral("Saving file %1").arg(w->doc_.FileName()), ProgressDuration);
         }
@@ -104,9 +99,8 @@ bool TVeldorForm::SaveSavedGame()
             showFailure(saved.failure());
         return false;
     }
-    // The history marks where the file stands now.
-    history_->setClean();
-    followCleanState();
+    // The history has marked where the file stands now, and the document is
+    // saved.
     updateCaption();
     return true;
 }

@@ -79,7 +79,12 @@ void TVeldorForm::Open1Click()
 
 void TVeldorForm::OpenSavedGame(const QString& path)
 {
-    if (HasOpenFile() && !doc_.IsSaved()) {
+    openSavedGame(path, true);
+}
+
+void TVeldorForm::openSavedGame(const QString& path, bool askToSave)
+{
+    if (askToSave && HasOpenFile() && !doc_.IsSaved()) {
         const MsgResult answer =
             MessageBox::ask(QStringLiteral("Current file not saved. Save now?"), MsgButtons::YesNoCancel, this);
         // Cancel leaves everything as it was; a save that fails keeps the
@@ -136,7 +141,7 @@ void TVeldorForm::OpenSavedGame(const QString& path)
         first->selectByProgram(0);
         takeUnit(first, 0);
     } else {
-        doc_.ClearCurrent();
+        session_.ClearCurrent();
         Unit->clear();
     }
 
@@ -145,23 +150,12 @@ void TVeldorForm::OpenSavedGame(const QString& path)
 
     for (QAction* a : {MaxUnit1, MaxAll1, KillUnit1, Undo1, FindUnit1}) a->setEnabled(anyUnit);
     for (QAction* a : {Save1, ReviewChanges1, RestoreBackup1}) a->setEnabled(true);
-    // The history starts afresh with the file as it was read.
-    history_->clear();
-    resyncHistory();
     rememberRecent(doc_.FileName());
 
     SzLabel->setText(QStringLiteral("Scenario: %1").arg(ScenarioName(doc_.Scenario())));
     SzLabel->adjustSize();
     SzLabel->repaint();
-    // A file just opened holds nothing unsaved.
-    doc_.SetSaved(true);
-    updateCaption();
-}
-
-void TVeldorForm::markChanged()
-{
-    if (!HasOpenFile()) return;
-    doc_.SetSaved(false);
+    // A file just opened holds nothing unsaved: its history is empty.
     updateCaption();
 }
 
@@ -191,8 +185,6 @@ void TVeldorForm::showNoFile()
     }
     for (QAction* a : {Save1, MaxUnit1, MaxAll1, KillUnit1, Undo1, ReviewChanges1, RestoreBackup1, FindUnit1})
         a->setEnabled(false);
-    history_->clear();
-    resyncHistory();
     ChTypBtn->setEnabled(false);
     ChTransBtn->setEnabled(false);
     setWindowTitle(QStringLiteral("Tarvik Editor"));
@@ -205,10 +197,9 @@ void TVeldorForm::showNoFile()
 
 void TVeldorForm::takeUnit(SideList* list, int row)
 {
-    doc_.MakeCurrent(list->slotAt(row), list->item(row)->text());
+    session_.MakeCurrent(list->slotAt(row), list->item(row)->text());
     ShowCurrentUnit();
-    // The fields show the unit as a commit would store it; that is no change.
-    resyncSlot(doc_.CurSlot());
+    storeShownForm();
 }
 
 void TVeldorForm::SelectUnit()
@@ -224,19 +215,19 @@ void TVeldorForm::SelectUnit()
 
 void TVeldorForm::ShowCurrentUnit()
 {
-    const TroupRecord& unit = doc_.CurUnit();
-    Unit->show(unit, doc_.CurName(), doc_.EquipmentName(unit.UnitClass()), doc_.EquipmentName(unit.Transport()));
+    const TroupRecord& unit = session_.CurUnit();
+    Unit->show(unit, session_.CurName(), doc_.EquipmentName(unit.UnitClass()), doc_.EquipmentName(unit.Transport()));
     KillUnit1->setEnabled(StrEd->IntegerValue() != 0);
 }
 
 void TVeldorForm::CommitEdits()
 {
-    doc_.Commit(Unit->values());
+    session_.Commit(Unit->values());
 }
 
 void TVeldorForm::StoreCurrentUnit()
 {
-    doc_.StoreCurrent();
+    writeOwn([this] { session_.StoreCurrent(); });
 }
 
 // ---------------------------------------------------------------------------

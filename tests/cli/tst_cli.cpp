@@ -612,7 +612,7 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"set", "GAME01.SAV", "1", "str=3", "--force"} << "good" << 2
                                         << "unknown option \"--force\"" + setHelp;
         QTest::newRow("unknown command") << QStringList{"edit", "GAME01.SAV"} << "good" << 2
-                                         << "unknown command \"edit\" (commands: show, set, prestige, max, apply, restore, check, diff, help)";
+                                         << "unknown command \"edit\" (commands: show, set, prestige, max, apply, restore, check, diff, export, import, batch, help)";
         QTest::newRow("mistyped command") << QStringList{"sett", "GAME01.SAV", "1", "str=3"} << "good" << 2
                                           << "unknown command \"sett\" (did you mean set?)";
         QTest::newRow("mistyped command after help") << QStringList{"help", "shwo"} << "good" << 2

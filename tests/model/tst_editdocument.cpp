@@ -3,6 +3,7 @@
 // refusals, the list of changes and saving with a backup that may fail.
 
 #include "model/EditDocument.h"
+#include "model/EditSession.h"
 #include "model/SaveGame.h"
 #include "model/UnitOps.h"
 #include "core/GameFile.h"
@@ -60,11 +61,15 @@ class TestEditDocument : public QObject {
     QByteArray original;
     QString gamePath;
     std::unique_ptr<EditDocument> doc;
+    // The current unit over doc, made with it.
+    std::unique_ptr<EditSession> session;
 
     // A document with the sample catalogue and the sample game open.
     void openSample()
     {
+        session.reset();
         doc = std::make_unique<EditDocument>();
+        session = std::make_unique<EditSession>(*doc);
         const QString cat = test::writeFixture(*dir, QStringLiteral("Panzequp.eqp"), sample::SampleCatalogue().Bytes());
         QVERIFY(doc->LoadEquipment(cat).ok());
         QVERIFY(doc->Open(gamePath, {}).ok());
@@ -131,8 +136,9 @@ private slots:
         }
 
         EditDocument d;
+        EditSession current(d);
         QVERIFY(d.Open(gamePath, {}).ok());
-        d.MakeCurrent(7, QStringLiteral("Iron Wolves"));
+        current.MakeCurrent(7, QStringLiteral("Iron Wolves"));
         QVERIFY(d.HasFile());
 
         RecordedUnits rec;
@@ -146,7 +152,7 @@ private slots:
             QVERIFY(!d.HasFile());
             QVERIFY(d.FileName().isEmpty());
             QVERIFY(d.BytesRead().isEmpty());
-            QVERIFY(!d.HasCurrent());
+            QVERIFY(!current.HasCurrent());
             QVERIFY(rec.units.isEmpty());
             return;
         }
@@ -160,8 +166,8 @@ private slots:
         QCOMPARE(d.OriginalPrestige(Side::Allied), quint16(400 + 37 * 16));
         QCOMPARE(rec.units.size(), 23);
         // A fresh file: no current unit, nothing changed yet, not saved.
-        QVERIFY(!d.HasCurrent());
-        QCOMPARE(d.UndoSlot(), qint16(0));
+        QVERIFY(!current.HasCurrent());
+        QCOMPARE(current.UndoSlot(), qint16(0));
         QVERIFY(d.Changes().empty());
         QVERIFY(!d.IsSaved());
         // Looking never writes.
@@ -191,7 +197,9 @@ private slots:
         QFETCH(int, movement);
         openSample();
         if (!withCatalogue) {
+            session.reset();
             doc = std::make_unique<EditDocument>();
+            session = std::make_unique<EditSession>(*doc);
             QVERIFY(doc->Open(gamePath, {}).ok());
         }
         // A movement that is not the class's, so that taking it shows.
@@ -201,11 +209,11 @@ private slots:
         doc->SetUnit(7, start);
         const TroupRecord other = doc->Unit(8);
 
-        doc->MakeCurrent(7, QStringLiteral("Iron Wolves"));
-        QCOMPARE(doc->CurSlot(), qint16(7));
-        QCOMPARE(doc->CurName(), QString("Iron Wolves"));
-        QCOMPARE(doc->CurUnit(), start);
-        QCOMPARE(doc->UndoUnit(), start);
+        session->MakeCurrent(7, QStringLiteral("Iron Wolves"));
+        QCOMPARE(session->CurSlot(), qint16(7));
+        QCOMPARE(session->CurName(), QString("Iron Wolves"));
+        QCOMPARE(session->CurUnit(), start);
+        QCOMPARE(session->UndoUnit(), start);
 
         UnitValues v;
         v.Strength = 0x1FF;
@@ -216,7 +224,7 @@ private slots:
         v.X = 300;
         v.Y = 65535;
         v.Moved = true;
-        doc->Commit(v);
+        session->Commit(v);
         const QByteArray expected = withBytes(start.ToBytes(), {
             {27, 300 & 0xFF}, {28, 1}, {29, 0xFF}, {30, 0xFF}, // coordinates are words
             {31, 0xFF}, {32, 1},                             // strength, and the byte after it
@@ -225,18 +233,18 @@ private slots:
             {41, movement}, {42, 0},                         // movement word
             {43, 0}, {44, 1},                                // moved, and the byte before it
         });
-        QCOMPARE(doc->CurUnit().ToBytes(), expected);
+        QCOMPARE(session->CurUnit().ToBytes(), expected);
         // Commit changes the current unit only; the list gets it on store.
         QCOMPARE(doc->Unit(7), start);
-        QCOMPARE(doc->UndoUnit(), start);
+        QCOMPARE(session->UndoUnit(), start);
 
-        doc->StoreCurrent();
+        session->StoreCurrent();
         QCOMPARE(doc->Unit(7).ToBytes(), expected);
         QCOMPARE(doc->Unit(8), other);
         QCOMPARE(doc->OriginalUnit(7).ToBytes(), original.mid(10177 + 49 * 6, 49));
 
         // The fields as the unit now holds them give the same values back.
-        const UnitValues back = UnitValues::Of(doc->CurUnit());
+        const UnitValues back = UnitValues::Of(session->CurUnit());
         QCOMPARE(back.Strength, 0xFF);
         QCOMPARE(back.Experience, 250);
         QCOMPARE(back.Entrenchment, 8);
@@ -248,8 +256,8 @@ private slots:
     void storeWithoutCurrentChangesNothing()
     {
         openSample();
-        doc->Commit(UnitValues{});
-        doc->StoreCurrent();
+        session->Commit(UnitValues{});
+        session->StoreCurrent();
         for (qint16 k = 1; k <= 413; ++k) QCOMPARE(doc->Unit(k), doc->OriginalUnit(k));
     }
 
@@ -260,30 +268,30 @@ private slots:
     {
         openSample();
         const TroupRecord start = doc->Unit(4);
-        doc->MakeCurrent(4, QStringLiteral("Kettle Panzers"));
+        session->MakeCurrent(4, QStringLiteral("Kettle Panzers"));
 
         EquipRecord entry;
         EquipNo no = 0;
         QVERIFY(doc->Equipment().FindByNo(20));
         QVERIFY(doc->Equipment().GetCurrent(entry, no));
-        doc->SetCurrentClass(no, entry);
-        doc->SetCurrentTransport(31);
-        QCOMPARE(doc->CurUnit().UnitClass(), quint16(20));
-        QCOMPARE(doc->CurUnit().Movement(), entry.MVT());
-        QCOMPARE(doc->CurUnit().Transport(), quint16(31));
-        UnitValues v = UnitValues::Of(doc->CurUnit());
+        session->SetCurrentClass(no, entry);
+        session->SetCurrentTransport(31);
+        QCOMPARE(session->CurUnit().UnitClass(), quint16(20));
+        QCOMPARE(session->CurUnit().Movement(), entry.MVT());
+        QCOMPARE(session->CurUnit().Transport(), quint16(31));
+        UnitValues v = UnitValues::Of(session->CurUnit());
         v.Strength = 3;
         v.Fuel = 1;
-        doc->Commit(v);
-        doc->StoreCurrent();
+        session->Commit(v);
+        session->StoreCurrent();
         QVERIFY(doc->Unit(4) != start);
 
-        doc->UndoCurrent();
-        QCOMPARE(doc->CurSlot(), qint16(4));
-        QCOMPARE(doc->CurUnit(), start);
-        QCOMPARE(doc->UndoUnit(), start);
+        session->UndoCurrent();
+        QCOMPARE(session->CurSlot(), qint16(4));
+        QCOMPARE(session->CurUnit(), start);
+        QCOMPARE(session->UndoUnit(), start);
         // Undo is of the current unit; the list has it once it is stored.
-        doc->StoreCurrent();
+        session->StoreCurrent();
         QCOMPARE(doc->Unit(4), start);
         QVERIFY(doc->Changes().empty());
     }
@@ -307,8 +315,8 @@ private slots:
         QFETCH(int, str);
         QFETCH(bool, dead);
         openSample();
-        doc->MakeCurrent(1, QStringLiteral("1st Marsh Rifles"));
-        const TroupRecord current = doc->CurUnit();
+        session->MakeCurrent(1, QStringLiteral("1st Marsh Rifles"));
+        const TroupRecord current = session->CurUnit();
 
         MaxValues max;
         max.Relative = relative;
@@ -336,9 +344,9 @@ private slots:
             QCOMPARE(doc->Unit(k), expected);
         }
         // The current unit and its undo copy stay as they were.
-        QCOMPARE(doc->CurSlot(), qint16(1));
-        QCOMPARE(doc->CurUnit(), current);
-        QCOMPARE(doc->UndoUnit(), current);
+        QCOMPARE(session->CurSlot(), qint16(1));
+        QCOMPARE(session->CurUnit(), current);
+        QCOMPARE(session->UndoUnit(), current);
     }
 
     // --- one field ---

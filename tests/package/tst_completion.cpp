@@ -59,7 +59,7 @@ private slots:
         script_ = qEnvironmentVariable("TARVIK_SOURCE_DIR") + QStringLiteral("/resources/completion/tarvik-cli.bash");
         QVERIFY(QFile::exists(script_));
         // Saved games, an edits file, other files and a folder to choose from.
-        for (const char* name : {"a.sav", "B.SAV", "my game.sav", "edits.json", "notes.txt"}) {
+        for (const char* name : {"a.sav", "B.SAV", "my game.sav", "edits.json", "notes.txt", "army.csv"}) {
             QFile f(dir_.filePath(QLatin1String(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
@@ -71,7 +71,7 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QStringList>("expected");
         const QStringList saves = {"B.SAV", "a.sav", "games", "my game.sav"};
-        QTest::newRow("commands") << "tarvik-cli " << QStringList{"apply", "check", "diff", "help", "max", "prestige", "restore", "set", "show"};
+        QTest::newRow("commands") << "tarvik-cli " << QStringList{"apply", "batch", "check", "diff", "export", "help", "import", "max", "prestige", "restore", "set", "show"};
         QTest::newRow("command begun") << "tarvik-cli s" << QStringList{"set", "show"};
         QTest::newRow("program options") << "tarvik-cli --" << QStringList{"--help", "--version"};
         QTest::newRow("help COMMAND") << "tarvik-cli help re" << QStringList{"restore"};
@@ -103,13 +103,19 @@ private slots:
         QTest::newRow("--side=value") << "tarvik-cli max a.sav --side=al" << QStringList{"allied"};
         QTest::newRow("--equipment: any file")
             << "tarvik-cli show a.sav --equipment "
-            << QStringList{"B.SAV", "a.sav", "edits.json", "games", "my game.sav", "notes.txt"};
+            << QStringList{"B.SAV", "a.sav", "army.csv", "edits.json", "games", "my game.sav", "notes.txt"};
         QTest::newRow("apply: JSON files and -") << "tarvik-cli apply a.sav " << QStringList{"-", "edits.json", "games"};
         QTest::newRow("apply: JSON file begun") << "tarvik-cli apply a.sav ed" << QStringList{"edits.json"};
         QTest::newRow("check options") << "tarvik-cli check a.sav --" << QStringList{"--equipment", "--help", "--json"};
         QTest::newRow("diff: B is a saved game") << "tarvik-cli diff a.sav " << saves;
         QTest::newRow("nothing after diff's B") << "tarvik-cli diff a.sav B.SAV " << QStringList{};
         QTest::newRow("nothing after apply's file") << "tarvik-cli apply a.sav - " << QStringList{};
+        QTest::newRow("import: CSV files and -") << "tarvik-cli import a.sav " << QStringList{"-", "army.csv", "games"};
+        QTest::newRow("export options") << "tarvik-cli export a.sav --"
+                                        << QStringList{"--csv", "--equipment", "--help", "--json", "--output"};
+        QTest::newRow("export -o: any file") << "tarvik-cli export a.sav -o ar" << QStringList{"army.csv"};
+        QTest::newRow("batch: fields after the filter")
+            << "tarvik-cli batch a.sav --where dead=no fu" << QStringList{"fuel="};
     }
     void completes()
     {

@@ -79,9 +79,7 @@ void TestVeldorCommands::maxUnitWithFirstRunValues()
 {
     Home home;
     auto w = openStandard(home, Home::firstRunValues(false));
-    const TroupRecord inList = [&] {
-        return w->Document().Unit(1);
-    }();
+    const TroupRecord current = w->CurUnit();
     w->MaxUnit1->trigger();
     QCOMPARE(w->ExpEd->Value(), 599.0L);
     QCOMPARE(w->StrEd->Value(), 15.0L);
@@ -89,10 +87,14 @@ void TestVeldorCommands::maxUnitWithFirstRunValues()
     QCOMPARE(w->FuelEd->Value(), 255.0L);
     QCOMPARE(w->AmmoEd->Value(), 255.0L);
     QVERIFY(!w->MovCB->isChecked());
-    // Nothing reaches the unit list before a commit; Kill and Undo keep
-    // their states.
+    // The current unit takes nothing before a commit; the document holds
+    // what the fields show, as a commit would store it (for every other
+    // view and the history). Kill and Undo keep their states.
+    QVERIFY(w->CurUnit() == current);
     const TroupRecord now = w->Document().Unit(1);
-    QVERIFY(now == inList);
+    QCOMPARE(now.Strength(), quint8(15));
+    QCOMPARE(now.Fuel(), quint8(255));
+    QVERIFY(!now.Moved());
     QVERIFY(w->KillBtn->isEnabled());
     QVERIFY(w->UndoBtn->isEnabled());
     QVERIFY(!w->FileSaved());

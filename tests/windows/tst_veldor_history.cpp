@@ -182,6 +182,19 @@ void TestVeldorHistory::chainUndoneAndRedoneThenSaved()
     click(child<TWin95SpeedButton>(w.get(), "UndoBtn"));      // the unit's own Undo
     step(3);
     QCOMPARE(history->count(), states.size() - 1);
+    // Each step is named after what it did.
+    QStringList texts;
+    for (int i = 0; i < history->count(); ++i) texts << history->text(i);
+    QCOMPARE(texts, (QStringList{
+                        QStringLiteral("Strength of Rangers: 9 → 12"),
+                        QStringLiteral("Moved of Rangers: no → yes"),
+                        QStringLiteral("Max unit: Twin"),
+                        QStringLiteral("Kill: Twin"),
+                        QStringLiteral("Class of Twin: Grenadier 43 → Fighter X"),
+                        QStringLiteral("Axis prestige: 900 → 950"),
+                        QStringLiteral("Twin back as selected"),
+                    }));
+    QCOMPARE(act(*w, "UndoChange1")->text(), QStringLiteral("U&ndo Twin back as selected"));
     QCOMPARE(states[1].units[1][0], QStringLiteral("12"));
     QCOMPARE(states[5].units[3][8], QStringLiteral("Fighter X"));
     QCOMPARE(states[6].prestige[1], QStringLiteral("950"));

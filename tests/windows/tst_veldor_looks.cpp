@@ -182,6 +182,7 @@ void TestVeldorLooks::menuItems_data()
     QTest::newRow("UndoChange1") << "UndoChange1" << "Undo &Change" << "Ctrl+Z" << false;
     QTest::newRow("RedoChange1") << "RedoChange1" << "&Redo Change" << "Ctrl+Shift+Z" << false;
     QTest::newRow("FindUnit1") << "FindUnit1" << "&Find Unit..." << "Ctrl+F" << false;
+    QTest::newRow("History1") << "History1" << "&History" << "" << true;
 }
 
 void TestVeldorLooks::menuItems()
@@ -199,17 +200,20 @@ void TestVeldorLooks::menuItems()
     QCOMPARE(a->shortcut().toString(), shortcut);
     QCOMPARE(a->isEnabled(), enabledAtStart);
     const QList<QAction*> menus = w->menuBar()->actions();
-    QCOMPARE(menus.size(), 2);
+    QCOMPARE(menus.size(), 3);
     QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
     QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
-    QStringList file, edit;
+    QCOMPARE(menus[2]->text(), QStringLiteral("&View"));
+    QStringList file, edit, view;
     for (QAction* x : menus[0]->menu()->actions()) file << (x->isSeparator() ? "-" : x->objectName());
     for (QAction* x : menus[1]->menu()->actions()) edit << (x->isSeparator() ? "-" : x->objectName());
+    for (QAction* x : menus[2]->menu()->actions()) view << x->objectName();
     // The recent files come above Exit, after a separator of their own.
     QCOMPARE(file, (QStringList{"Open1", "Save1", "ReviewChanges1", "RestoreBackup1", "-", "Options1", "-", "-",
                                 "Close1"}));
     QCOMPARE(edit, (QStringList{"MaxUnit1", "MaxAll1", "KillUnit1", "-", "Undo1", "-", "UndoChange1", "RedoChange1",
                                 "-", "FindUnit1"}));
+    QCOMPARE(view, QStringList{"History1"});
 }
 
 // An entry: the marker at the left, two pixels down, its white left out so

@@ -1,0 +1,49 @@
+#include "model/EquipmentIndex.h"
+
+#include "model/UnitTypes.h"
+
+namespace tarvik {
+
+EquipmentIndex::EquipmentIndex(const TEquipList& list) : list_(list)
+{
+    index_.reserve(list.Count());
+    for (qint32 i = 0; i < list.Count(); ++i) index_.insert(list.NoAt(i), i);
+    // The first entry of a number wins, as TEquipList::FindByNo finds it.
+    for (qint32 i = list.Count() - 1; i >= 0; --i) index_[list.NoAt(i)] = i;
+}
+
+const EquipRecord* EquipmentIndex::Find(int no) const
+{
+    const auto it = index_.constFind(no);
+    return it == index_.constEnd() ? nullptr : &list_.RecordAt(*it);
+}
+
+QString EquipmentIndex::Name(int no) const
+{
+    const EquipRecord* rec = Find(no);
+    return rec ? rec->Name() : QStringLiteral("none");
+}
+
+QString EquipmentIndex::TypeName(int no) const
+{
+    const EquipRecord* rec = Find(no);
+    return rec ? UnitTypeName(rec->UnitType()) : QString();
+}
+
+std::vector<int> EquipmentIndex::NumbersNamed(const QString& name) const
+{
+    std::vector<int> numbers;
+    for (qint32 i = 0; i < list_.Count(); ++i)
+        if (list_.RecordAt(i).Name() == name) numbers.push_back(list_.NoAt(i));
+    return numbers;
+}
+
+QStringList EquipmentIndex::Names() const
+{
+    QStringList names;
+    names.reserve(list_.Count());
+    for (qint32 i = 0; i < list_.Count(); ++i) names << list_.RecordAt(i).Name();
+    return names;
+}
+
+} // namespace tarvik

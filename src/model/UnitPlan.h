@@ -1,0 +1,40 @@
+#pragma once
+// A set of unit changes worked out before anything is changed: the record
+// of each unit before and after. The batch edit, paste and import build one,
+// show its change rows, and apply it in one step, all or nothing.
+
+#include "core/Errors.h"
+#include "model/EditDocument.h"
+#include "model/EquipmentIndex.h"
+
+#include <vector>
+
+namespace tarvik {
+
+struct PlannedUnit {
+    qint16 slot = 0;
+    TroupRecord before;
+    TroupRecord after;
+};
+
+struct UnitPlan {
+    // Only units whose record changes, in the order they were planned.
+    std::vector<PlannedUnit> units;
+
+    bool IsEmpty() const { return units.empty(); }
+    // One row per changed value, units in plan order, fields in the field
+    // table's order.
+    std::vector<Change> Changes() const;
+    // Adds the unit unless its record stays as it is.
+    void Add(qint16 slot, const TroupRecord& before, const TroupRecord& after);
+};
+
+// Puts every planned record into the document.
+void ApplyPlan(EditDocument& doc, const UnitPlan& plan);
+
+// Stores `value` in `rec` as the editor's fields store it; a new class
+// brings the movement of its catalogue entry, as the chooser copies it. A
+// value equal to the present one leaves the record as it is.
+void StoreField(TroupRecord& rec, FieldId field, int value, const EquipmentIndex& equipment);
+
+} // namespace tarvik

@@ -1,0 +1,38 @@
+#include "views/HistoryPanel.h"
+
+#include "history/EditHistory.h"
+
+#include <QEvent>
+#include <QUndoView>
+#include <QVBoxLayout>
+
+namespace tarvik {
+
+HistoryPanel::HistoryPanel(EditHistory& history, QWidget* parent)
+    : QWidget(parent, Qt::Tool), history_(history)
+{
+    setObjectName(QStringLiteral("HistoryPanel"));
+    setWindowTitle(QStringLiteral("History"));
+    view_ = new QUndoView(history.Stack(), this);
+    view_->setObjectName(QStringLiteral("HistoryView"));
+    view_->setEmptyLabel(QStringLiteral("<opened file>"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(view_);
+    resize(260, 300);
+    // A click or a key in the list moves the history: what the views hold
+    // is committed before.
+    view_->viewport()->installEventFilter(this);
+    view_->installEventFilter(this);
+}
+
+bool HistoryPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress) {
+        // A refused value keeps the history where it is.
+        if (!history_.CommitViews()) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace tarvik

@@ -1,0 +1,161 @@
+#pragma once
+// The map: every listed unit of the open saved game as a counter on its
+// hex, with the column and row numbers along the top and left edges.
+//
+// The view reads the document and changes nothing itself: a click on a
+// counter tells `unitClicked`, a drag of a counter to another hex and the
+// Alt+arrow keys tell `moveRequested`; whoever owns the document carries
+// the change out and calls `Reload`. The program's own selection
+// (`SelectUnit`) marks and centres a unit without a signal.
+//
+// Mouse: a click selects the top counter of a hex, a click on the hex of
+// the selected unit the next unit of its stack; a drag moves the counter;
+// a drag on an empty hex moves the view; the wheel zooms around the
+// pointer. Keys: Alt+Left/Right change X-Coord. by one, Alt+Up/Down
+// Y-Coord.; Ctrl+plus and Ctrl+minus zoom, Ctrl+0 fits all units; the
+// arrow keys scroll.
+
+#include "views/CounterArt.h"
+#include "views/HexGeometry.h"
+#include "views/MapUnits.h"
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QPointer>
+
+namespace tarvik {
+
+class EditDocument;
+class MapRuler;
+
+class MapView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Hex radii in pixels between which the view zooms.
+    static constexpr double MinZoom = 1.0;
+    static constexpr double MaxZoom = 96.0;
+    static constexpr double DefaultZoom = 22.0;
+
+    explicit MapView(QWidget* parent = nullptr);
+    ~MapView() override;
+
+    // The document whose units are shown; Reload reads it again.
+    void SetDocument(const EditDocument* doc);
+    void Reload();
+    // Shows the given units instead of a document's.
+    void SetUnits(std::vector<MapUnit> units);
+    const MapContents& Contents() const { return contents_; }
+
+    // --- Selection ---
+    qint16 SelectedSlot() const { return selected_; }
+    // The program's selection: marks the unit (0: none) and, when asked,
+    // scrolls it into the middle of the view. No signal.
+    void SelectUnit(qint16 slot, bool centre = true);
+    void CentreOn(qint16 slot);
+
+    // --- Layout and zoom ---
+    bool ShiftEvenColumns() const { return geometry_.shiftEvenColumns(); }
+    void SetShiftEvenColumns(bool on);
+    bool ShowDead() const { return contents_.ShowDead(); }
+    void SetShowDead(bool on);
+    // The zoom as the radius of a hex in pixels.
+    double Zoom() const { return geometry_.radius(); }
+    // Zooms so that the map point under `anchor` (viewport coordinates)
+    // stays there; clamped to MinZoom..MaxZoom.
+    void SetZoom(double radius, QPointF anchor);
+    void SetZoom(double radius);
+    // Around the pointer when it is over the map, else around the middle.
+    void ZoomIn();
+    void ZoomOut();
+    // The zoom and scroll position at which every shown unit fits the view.
+    void FitAll();
+
+    // --- Where things are, in viewport coordinates ---
+    const HexGeometry& Geometry() const { return geometry_; }
+    HexCoord HexAt(QPointF viewportPoint) const;
+    QPointF CentreOf(HexCoord hex) const;
+    // The hex under the pointer; valid only while the pointer is over the
+    // map.
+    bool PointerHex(HexCoord& hex) const;
+    // The status line's text for a hex: its coordinates and the units on it.
+    QString StatusText(HexCoord hex) const;
+    // The tooltip of a hex: name, class, strength and experience of each
+    // of its units, the top one first. Empty for an empty hex.
+    QString ToolTipText(HexCoord hex) const;
+
+    // The whole map at the present zoom with its coordinates, as a picture
+    // (for File > Export Map Picture...). Very large maps are drawn smaller,
+    // so that a side stays within MaxPictureSide pixels.
+    static constexpr int MaxPictureSide = 12000;
+    QImage MapPicture() const;
+
+    // Paints the whole view (the benchmark's measure) into `painter`.
+    void PaintArea(QPainter& painter, const QRect& area) const;
+
+signals:
+    // The user selected a unit on the map.
+    void unitClicked(qint16 slot);
+    // The user moved a unit to a hex (both within 0..255).
+    void moveRequested(qint16 slot, int x, int y);
+    void zoomChanged(double radius);
+    // The pointer went over another hex or left the map.
+    void pointerHexChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class MapRuler;
+    // Viewport position of map pixel (0, 0).
+    QPointF origin() const;
+    QSizeF contentSize() const;
+    void updateScrollBars();
+    void layoutChanged();
+    void placeRulers();
+    void setPointer(QPointF viewportPoint, bool inside);
+    int counterSide() const;
+    QRectF counterRect(QPointF centre) const;
+    // The area a stack of a hex covers in viewport coordinates.
+    QRectF stackArea(HexCoord hex) const;
+    bool isValidTarget(HexCoord hex) const;
+    // Paints `area` of the map drawn at `geometry` with map pixel (0, 0) at
+    // `origin`; `marks`: the selection and a counter being dragged too.
+    void paintMap(QPainter& painter, const QRectF& area, QPointF origin, const HexGeometry& geometry,
+                  bool marks) const;
+    void paintStack(QPainter& painter, const HexGeometry& geometry, HexCoord hex, QPointF origin) const;
+    void endDrag();
+    void moveSelectedBy(int dx, int dy);
+
+    const EditDocument* doc_ = nullptr;
+    MapContents contents_;
+    HexGeometry geometry_;
+    mutable CounterCache counters_;
+    qint16 selected_ = 0;
+
+    // The press of the left button and what it may become.
+    enum class Press { None, OnUnit, Pan };
+    Press press_ = Press::None;
+    QPoint pressPos_;
+    QPoint panStart_;
+    bool cycleOnRelease_ = false;
+    bool dragging_ = false;
+    qint16 dragSlot_ = 0;
+    QPointF dragPos_;
+    HexCoord dragTarget_;
+
+    bool pointerInside_ = false;
+    HexCoord pointerHex_;
+
+    MapRuler* topRuler_ = nullptr;
+    MapRuler* leftRuler_ = nullptr;
+};
+
+} // namespace tarvik

@@ -1,0 +1,149 @@
+#include "views/MapWindow.h"
+
+#include "gui/CommandGuard.h"
+#include "gui/FileDialog.h"
+#include "gui/MessageBox.h"
+#include "model/EditDocument.h"
+#include "settings/MapSettings.h"
+#include "views/MapView.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace tarvik {
+
+namespace {
+// How long the zoom rests before it is written to the settings file.
+constexpr int ZoomWriteDelayMs = 800;
+} // namespace
+
+MapWindow::MapWindow(const EditDocument* doc, QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MapForm"));
+    setWindowTitle(QStringLiteral("Map"));
+    map_ = new MapView(this);
+    setCentralWidget(map_);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("MapStatus"));
+    statusBar()->addWidget(status_, 1);
+    createMenu();
+
+    MapSettings remembered;
+    runCommand([&] { remembered = MapSettings::Read(); });
+    map_->SetShiftEvenColumns(remembered.ShiftEvenColumns);
+    map_->SetShowDead(remembered.ShowDeadUnits);
+    shiftEven_->setChecked(remembered.ShiftEvenColumns);
+    showDead_->setChecked(remembered.ShowDeadUnits);
+    map_->SetDocument(doc);
+    writtenZoom_ = remembered.Zoom;
+    if (remembered.Zoom > 0) map_->SetZoom(remembered.Zoom);
+    else map_->FitAll();
+
+    auto* zoomTimer = new QTimer(this);
+    zoomTimer->setSingleShot(true);
+    zoomTimer->setInterval(ZoomWriteDelayMs);
+    connect(zoomTimer, &QTimer::timeout, this, &MapWindow::rememberZoom);
+    connect(map_, &MapView::zoomChanged, zoomTimer, qOverload<>(&QTimer::start));
+    connect(map_, &MapView::pointerHexChanged, this, &MapWindow::showPointer);
+    resize(820, 620);
+}
+
+void MapWindow::createMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* exportPicture = file->addAction(QStringLiteral("Export Map Picture..."));
+    exportPicture->setObjectName(QStringLiteral("ExportMapPicture1"));
+    connect(exportPicture, &QAction::triggered, this, [this] { ExportMapPicture1Click(); });
+    file->addSeparator();
+    QAction* close = file->addAction(QStringLiteral("&Close"));
+    close->setObjectName(QStringLiteral("CloseMap1"));
+    close->setShortcut(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    shiftEven_ = view->addAction(QStringLiteral("Shift Even Columns"));
+    shiftEven_->setObjectName(QStringLiteral("ShiftEvenColumns1"));
+    shiftEven_->setCheckable(true);
+    connect(shiftEven_, &QAction::toggled, this, &MapWindow::ShiftEvenColumns1Click);
+    showDead_ = view->addAction(QStringLiteral("Show Dead Units"));
+    showDead_->setObjectName(QStringLiteral("ShowDeadUnits1"));
+    showDead_->setCheckable(true);
+    connect(showDead_, &QAction::toggled, this, &MapWindow::ShowDeadUnits1Click);
+    view->addSeparator();
+    QAction* zoomIn = view->addAction(QStringLiteral("Zoom In"));
+    zoomIn->setObjectName(QStringLiteral("ZoomIn1"));
+    zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomIn, &QAction::triggered, map_, &MapView::ZoomIn);
+    QAction* zoomOut = view->addAction(QStringLiteral("Zoom Out"));
+    zoomOut->setObjectName(QStringLiteral("ZoomOut1"));
+    zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    connect(zoomOut, &QAction::triggered, map_, &MapView::ZoomOut);
+    QAction* fit = view->addAction(QStringLiteral("Fit All Units"));
+    fit->setObjectName(QStringLiteral("FitAll1"));
+    fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(fit, &QAction::triggered, map_, &MapView::FitAll);
+}
+
+void MapWindow::showPointer()
+{
+    HexCoord hex;
+    status_->setText(map_->PointerHex(hex) ? map_->StatusText(hex) : QString());
+}
+
+void MapWindow::ShiftEvenColumns1Click(bool on)
+{
+    map_->SetShiftEvenColumns(on);
+    runCommand([on] { MapSettings::WriteShiftEvenColumns(on); });
+}
+
+void MapWindow::ShowDeadUnits1Click(bool on)
+{
+    map_->SetShowDead(on);
+    runCommand([on] { MapSettings::WriteShowDeadUnits(on); });
+}
+
+void MapWindow::rememberZoom()
+{
+    const double zoom = map_->Zoom();
+    if (qAbs(zoom - writtenZoom_) < 0.05) return;
+    writtenZoom_ = zoom;
+    runCommand([zoom] { MapSettings::WriteZoom(zoom); });
+}
+
+bool MapWindow::ExportMapPicture1Click()
+{
+    const QString path = FileDialog::getSaveFileName(this, QStringLiteral("Export Map Picture"),
+                                                     lastPicture_, QStringLiteral("PNG picture (*.png)|*.png"),
+                                                     QStringLiteral("png"));
+    if (path.isEmpty()) return false;
+    lastPicture_ = path;
+    // The picture replaces an earlier one only once it is written whole.
+    QSaveFile file(path);
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written) {
+        QImageWriter writer(&file, "png");
+        written = writer.write(map_->MapPicture()) && file.commit();
+    }
+    if (!written) {
+        MessageBox::warn(QStringLiteral("Cannot write the picture %1.\n%2")
+                             .arg(QFileInfo(path).fileName(), file.errorString()),
+                         this);
+        return false;
+    }
+    return true;
+}
+
+void MapWindow::closeEvent(QCloseEvent* event)
+{
+    rememberZoom();
+    QMainWindow::closeEvent(event);
+}
+
+} // namespace tarvik

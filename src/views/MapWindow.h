@@ -1,0 +1,53 @@
+#pragma once
+// The map window: the map of the open saved game with its own menu (File:
+// "Export Map Picture...", "Close"; View: "Shift Even Columns", "Show Dead
+// Units" and the zoom) and a status line naming the hex under the pointer.
+// It remembers its zoom and both View switches in the settings.
+//
+// Like the map, the window changes nothing itself: whoever opens it
+// connects to the map's signals (`Map()`), carries out the selections and
+// moves and calls `Map()->Reload()` after every change of the document.
+
+#include <QMainWindow>
+
+class QAction;
+class QLabel;
+
+namespace tarvik {
+
+class EditDocument;
+class MapView;
+
+class MapWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // The window over `doc`, which outlives it. Not shown.
+    explicit MapWindow(const EditDocument* doc, QWidget* parent = nullptr);
+
+    MapView* Map() const { return map_; }
+
+    // File > Export Map Picture...: asks for a file name and writes the map
+    // as a PNG picture there; false when nothing was written.
+    bool ExportMapPicture1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenu();
+    void showPointer();
+    void ShiftEvenColumns1Click(bool on);
+    void ShowDeadUnits1Click(bool on);
+    // Keeps the zoom in the settings.
+    void rememberZoom();
+
+    MapView* map_ = nullptr;
+    QLabel* status_ = nullptr;
+    QAction* shiftEven_ = nullptr;
+    QAction* showDead_ = nullptr;
+    QString lastPicture_;
+    // The zoom as the settings file holds it.
+    double writtenZoom_ = 0;
+};
+
+} // namespace tarvik
