@@ -40,6 +40,8 @@ class QUndoStack;
 namespace tarvik {
 
 class HistoryPanel;
+class SaveCompare;
+class SavedGameCheck;
 class SideList;
 class TInfoForm;
 class TNumEdit;
@@ -285,6 +287,8 @@ private:
     int ownWrites_ = 0;           // the window is writing into the document
     bool changesDropped_ = false; // "No" to saving before leaving
     HistoryPanel* historyPanel_ = nullptr;
+    SavedGameCheck* checks_ = nullptr; // Edit > Check Saved Game, and before a save
+    SaveCompare* compare_ = nullptr;   // File > Compare With, Restore Backup > Differences
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;

@@ -8,6 +8,7 @@
 #include "model/BackupGenerations.h"
 #include "model/SaveGame.h"
 #include "model/Scenarios.h"
+#include "views/SaveCompare.h"
 #include "windows/FindDialog.h"
 #include "windows/ReviewDialog.h"
 #include "windows/RestoreDialog.h"
@@ -122,6 +123,10 @@ void TVeldorForm::RestoreBackup1Click()
             add(QStringLiteral("Generation %1").arg(g.number), g.time, *bytes);
 
     RestoreDialog dialog(rows, this);
+    connect(&dialog, &RestoreDialog::differencesRequested, this, [&](int row) {
+        if (row >= 0 && size_t(row) < sources.size())
+            compare_->ShowBackupDifferences(*present, sources[size_t(row)].name, sources[size_t(row)].bytes, &dialog);
+    });
     if (dialog.exec() != QDialog::Accepted) return;
     const int row = dialog.ChosenRow();
     if (row < 0 || size_t(row) >= sources.size()) return;

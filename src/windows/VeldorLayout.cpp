@@ -7,6 +7,8 @@
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
 #include "views/HistoryPanel.h"
+#include "views/SaveCompare.h"
+#include "views/SavedGameCheck.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -61,6 +63,8 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     createMenu();
     createControls();
     connectDocument();
+    checks_ = new SavedGameCheck(*this, this);
+    compare_ = new SaveCompare(*this, this);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();

@@ -8,6 +8,7 @@
 #include "gui/CommandGuard.h"
 #include "gui/InputHold.h"
 #include "gui/MessageBox.h"
+#include "views/SavedGameCheck.h"
 #include "windows/InfoForm.h"
 
 #include <optional>
@@ -34,7 +35,7 @@ bool TVeldorForm::SaveSavedGame()
 
     // What the fields hold is a step of its own, before the save.
     recordStep();
-    if (!reviewBeforeSave()) return false;
+    if (!checks_->BeforeSave() || !reviewBeforeSave()) return false;
     // A unit chosen in the review became current: all is in the document.
     recordStep();
 
