@@ -3,6 +3,7 @@
 #include "gui/AppLook.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -37,10 +38,12 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     connect(FindingList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { emit unitChosen(qint16(item->data(0, Qt::UserRole).toInt())); });
     connect(FindingList, &QTreeWidget::itemSelectionChanged, this, &CheckDialog::updateFixButton);
-    layout->addWidget(FindingList);
+    layout->addWidget(FindingList, 1);
 
+    // In the list's place when there is nothing to list, at its top.
     NoFindings = new QLabel(QStringLiteral("No findings."), this);
     NoFindings->setObjectName(QStringLiteral("NoFindings"));
+    NoFindings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(NoFindings);
     NoCatalogue = new QLabel(QStringLiteral("The class checks need the equipment catalogue (Panzequp.eqp), which "
                                             "could not be read; only the ranges of the values were checked."),
@@ -92,12 +95,15 @@ void CheckDialog::SetFindings(const std::vector<Finding>& findings, bool classCh
             item->setData(0, Qt::UserRole, int(f.slot));
             item->setData(1, Qt::UserRole, int(i));
             for (int c : {2, 5}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+            // An invalid number in red, a doubtful value in brown.
+            item->setForeground(0, f.grade == Grade::Invalid ? QColor(170, 0, 0) : QColor(140, 80, 0));
             if (std::find(selected.begin(), selected.end(), f) != selected.end()) item->setSelected(true);
         }
         for (int c = 0; c < FindingList->columnCount(); ++c) FindingList->resizeColumnToContents(c);
     }
     FindingList->setVisible(!findings_.empty());
     NoFindings->setVisible(findings_.empty());
+    static_cast<QBoxLayout*>(layout())->setStretchFactor(NoFindings, findings_.empty() ? 1 : 0);
     NoCatalogue->setVisible(!classChecks);
     updateFixButton();
 }

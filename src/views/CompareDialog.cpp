@@ -46,11 +46,13 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
         const qint16 slot = qint16(item->data(0, Qt::UserRole).toInt());
         if (slot != 0) emit unitChosen(slot);
     });
-    layout->addWidget(DiffList);
+    layout->addWidget(DiffList, 1);
 
+    // In the list's place when there is nothing to list, at its top.
     NoDifferences = new QLabel(QStringLiteral("No differences."), this);
     NoDifferences->setObjectName(QStringLiteral("NoDifferences"));
-    layout->addWidget(NoDifferences);
+    NoDifferences->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    layout->addWidget(NoDifferences, comparison_.differences.empty() ? 1 : 0);
 
     auto* bottom = new QHBoxLayout;
     HideMovesBox = new QCheckBox(QStringLiteral("Hide positions and the moved flag"), this);
