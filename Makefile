@@ -43,7 +43,7 @@ sample: build
 
 # Every build folder that the targets here make.
 clean:
-	rm -rf build build-asan build-fuzz build-bench build-package \
+	rm -rf build build-asan build-fuzz build-bench build-deb \
 	       $(BUILD_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(PACKAGE_DIR)
 
 # Reliability and speed (each in a build of its own):
@@ -83,25 +83,24 @@ PREFIX ?= /usr/local
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-# The Debian package, in a build of its own with Debian's hardening flags:
-#   make package         build-package/tarvik-editor_VERSION_ARCH.deb (CPack)
-#   make package-check   the package's control fields and file list, lintian,
-#                        and as root an apt-get install of it, tried and removed
-PACKAGE_DIR ?= build-package
+# The Debian packages, built by dpkg-buildpackage from debian/ in a copy of
+# the tracked files (as they are in the working tree):
+#   make deb             build-deb/: the source package (.dsc, .tar.xz) and
+#                        the binary package (.deb) beside each other
+#   make package         the same (the name the README has always given)
+#   make package-check   the packages' control fields and file list, lintian
+#                        --pedantic, and as root an apt-get install of the
+#                        .deb, both programs run, then its purge
+PACKAGE_DIR ?= build-deb
 
-.PHONY: package package-check
+.PHONY: deb package package-check
 
-package: deps
-	@scripts/install-deps --extra dpkg-dev
-	SOURCE_DATE_EPOCH="$$(git log -1 --format=%ct 2>/dev/null || date +%s)"; export SOURCE_DATE_EPOCH; \
-	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
-	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVIK_BUILD_TESTS=OFF \
-	      "-DCMAKE_CXX_FLAGS=$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
-	      "-DCMAKE_EXE_LINKER_FLAGS=$$(dpkg-buildflags --get LDFLAGS)" && \
-	cmake --build $(PACKAGE_DIR) -j $(JOBS) && \
-	rm -f $(PACKAGE_DIR)/*.deb && \
-	cd $(PACKAGE_DIR) && cpack -G DEB
+deb: deps
+	@scripts/install-deps --extra dpkg-dev debhelper
+	scripts/build-deb $(PACKAGE_DIR) $(JOBS)
 
-package-check: package
+package: deb
+
+package-check: deb
 	@scripts/install-deps --extra dpkg-dev lintian
 	scripts/package-check $(PACKAGE_DIR)

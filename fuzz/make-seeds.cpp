@@ -98,6 +98,39 @@ bool numberSeeds(const QString& dir)
     return ok;
 }
 
+bool applySeeds(const QString& dir)
+{
+    const QList<QByteArray> seeds = {
+        R"({"format": 1, "prestige": {"allied": 300, "axis": 200}})",
+        R"({"units": [{"slot": 1, "strength": 7, "x": 3, "y": 4}, {"slot": 2, "exp": 120, "moved": true}]})",
+        R"({"units": [{"slot": 1, "slot": 3}]})",
+        R"({"units": [{"slot": 1, "str": 5, "strength": 6}], "scenario": {"number": 16}})",
+        R"({"prestige": {"allied": 1, "allied": 2}})",
+    };
+    bool ok = true;
+    for (int i = 0; i < seeds.size(); ++i) ok &= put(dir, QStringLiteral("seed-%1.json").arg(i), seeds[i]);
+    return ok;
+}
+
+bool indexSeeds(const QString& dir)
+{
+    const QByteArray path = "@PATH@";
+    bool ok = put(dir, "ours", "tarvik-generations 2\npath " + path + "\n1\t1766000000000\t16\t3\n2\t1766000001000\t-1\t3\n");
+    ok &= put(dir, "not-rising", "tarvik-generations 2\npath " + path + "\n12\t1\t1\t3\n2\t1\t1\t3\n1\t1\t1\t3\n");
+    ok &= put(dir, "overflow", "tarvik-generations 2\npath " + path + "\n2147483647\t1\t1\t3\n");
+    ok &= put(dir, "first-form", "@TEXT@\n1\t1766000000000\t16\t3\n");
+    return ok;
+}
+
+bool nameSeeds(const QString& dir)
+{
+    bool ok = put(dir, "ascii", "GAME01.SAV");
+    ok &= put(dir, "latin1", "Sp\xe4t.SAV");
+    ok &= put(dir, "utf8", "Spielst\xc3\xa4nde.sav");
+    ok &= put(dir, "broken", "a\xe2\x82\xff\xed\xa0\x80");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,7 +142,8 @@ int main(int argc, char** argv)
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
     const bool ok = equipmentSeeds(dir + "/equipment") && savedGameSeeds(dir + "/savedgame")
-        && settingsSeeds(dir + "/settings") && numberSeeds(dir + "/number");
+        && settingsSeeds(dir + "/settings") && numberSeeds(dir + "/number") && applySeeds(dir + "/apply")
+        && indexSeeds(dir + "/index") && nameSeeds(dir + "/nativename");
     if (!ok) std::fprintf(stderr, "fuzz-seeds: cannot write the seeds into %s\n", argv[1]);
     return ok ? 0 : 1;
 }

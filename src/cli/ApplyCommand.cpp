@@ -4,6 +4,9 @@
 // whole file with its JSON path, and nothing is written.
 #include "cli/CliError.h"
 #include "cli/Commands.h"
+#include "cli/JsonKeys.h"
+#include "core/GameFile.h"
+#include "core/WholeFile.h"
 #include "model/Scenarios.h"
 #include "model/UnitFields.h"
 
@@ -67,8 +70,8 @@ bool movedValue(const QString& path, const QJsonValue& v)
 
 class Edits {
 public:
-    Edits(const Console& console, Game& game, Equipment& equipment, const QString& equipmentOption)
-        : console_(console), game_(game), equipment_(equipment), equipmentOption_(equipmentOption)
+    Edits(const Console& console, EditDocument& doc, Equipment& equipment, const QString& equipmentOption)
+        : console_(console), doc_(doc), equipment_(equipment), equipmentOption_(equipmentOption)
     {
         // A file named on the command line is read whether or not it is needed.
         if (!equipmentOption_.isEmpty()) catalogue();
@@ -83,8 +86,10 @@ public:
             const QString key = it.key();
             const QJsonValue v = it.value();
             if (key == QLatin1String("format")) {
-                if (!v.isDouble() || v.toDouble() != 1)
-                    refuse(key, jsonText(v) + QStringLiteral(" is not a format this tarvik-cli reads (1)"));
+                // Format 1 is the same edits with the keys of an earlier
+                // tarvik-cli's show, which are the keys of today's.
+                if (!v.isDouble() || (v.toDouble() != 1 && v.toDouble() != kJsonFormat))
+                    refuse(key, jsonText(v) + QStringLiteral(" is not a format this tarvik-cli reads (1 or %1)").arg(kJsonFormat));
             } else if (key == QLatin1String("file") || key == QLatin1String("equipment")) {
                 // Where show read the files; the command line names them here.
                 if (!v.isString() && !v.isNull()) refuse(key, jsonText(v) + QStringLiteral(" is not a file name"));
@@ -103,7 +108,7 @@ public:
 
 private:
     const Console& console_;
-    Game& game_;
+    EditDocument& doc_;
     Equipment& equipment_;
     QString equipmentOption_;
     bool equipmentLoaded_ = false;
@@ -113,14 +118,14 @@ private:
         if (!equipmentLoaded_) {
             equipmentLoaded_ = true;
             LoadEquipment(console_, equipmentOption_, false, equipment_);
-            game_.doc.Equipment() = equipment_.list;
+            doc_.Equipment() = equipment_.list;
         }
         return equipment_;
     }
 
     void scenario(const QJsonValue& v)
     {
-        const int number = game_.scenario();
+        const int number = doc_.Scenario();
         auto check = [&](const QString& path, const QJsonValue& n) {
             if (wholeNumber(path, n) != number)
                 refuse(path, QStringLiteral("%1 is not the saved game's scenario (%2)").arg(jsonText(n)).arg(number));
@@ -152,7 +157,7 @@ private:
             else if (it.key() == QLatin1String("axis")) side = Side::Axis;
             else refuse(path, QStringLiteral("unknown side") + DidYouMean(it.key(), {QStringLiteral("allied"), QStringLiteral("axis")},
                                                                           QStringLiteral(" (allied or axis)")));
-            game_.doc.SetPrestige(side, quint16(withinRange(path, wholeNumber(path, it.value()), 0, 65535)));
+            doc_.SetPrestige(side, quint16(withinRange(path, wholeNumber(path, it.value()), 0, 65535)));
         }
     }
 
@@ -168,7 +173,7 @@ private:
             if (!o.contains(QLatin1String("slot"))) refuse(path, QStringLiteral("the unit has no \"slot\""));
             const QString slotPath = path + QStringLiteral(".slot");
             const qint64 slot = wholeNumber(slotPath, o.value(QLatin1String("slot")));
-            if (const QString problem = ListedSlotProblem(game_, slot); !problem.isEmpty()) refuse(slotPath, problem);
+            if (const QString problem = ListedSlotProblem(doc_, slot); !problem.isEmpty()) refuse(slotPath, problem);
             if (const auto it = seen.find(slot); it != seen.end())
                 refuse(slotPath, QStringLiteral("slot %1 is given twice (also at units[%2])").arg(slot).arg(it->second));
             seen[slot] = i;
@@ -180,7 +185,7 @@ private:
     // them, which may stay as show printed them or as they are now.
     void unit(const QString& path, qint16 slot, const QJsonObject& o)
     {
-        const TroupRecord before = game_.unit(slot);
+        const TroupRecord before = doc_.Unit(slot);
         std::map<FieldId, QString> given;
         for (auto it = o.begin(); it != o.end(); ++it) {
             const QString key = it.key();
@@ -193,7 +198,7 @@ private:
             given[field->id] = PrintableName(key);
             setField(keyPath, slot, *field, before, it.value());
         }
-        const TroupRecord after = game_.unit(slot);
+        const TroupRecord after = doc_.Unit(slot);
         for (auto it = o.begin(); it != o.end(); ++it)
             if (isFollowing(it.key())) following(path + QLatin1Char('.') + it.key(), it.key(), slot, before, after, it.value());
     }
@@ -223,7 +228,7 @@ private:
         withinRange(valuePath, value, field.min, field.max);
         if ((field.id == FieldId::Class || field.id == FieldId::Transport) && !catalogue().known())
             refuse(valuePath, NoEquipmentText());
-        if (const Outcome set = game_.doc.SetField(slot, field.id, int(value)); set.failed()) refuse(valuePath, set.text());
+        if (const Outcome set = doc_.SetField(slot, field.id, int(value)); set.failed()) refuse(valuePath, set.text());
     }
 
     // Show's {"number": N, "name": ...} of a class or transport; `valuePath`
@@ -292,15 +297,39 @@ private:
     }
 };
 
+// Edits are a few kilobytes; more than this is no edits file (a device, a
+// runaway pipe) and is refused without being read to its end.
+constexpr qint64 kEditsLimit = qint64(64) << 20;
+
+[[noreturn]] void tooLarge(const QString& shownName)
+{
+    fail(ExitUsageError, QStringLiteral("%1: the edits are larger than %2 MiB; nothing written")
+                             .arg(shownName)
+                             .arg(kEditsLimit >> 20));
+}
+
 QByteArray readEdits(const Console& console, const QString& name)
 {
     if (name == QLatin1String("-")) {
-        QByteArray bytes = console.in->readAll();
+        QByteArray bytes;
+        for (;;) {
+            // What is there now, up to one byte beyond the limit.
+            QByteArray part = console.in->read(qMin<qint64>(1 << 20, kEditsLimit + 1 - bytes.size()));
+            if (part.isEmpty()) break; // the end (a read of standard input waits for more)
+            bytes += part;
+            if (bytes.size() > kEditsLimit) tooLarge(QStringLiteral("standard input"));
+        }
         return bytes;
     }
     if (const QString reason = MissingFileReason(name); !reason.isEmpty())
         fail(ExitFileError, name + QStringLiteral(": ") + reason);
-    return ReadFileOrFail(name);
+    GameFile file;
+    if (const Outcome opened = file.openExisting(name, GameFile::Access::ReadOnly); opened.failed())
+        fail(ExitFileError, name + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
+    const BoundedRead read = ReadOpenFile(file, kEditsLimit);
+    if (read.problem == BoundedRead::Problem::TooLarge) tooLarge(name);
+    if (!read.ok()) fail(ExitFileError, name + QStringLiteral(": changed while it was read"));
+    return read.bytes;
 }
 
 } // namespace
@@ -312,28 +341,32 @@ void ApplyCommand(const Console& console, const ParsedArgs& args)
                                             "tarvik-cli apply SAVE EDITS.json|-"));
     const QString editsName = args.positional[1];
     const QString shownName = editsName == QLatin1String("-") ? QStringLiteral("standard input") : editsName;
-    Game game;
-    LoadGame(args.positional[0], Purpose::Write, game);
+    EditDocument doc;
+    LoadGame(args.positional[0], Purpose::Write, doc);
     const QByteArray bytes = readEdits(console, editsName);
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
         throw CliError{ExitUsageError,
                        QStringLiteral("%1: not JSON: %2 at byte %3").arg(shownName, error.errorString()).arg(error.offset), false};
-    if (!doc.isObject())
+    // Qt's reader keeps the last of two equal keys; the edits must say
+    // what they mean once.
+    if (const std::optional<QString> key = DuplicateKey(bytes))
+        throw CliError{ExitUsageError, QStringLiteral("%1: %2: the key is given twice").arg(shownName, *key), false};
+    if (!json.isObject())
         throw CliError{ExitUsageError,
                        QStringLiteral("%1: the edits are one JSON object with \"units\" and/or \"prestige\"").arg(shownName),
                        false};
 
     Equipment equipment;
-    Edits edits(console, game, equipment, args.value(QStringLiteral("equipment")));
-    edits.apply(doc.object());
+    Edits edits(console, doc, equipment, args.value(QStringLiteral("equipment")));
+    edits.apply(json.object());
     FinishOptions options;
     options.dryRun = args.has(QStringLiteral("dry-run"));
     options.json = args.has(QStringLiteral("json"));
     options.noBackup = args.has(QStringLiteral("no-backup"));
     options.equipment = &equipment;
-    FinishEdit(console, game, options);
+    FinishEdit(console, doc, options);
 }
 
 } // namespace tarvik::cli

@@ -36,7 +36,6 @@ int asLinter(Body body)
     }
 }
 
-QString sideKey(Side side) { return side == Side::Allied ? QStringLiteral("allied") : QStringLiteral("axis"); }
 QString sideText(Side side) { return side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis"); }
 
 QJsonObject scenarioJson(int scenario)
@@ -56,22 +55,22 @@ int CheckCommand(const Console& console, const ParsedArgs& args)
     if (args.positional.size() != 1)
         fail(ExitUsageError, QStringLiteral("give one saved game: tarvik-cli check SAVE [--json] [--equipment PATH]"));
     return asLinter([&] {
-        Game game;
-        LoadGame(args.positional[0], Purpose::Read, game);
+        EditDocument doc;
+        LoadGame(args.positional[0], Purpose::Read, doc);
         Equipment equipment;
         LoadEquipment(console, args.value(QStringLiteral("equipment")), false, equipment);
         const bool classChecks = equipment.known();
         if (!classChecks)
             console.warn(QStringLiteral("no equipment file (--equipment PATH, or the editor's settings): the class "
                                         "checks were skipped; only the ranges of the values were checked"));
-        const std::vector<Finding> findings = CheckUnits(game.doc.Units(), classChecks ? &equipment.list : nullptr);
+        const std::vector<Finding> findings = CheckUnits(doc.Units(), classChecks ? &equipment.list : nullptr);
 
         if (args.has(QStringLiteral("json"))) {
             QJsonArray rows;
             for (const Finding& f : findings)
                 rows.append(QJsonObject{
                     {QStringLiteral("slot"), f.slot},
-                    {QStringLiteral("side"), sideKey(f.side)},
+                    {QStringLiteral("side"), SideKey(f.side)},
                     {QStringLiteral("name"), f.unitName},
                     {QStringLiteral("grade"), GradeName(f.grade)},
                     {QStringLiteral("kind"), KindName(f.kind)},
@@ -81,9 +80,9 @@ int CheckCommand(const Console& console, const ParsedArgs& args)
                     {QStringLiteral("text"), f.text},
                 });
             const QJsonObject root{
-                {QStringLiteral("format"), 2},
-                {QStringLiteral("file"), game.path()},
-                {QStringLiteral("scenario"), scenarioJson(game.scenario())},
+                {QStringLiteral("format"), kJsonFormat},
+                {QStringLiteral("file"), doc.FileName()},
+                {QStringLiteral("scenario"), scenarioJson(doc.Scenario())},
                 {QStringLiteral("equipment"), classChecks ? QJsonValue(equipment.path) : QJsonValue()},
                 {QStringLiteral("class_checks"), classChecks},
                 {QStringLiteral("findings"), rows},
@@ -114,10 +113,10 @@ namespace {
 
 SaveSnapshot snapshotOf(const QString& path)
 {
-    Game game;
-    LoadGame(path, Purpose::Read, game);
+    EditDocument doc;
+    LoadGame(path, Purpose::Read, doc);
     SaveSnapshot snapshot;
-    if (const Outcome read = SnapshotFromBytes(path, game.doc.BytesRead(), snapshot); read.failed())
+    if (const Outcome read = SnapshotFromBytes(path, doc.BytesRead(), snapshot); read.failed())
         fail(ExitFileError, path + QStringLiteral(": ") + read.text().simplified());
     return snapshot;
 }
@@ -149,7 +148,7 @@ QJsonObject differenceJson(const Difference& d)
         o.insert(QStringLiteral("bytes"), d.newValue);
         return o;
     }
-    o.insert(QStringLiteral("side"), sideKey(d.side));
+    o.insert(QStringLiteral("side"), SideKey(d.side));
     if (d.kind == DiffKind::Prestige) {
         o.insert(QStringLiteral("old"), d.oldValue);
         o.insert(QStringLiteral("new"), d.newValue);
@@ -205,7 +204,7 @@ int DiffCommand(const Console& console, const ParsedArgs& args)
             QJsonArray rows;
             for (const Difference& d : c.differences) rows.append(differenceJson(d));
             const QJsonObject root{
-                {QStringLiteral("format"), 2},
+                {QStringLiteral("format"), kJsonFormat},
                 {QStringLiteral("a"), fileJson(first)},
                 {QStringLiteral("b"), fileJson(second)},
                 {QStringLiteral("same"), c.Same()},

@@ -94,7 +94,7 @@ QString commandHelp(const QString& command)
                    "and name when an equipment file is known), strength, experience,\n"
                    "entrenchment, fuel, ammunition, X and Y, moved, movement.\n"
                    "\n"
-                   "  --json              JSON for scripts instead of the table (\"format\": 1);\n"
+                   "  --json              JSON for scripts instead of the table (\"format\": 2);\n"
                    "                      tarvik-cli apply takes it back\n"
                    "  --equipment PATH    the equipment file for class and transport names\n"
                    "\n") +
@@ -104,18 +104,9 @@ QString commandHelp(const QString& command)
                    "Usage: tarvik-cli set SAVE SLOT FIELD=VALUE... [OPTIONS]\n"
                    "\n"
                    "Changes values of the unit in SLOT (1 to 413; it must be a listed unit),\n"
-                   "with the limits of the editor's fields:\n"
-                   "  strength (str)        0 to 30\n"
-                   "  experience (exp)      0 to 599\n"
-                   "  entrenchment (ent)    0 to 8\n"
-                   "  fuel                  0 to 255\n"
-                   "  ammunition (ammo)     0 to 255\n"
-                   "  x, y                  0 to 255\n"
-                   "  moved                 0/1, no/yes, false/true\n"
-                   "  class                 an equipment number; the unit's movement becomes the\n"
-                   "                        class's movement (MVT), as the editor's chooser does\n"
-                   "  transport             an equipment number\n"
-                   "class and transport need the equipment file (settings or --equipment).\n"
+                   "with the limits of the editor's fields:\n") +
+               SetFieldHelp() +
+               QStringLiteral("class and transport need the equipment file (settings or --equipment).\n"
                    "\n") +
                QLatin1String(kWriteOptions) +
                QStringLiteral("  --equipment PATH      the equipment file for class and transport\n"
@@ -142,13 +133,9 @@ QString commandHelp(const QString& command)
                    "The Max values are the editor's (its Preferences). To override them:\n"
                    "  --relative            strength from experience: experience div 100 + 10,\n"
                    "                        experience kept\n"
-                   "  --absolute            write the experience and strength values\n"
-                   "  --exp N               experience, 0 to 599 (implies --absolute)\n"
-                   "  --str N               strength, 0 to 30 (implies --absolute)\n"
-                   "  --fuel N              fuel, 0 to 255\n"
-                   "  --ammo N              ammunition, 0 to 255\n"
-                   "  --ent N               entrenchment, 0 to 8\n"
-                   "  --moved 0|1           1 (yes, true) marks the units as moved, 0 (no, false)\n"
+                   "  --absolute            write the experience and strength values\n") +
+               MaxValueHelp() +
+               QStringLiteral("  --moved 0|1           1 (yes, true) marks the units as moved, 0 (no, false)\n"
                    "                        leaves them free to move\n"
                    "\n") +
                QLatin1String(kWriteOptions) + QLatin1Char('\n') + QLatin1String(kSaving) + QLatin1Char('\n') +

@@ -4,6 +4,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CliError.h"
+#include "model/ChangeRows.h"
 #include "model/UnitFields.h"
 #include "model/SaveGame.h"
 #include "core/GameFile.h"
@@ -87,12 +88,13 @@ QByteArray ReadFileOrFail(const QString& path)
     GameFile file;
     if (const Outcome opened = file.openExisting(path, GameFile::Access::ReadOnly); opened.failed())
         fail(ExitFileError, path + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));
-    const std::optional<QByteArray> bytes = ReadWholeFile(path);
-    if (!bytes) fail(ExitFileError, path + QStringLiteral(": cannot be read"));
+    QString why;
+    const std::optional<QByteArray> bytes = ReadWholeFile(file, &why);
+    if (!bytes) fail(ExitFileError, path + QStringLiteral(": cannot be read") + (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     return *bytes;
 }
 
-void LoadGame(const QString& path, Purpose purpose, Game& game)
+void LoadGame(const QString& path, Purpose purpose, EditDocument& doc)
 {
     if (const QString reason = MissingFileReason(path); !reason.isEmpty())
         fail(ExitFileError, path + QStringLiteral(": ") + reason);
@@ -108,26 +110,26 @@ void LoadGame(const QString& path, Purpose purpose, Game& game)
             fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + opened.text() +
                                     QStringLiteral("); nothing written"));
     }
-    if (const Outcome opened = game.doc.Open(path, {}, EditDocument::Access::ReadOnly); opened.failed())
+    if (const Outcome opened = doc.Open(path, {}, EditDocument::Access::ReadOnly); opened.failed())
         fail(ExitFileError, path + QStringLiteral(": ") + opened.text().simplified());
 }
 
-QString ListedSlotProblem(const Game& game, qint64 slot)
+QString ListedSlotProblem(const EditDocument& doc, qint64 slot)
 {
     if (slot < 1 || slot > savlayout::SlotCount)
         return QStringLiteral("there is no slot %1: slots are numbered 1 to %2").arg(slot).arg(savlayout::SlotCount);
-    if (!IsListed(game.unit(int(slot))))
+    if (!IsListed(doc.Unit(qint16(slot))))
         return QStringLiteral("slot %1 holds no listed unit (an empty or hidden slot)").arg(slot);
     return QString();
 }
 
-int ListedSlot(const Game& game, const QString& text)
+int ListedSlot(const EditDocument& doc, const QString& text)
 {
     const std::optional<int> slot = ParseNumber(text, 0, 999999999);
     if (!slot)
         fail(ExitUsageError, QStringLiteral("a slot is a number from 1 to %1, not \"%2\"")
                                  .arg(savlayout::SlotCount).arg(text));
-    if (const QString problem = ListedSlotProblem(game, *slot); !problem.isEmpty()) fail(ExitUsageError, problem);
+    if (const QString problem = ListedSlotProblem(doc, *slot); !problem.isEmpty()) fail(ExitUsageError, problem);
     return *slot;
 }
 
@@ -146,79 +148,24 @@ QString PrintableName(const QString& name)
     return s;
 }
 
+QString SideKey(Side side) { return side == Side::Allied ? QStringLiteral("allied") : QStringLiteral("axis"); }
+
 namespace {
 
-int bytesDiffer(const QByteArray& a, const QByteArray& b)
+QString valueText(const ChangeRow& row, int value, const QString& name, Equipment* equipment)
 {
-    int n = 0;
-    for (qsizetype i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i] != b[i]) ++n;
-    return n;
-}
-
-int prestigeBytes(quint16 a, quint16 b) { return ((a & 0xFF) != (b & 0xFF)) + ((a >> 8) != (b >> 8)); }
-
-// The bytes of the file that the document's edits change.
-int changedBytes(const Game& game)
-{
-    int bytes = 0;
-    for (int slot = 1; slot <= game.slotCount(); ++slot)
-        bytes += bytesDiffer(game.doc.OriginalUnit(qint16(slot)).ToBytes(), game.unit(slot).ToBytes());
-    for (const Side side : {Side::Allied, Side::Axis})
-        bytes += prestigeBytes(game.doc.Prestige(side), game.doc.OriginalPrestige(side));
-    return bytes;
-}
-
-QString valueText(FieldId id, int value, Equipment* equipment)
-{
-    if ((id == FieldId::Class || id == FieldId::Transport) && equipment) return PrintableName(equipment->describe(value));
-    if (id == FieldId::Moved) return value ? QStringLiteral("yes") : QStringLiteral("no");
+    if ((row.field == FieldId::Class || row.field == FieldId::Transport) && equipment)
+        return PrintableName(QString::number(value) + QLatin1Char(' ') + (name.isEmpty() ? QStringLiteral("none") : name));
+    if (row.field == FieldId::Moved) return value ? QStringLiteral("yes") : QStringLiteral("no");
     return QString::number(value);
 }
 
-// What changed, one entry per value, in the document's order: prestige,
-// then units by slot, fields in table order.
-QJsonArray changesJson(const Game& game, Equipment* equipment)
-{
-    QJsonArray changes;
-    for (const Change& c : game.doc.Changes()) {
-        QJsonObject entry{{QStringLiteral("side"), c.side == Side::Allied ? QStringLiteral("allied") : QStringLiteral("axis")}};
-        if (!c.field) {
-            entry.insert(QStringLiteral("slot"), QJsonValue());
-            entry.insert(QStringLiteral("field"), QStringLiteral("prestige"));
-            entry.insert(QStringLiteral("old"), c.before);
-            entry.insert(QStringLiteral("new"), c.after);
-        } else {
-            entry.insert(QStringLiteral("slot"), c.slot);
-            entry.insert(QStringLiteral("name"), game.unit(c.slot).Name());
-            entry.insert(QStringLiteral("field"), QLatin1String(FieldOf(*c.field).name));
-            if (*c.field == FieldId::Moved) {
-                entry.insert(QStringLiteral("old"), c.before != 0);
-                entry.insert(QStringLiteral("new"), c.after != 0);
-            } else {
-                entry.insert(QStringLiteral("old"), c.before);
-                entry.insert(QStringLiteral("new"), c.after);
-            }
-            if ((*c.field == FieldId::Class || *c.field == FieldId::Transport) && equipment && equipment->known()) {
-                auto name = [equipment](int no) {
-                    const QString n = equipment->nameOf(no);
-                    return n.isEmpty() ? QJsonValue() : QJsonValue(n);
-                };
-                entry.insert(QStringLiteral("old_name"), name(c.before));
-                entry.insert(QStringLiteral("new_name"), name(c.after));
-            }
-        }
-        changes.append(entry);
-    }
-    return changes;
-}
-
-void printJson(const Console& console, const Game& game, const FinishOptions& options, const QJsonArray& changes,
+void printJson(const Console& console, const EditDocument& doc, const FinishOptions& options, const QJsonArray& changes,
                int bytes, bool saved, const QString& backup)
 {
     const QJsonObject root{
-        {QStringLiteral("format"), 1},
-        {QStringLiteral("file"), game.path()},
+        {QStringLiteral("format"), kJsonFormat},
+        {QStringLiteral("file"), doc.FileName()},
         {QStringLiteral("dry_run"), options.dryRun},
         {QStringLiteral("saved"), saved},
         {QStringLiteral("backup"), backup.isEmpty() ? QJsonValue() : QJsonValue(backup)},
@@ -229,57 +176,88 @@ void printJson(const Console& console, const Game& game, const FinishOptions& op
 }
 } // namespace
 
-int ReportChanges(const Console& console, const Game& game, quint16 allied, quint16 axis, Equipment* equipment)
+QJsonArray ChangesJson(const EditDocument& doc, Equipment* equipment)
 {
-    int bytes = 0;
-    const quint16 originalAllied = game.doc.OriginalPrestige(Side::Allied);
-    const quint16 originalAxis = game.doc.OriginalPrestige(Side::Axis);
-    for (int slot = 1; slot <= game.slotCount(); ++slot) {
-        const TroupRecord before = game.doc.OriginalUnit(qint16(slot));
-        const TroupRecord after = game.unit(slot);
-        const int n = bytesDiffer(before.ToBytes(), after.ToBytes());
-        if (n == 0) continue;
-        bytes += n;
-        QStringList changes;
-        for (const UnitField& f : UnitFields()) {
-            const int a = FieldValue(before, f.id);
-            const int b = FieldValue(after, f.id);
-            if (a != b)
-                changes << QStringLiteral("%1 %2 -> %3")
-                               .arg(QLatin1String(f.name), valueText(f.id, a, equipment), valueText(f.id, b, equipment));
+    QJsonArray changes;
+    for (const ChangeRow& c : ChangeRows(doc)) {
+        if (c.encodingOnly) continue;
+        QJsonObject entry{{QStringLiteral("side"), SideKey(c.side)}};
+        if (c.IsPrestige()) {
+            entry.insert(QStringLiteral("slot"), QJsonValue());
+            entry.insert(QStringLiteral("field"), QStringLiteral("prestige"));
+            entry.insert(QStringLiteral("old"), c.before);
+            entry.insert(QStringLiteral("new"), c.after);
+        } else {
+            entry.insert(QStringLiteral("slot"), c.slot);
+            entry.insert(QStringLiteral("name"), c.unit);
+            entry.insert(QStringLiteral("field"), QLatin1String(FieldOf(*c.field).name));
+            if (*c.field == FieldId::Moved) {
+                entry.insert(QStringLiteral("old"), c.before != 0);
+                entry.insert(QStringLiteral("new"), c.after != 0);
+            } else {
+                entry.insert(QStringLiteral("old"), c.before);
+                entry.insert(QStringLiteral("new"), c.after);
+            }
+            if ((*c.field == FieldId::Class || *c.field == FieldId::Transport) && equipment && equipment->known()) {
+                auto name = [](const QString& n) { return n.isEmpty() ? QJsonValue() : QJsonValue(n); };
+                entry.insert(QStringLiteral("old_name"), name(c.beforeName));
+                entry.insert(QStringLiteral("new_name"), name(c.afterName));
+            }
         }
-        if (changes.isEmpty()) changes << QStringLiteral("only the bytes its encoding rules set");
-        console.out << QStringLiteral("slot %1 %2 \"%3\": ").arg(slot).arg(SideName(slot), PrintableName(after.Name()))
-                    << changes.join(QStringLiteral(", ")) << '\n';
+        changes.append(entry);
     }
-    if (allied != originalAllied) {
-        bytes += prestigeBytes(allied, originalAllied);
-        console.out << QStringLiteral("prestige Allied: %1 -> %2\n").arg(originalAllied).arg(allied);
-    }
-    if (axis != originalAxis) {
-        bytes += prestigeBytes(axis, originalAxis);
-        console.out << QStringLiteral("prestige Axis: %1 -> %2\n").arg(originalAxis).arg(axis);
-    }
-    return bytes;
+    return changes;
 }
 
-void FinishEdit(const Console& console, Game& game, const FinishOptions& options)
+void ReportChanges(const Console& console, const EditDocument& doc, Equipment* equipment)
+{
+    if (equipment && !equipment->known()) equipment = nullptr;
+    const std::vector<ChangeRow> rows = ChangeRows(doc);
+    // One line per unit, its changes joined; prestige after the units.
+    for (size_t i = 0; i < rows.size();) {
+        const ChangeRow& first = rows[i];
+        if (first.IsPrestige()) {
+            ++i;
+            continue;
+        }
+        QStringList changes;
+        for (; i < rows.size() && rows[i].slot == first.slot; ++i) {
+            const ChangeRow& c = rows[i];
+            if (c.encodingOnly) {
+                changes << QStringLiteral("only the bytes its encoding rules set");
+                continue;
+            }
+            changes << QStringLiteral("%1 %2 -> %3")
+                           .arg(QLatin1String(FieldOf(*c.field).name), valueText(c, c.before, c.beforeName, equipment),
+                                valueText(c, c.after, c.afterName, equipment));
+        }
+        console.out << QStringLiteral("slot %1 %2 \"%3\": ").arg(first.slot).arg(SideName(first.slot), PrintableName(first.unit))
+                    << changes.join(QStringLiteral(", ")) << '\n';
+    }
+    for (const ChangeRow& c : rows)
+        if (c.IsPrestige())
+            console.out << QStringLiteral("prestige %1: %2 -> %3\n")
+                               .arg(c.side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis"))
+                               .arg(c.before)
+                               .arg(c.after);
+}
+
+void FinishEdit(const Console& console, EditDocument& doc, const FinishOptions& options)
 {
     Equipment* equipment = options.equipment && options.equipment->known() ? options.equipment : nullptr;
-    const int bytes = options.json ? changedBytes(game)
-                                   : ReportChanges(console, game, game.doc.Prestige(Side::Allied),
-                                                   game.doc.Prestige(Side::Axis), equipment);
+    const int bytes = BytesChanged(doc);
     // Told before the save, after which the document has nothing unsaved.
-    const QJsonArray changes = options.json ? changesJson(game, equipment) : QJsonArray();
+    if (!options.json) ReportChanges(console, doc, equipment);
+    const QJsonArray changes = options.json ? ChangesJson(doc, equipment) : QJsonArray();
     if (bytes == 0 || options.dryRun) {
         if (options.json) {
-            printJson(console, game, options, changes, bytes, false, QString());
+            printJson(console, doc, options, changes, bytes, false, QString());
         } else if (bytes == 0) {
             // Saving would only replace the backup with a copy of the same file.
-            console.out << "Nothing to change: " << game.path() << " already holds these values; not written.\n";
+            console.out << "Nothing to change: " << doc.FileName() << " already holds these values; not written.\n";
         } else {
             console.out << "Dry run: " << bytes << (bytes == 1 ? " byte" : " bytes") << " would change in "
-                        << game.path() << "; nothing written.\n";
+                        << doc.FileName() << "; nothing written.\n";
         }
         return;
     }
@@ -291,7 +269,9 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
         bool noBackup = false;
         bool backedUp = true;
         QString backupFailure;
+        QStringList notKept;
         bool OverwriteChangedFile() override { return false; }
+        void GenerationNotKept(const Failure& failure) override { notKept << failure.text.simplified(); }
         bool ContinueWithoutBackup(const Failure& failure) override
         {
             backedUp = false;
@@ -300,38 +280,43 @@ void FinishEdit(const Console& console, Game& game, const FinishOptions& options
         }
     } save;
     save.noBackup = options.noBackup;
-    const QString backup = BackupName(game.path());
-    const QByteArray asRead = game.doc.BytesRead();
+    const QString backup = BackupName(doc.FileName());
+    const QByteArray asRead = doc.BytesRead();
     try {
-        if (const Outcome saved = game.doc.Save(save); saved.failed()) {
+        if (const Outcome saved = doc.Save(save); saved.failed()) {
             switch (saved.kind()) {
             case Failure::Kind::ChangedOnDisk:
-                fail(ExitFileError, game.path() + QStringLiteral(": another program changed the file since it "
+                fail(ExitFileError, doc.FileName() + QStringLiteral(": another program changed the file since it "
                                                                  "was read; nothing written (run the command again)"));
+            case Failure::Kind::Busy:
+                fail(ExitFileError, doc.FileName() + QStringLiteral(": ") + saved.text() +
+                                        QStringLiteral(" Nothing written (run the command again)."));
             case Failure::Kind::WriteBackup:
                 fail(ExitFileError, backup + QStringLiteral(": ") + saved.text().simplified() +
                                         QStringLiteral(" Nothing written (--no-backup saves without a backup)."));
             default:
-                fail(ExitFileError, game.path() + QStringLiteral(": ") + saved.text().simplified() +
+                fail(ExitFileError, doc.FileName() + QStringLiteral(": ") + saved.text().simplified() +
                                         QStringLiteral(" Nothing written."));
             }
         }
     } catch (const IoError& e) {
         // The new file is written beside the saved game and only then takes
         // its name, so mostly the saved game is as it was; tell which.
-        const std::optional<QByteArray> now = ReadWholeFile(game.path());
-        if (now && *now == asRead) fail(ExitFileError, e.message() + QStringLiteral("; %1 is unchanged").arg(game.path()));
+        const std::optional<QByteArray> now = ReadWholeFile(doc.FileName());
+        if (now && *now == asRead) fail(ExitFileError, e.message() + QStringLiteral("; %1 is unchanged").arg(doc.FileName()));
         fail(ExitFileError, e.message() + (save.backedUp ? QStringLiteral("; %1 holds the file as it was before").arg(backup)
                                                          : QString()));
     }
     if (!save.backedUp)
         console.warn(backup + QStringLiteral(": ") + save.backupFailure +
                      QStringLiteral(" Saved without a backup (--no-backup)."));
+    for (const QString& why : save.notKept)
+        console.warn(why + QStringLiteral(" Saved all the same."));
     if (options.json) {
-        printJson(console, game, options, changes, bytes, true, save.backedUp ? backup : QString());
+        printJson(console, doc, options, changes, bytes, true, save.backedUp ? backup : QString());
         return;
     }
-    console.out << "Saved " << game.path() << ": " << bytes << (bytes == 1 ? " byte" : " bytes") << " changed";
+    console.out << "Saved " << doc.FileName() << ": " << bytes << (bytes == 1 ? " byte" : " bytes") << " changed";
     if (save.backedUp) console.out << "; backup " << backup;
     console.out << ".\n";
 }

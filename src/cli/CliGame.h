@@ -1,14 +1,16 @@
 #pragma once
 // What every command of tarvik-cli does with files: reading a saved game
-// and the equipment catalogue through the editor's own readers, saving
-// through the editor's own save (backup included), and telling what an edit
-// changes.
+// into the editor's own document and the equipment catalogue through the
+// editor's own readers, saving through the document's save (backup
+// included), and telling what an edit changes from the document's change
+// rows.
 
 #include "model/EditDocument.h"
 #include "model/EquipList.h"
 #include "model/SavedGame.h"
 #include "model/TroupList.h"
 
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -50,19 +52,6 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
 // it against.
 QString NoEquipmentText();
 
-// An open saved game: the editor's edit document, which also remembers the
-// file as it was read, to tell what an edit changes.
-struct Game {
-    EditDocument doc;
-
-    QString path() const { return doc.FileName(); }
-    int scenario() const { return doc.Scenario(); }
-    int slotCount() const { return doc.Units().Count(); }
-    // The record of slot 1..413 as the document now holds it, and its update.
-    TroupRecord unit(int slot) const { return doc.Unit(qint16(slot)); }
-    void setUnit(int slot, const TroupRecord& rec) { doc.SetUnit(qint16(slot), rec); }
-};
-
 enum class Purpose { Read, Write };
 
 // Why a path that cannot be opened cannot be: "no such file", "too many
@@ -73,21 +62,31 @@ QString MissingFileReason(const QString& path);
 // cannot be read.
 QByteArray ReadFileOrFail(const QString& path);
 
-// Reads the saved game with the editor's reader. For Write the file must be
-// one the save can open for writing, checked before anything else. Fails the
-// command with a clear line otherwise.
-void LoadGame(const QString& path, Purpose purpose, Game& game);
+// Opens the saved game in `doc` with the editor's reader. For Write the file
+// must be one the save can open for writing, checked before anything else.
+// Fails the command with a clear line otherwise.
+void LoadGame(const QString& path, Purpose purpose, EditDocument& doc);
 
 // The slot named on the command line: a number 1..413 that holds a listed
 // unit. Fails with a usage error otherwise.
-int ListedSlot(const Game& game, const QString& text);
+int ListedSlot(const EditDocument& doc, const QString& text);
 // The same for a slot number from anywhere (an edits file).
-QString ListedSlotProblem(const Game& game, qint64 slot);
+QString ListedSlotProblem(const EditDocument& doc, qint64 slot);
 
-// Prints one line per changed unit and one per changed prestige value;
-// returns the number of bytes of the file that change.
-int ReportChanges(const Console& console, const Game& game, quint16 allied, quint16 axis,
-                  Equipment* equipment);
+// Prints one line per changed unit (units in slot order) and one per changed
+// prestige value, from the document's change rows. With an equipment file,
+// class and transport show their names too.
+void ReportChanges(const Console& console, const EditDocument& doc, Equipment* equipment);
+
+// What changed, one JSON object per change row in the document's order.
+QJsonArray ChangesJson(const EditDocument& doc, Equipment* equipment);
+
+// The version of every JSON text tarvik-cli prints, and the versions apply
+// reads. Raised when a key changes its meaning or goes; new keys keep it.
+inline constexpr int kJsonFormat = 2;
+
+// "allied" or "axis", as every JSON text spells a side.
+QString SideKey(Side side);
 
 // How a writing command ends.
 struct FinishOptions {
@@ -101,7 +100,7 @@ struct FinishOptions {
 // changed, a dry run, or a save through the editor's saving code (backup
 // first). A backup that cannot be made and a file changed by another
 // program since it was read fail the command with nothing written.
-void FinishEdit(const Console& console, Game& game, const FinishOptions& options);
+void FinishEdit(const Console& console, EditDocument& doc, const FinishOptions& options);
 
 QString SideName(int slot);
 // A unit name for a terminal: control characters shown as "?".

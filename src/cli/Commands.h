@@ -24,6 +24,11 @@ QList<OptionRule> DiffOptions();
 // After "unknown field": the nearest field name, or the list of them.
 QString FieldHint(const QString& name);
 
+// The help's lines of the settable fields with their limits (set), and of
+// the Max values the command line overrides (max), from the field table.
+QString SetFieldHelp();
+QString MaxValueHelp();
+
 void ShowCommand(const Console& console, const ParsedArgs& args);
 void SetCommand(const Console& console, const ParsedArgs& args);
 void PrestigeCommand(const Console& console, const ParsedArgs& args);

@@ -103,19 +103,19 @@ void SetCommand(const Console& console, const ParsedArgs& args)
         assignments.push_back({field, text, *value});
     }
 
-    Game game;
-    LoadGame(args.positional[0], Purpose::Write, game);
-    const int slot = ListedSlot(game, args.positional[1]);
+    EditDocument doc;
+    LoadGame(args.positional[0], Purpose::Write, doc);
+    const int slot = ListedSlot(doc, args.positional[1]);
     Equipment equipment;
     if (needsEquipment || args.has(kEquipment))
         LoadEquipment(console, args.value(kEquipment), needsEquipment, equipment);
 
-    game.doc.Equipment() = equipment.list;
+    doc.Equipment() = equipment.list;
     for (const Assignment& a : assignments) {
         // The editor's rules: the limits were checked above; class and
         // transport must be entries of the catalogue, and a new class brings
         // its movement.
-        if (const Outcome set = game.doc.SetField(qint16(slot), a.field->id, a.value); set.failed()) {
+        if (const Outcome set = doc.SetField(qint16(slot), a.field->id, a.value); set.failed()) {
             if (a.field->id == FieldId::Class || a.field->id == FieldId::Transport)
                 fail(ExitUsageError, QStringLiteral("%1 %2: %3 has no entry %2 (it has %4)")
                                          .arg(QLatin1String(a.field->name))
@@ -125,7 +125,7 @@ void SetCommand(const Console& console, const ParsedArgs& args)
             fail(ExitUsageError, set.text());
         }
     }
-    FinishEdit(console, game, finishOptions(args, &equipment));
+    FinishEdit(console, doc, finishOptions(args, &equipment));
 }
 
 // --- prestige ----------------------------------------------------------------
@@ -145,11 +145,11 @@ void PrestigeCommand(const Console& console, const ParsedArgs& args)
     const int alliedValue = allied ? numberOption(args, QStringLiteral("allied"), 0, 65535) : 0;
     const int axisValue = axis ? numberOption(args, QStringLiteral("axis"), 0, 65535) : 0;
 
-    Game game;
-    LoadGame(args.positional[0], Purpose::Write, game);
-    if (allied) game.doc.SetPrestige(Side::Allied, quint16(alliedValue));
-    if (axis) game.doc.SetPrestige(Side::Axis, quint16(axisValue));
-    FinishEdit(console, game, finishOptions(args));
+    EditDocument doc;
+    LoadGame(args.positional[0], Purpose::Write, doc);
+    if (allied) doc.SetPrestige(Side::Allied, quint16(alliedValue));
+    if (axis) doc.SetPrestige(Side::Axis, quint16(axisValue));
+    FinishEdit(console, doc, finishOptions(args));
 }
 
 // --- max ---------------------------------------------------------------------
@@ -164,28 +164,26 @@ QList<OptionRule> MaxOptions()
 }
 
 namespace {
-struct MaxLimit {
-    const char* key; // as the settings file names it
+// The Max values the command line can override: the option, the field whose
+// limits it has, the settings file's key and the value in MaxValues.
+struct MaxOverride {
+    const char* option;
     FieldId field;
-    int min;
-    int max;
+    const char* key;
+    qint16 MaxValues::*member;
 };
-const MaxLimit kMaxLimits[] = {
-    {"Exp", FieldId::Experience, 0, 599}, {"Str", FieldId::Strength, 0, 30}, {"Fuel", FieldId::Fuel, 0, 255},
-    {"Ammo", FieldId::Ammunition, 0, 255}, {"Ent", FieldId::Entrenchment, 0, 8},
+const MaxOverride kMaxOverrides[] = {
+    {"exp", FieldId::Experience, "Exp", &MaxValues::Exp}, {"str", FieldId::Strength, "Str", &MaxValues::Str},
+    {"fuel", FieldId::Fuel, "Fuel", &MaxValues::Fuel},     {"ammo", FieldId::Ammunition, "Ammo", &MaxValues::Ammo},
+    {"ent", FieldId::Entrenchment, "Ent", &MaxValues::Ent},
 };
 
-qint16 maxValueOf(const MaxValues& v, FieldId field)
+QString helpLine(const QString& left, const QString& text)
 {
-    switch (field) {
-    case FieldId::Experience: return v.Exp;
-    case FieldId::Strength: return v.Str;
-    case FieldId::Fuel: return v.Fuel;
-    case FieldId::Ammunition: return v.Ammo;
-    case FieldId::Entrenchment: return v.Ent;
-    default: return 0;
-    }
+    return QStringLiteral("  ") + left.leftJustified(20) + QStringLiteral("  ") + text + QLatin1Char('\n');
 }
+
+QString limitsText(const UnitField& f) { return QStringLiteral("%1 to %2").arg(f.min).arg(f.max); }
 
 QString describeMaxValues(const MaxValues& v)
 {
@@ -197,6 +195,47 @@ QString describeMaxValues(const MaxValues& v)
     return parts.join(QStringLiteral(", "));
 }
 } // namespace
+
+QString SetFieldHelp()
+{
+    QString text;
+    const std::vector<UnitField>& fields = UnitFields();
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const UnitField& f = fields[i];
+        if (!f.settable) continue;
+        QString name = QLatin1String(f.name);
+        if (f.alias) name += QStringLiteral(" (%1)").arg(QLatin1String(f.alias));
+        switch (f.id) {
+        case FieldId::Moved: text += helpLine(name, QStringLiteral("0/1, no/yes, false/true")); break;
+        case FieldId::Class:
+            text += helpLine(name, QStringLiteral("an equipment number; the unit's movement becomes the"));
+            text += helpLine(QString(), QStringLiteral("class's movement (MVT), as the editor's chooser does"));
+            break;
+        case FieldId::Transport: text += helpLine(name, QStringLiteral("an equipment number")); break;
+        default:
+            // Neighbours with the same limits share a line ("x, y").
+            while (i + 1 < fields.size() && fields[i + 1].settable && !fields[i + 1].alias && !f.alias &&
+                   fields[i + 1].min == f.min && fields[i + 1].max == f.max && fields[i + 1].id != FieldId::Moved) {
+                name += QStringLiteral(", ") + QLatin1String(fields[++i].name);
+            }
+            text += helpLine(name, limitsText(f));
+        }
+    }
+    return text;
+}
+
+QString MaxValueHelp()
+{
+    QString text;
+    for (const MaxOverride& o : kMaxOverrides) {
+        const UnitField& f = FieldOf(o.field);
+        const bool absolute = o.field == FieldId::Experience || o.field == FieldId::Strength;
+        text += helpLine(QStringLiteral("--%1 N").arg(QLatin1String(o.option)),
+                         QStringLiteral("%1, %2").arg(QLatin1String(f.name), limitsText(f)) +
+                             (absolute ? QStringLiteral(" (implies --absolute)") : QString()));
+    }
+    return text;
+}
 
 void MaxCommand(const Console& console, const ParsedArgs& args)
 {
@@ -225,22 +264,11 @@ void MaxCommand(const Console& console, const ParsedArgs& args)
     bool loadFailed = true;
     settings.ReadSettings(loadFailed);
     MaxValues values = settings.MaxValues;
-    const struct {
-        const char* option;
-        FieldId field;
-        qint16 MaxValues::*member;
-    } overrides[] = {
-        {"exp", FieldId::Experience, &MaxValues::Exp}, {"str", FieldId::Strength, &MaxValues::Str},
-        {"fuel", FieldId::Fuel, &MaxValues::Fuel},     {"ammo", FieldId::Ammunition, &MaxValues::Ammo},
-        {"ent", FieldId::Entrenchment, &MaxValues::Ent},
-    };
-    for (const auto& o : overrides) {
+    for (const MaxOverride& o : kMaxOverrides) {
         const QString name = QLatin1String(o.option);
         if (!args.has(name)) continue;
-        int min = 0, max = 0;
-        for (const MaxLimit& l : kMaxLimits)
-            if (l.field == o.field) min = l.min, max = l.max;
-        values.*o.member = qint16(numberOption(args, name, min, max));
+        const UnitField& f = FieldOf(o.field);
+        values.*o.member = qint16(numberOption(args, name, f.min, f.max));
     }
     if (args.has(QStringLiteral("moved"))) {
         const std::optional<bool> moved = ParseMoved(args.value(QStringLiteral("moved")));
@@ -251,46 +279,41 @@ void MaxCommand(const Console& console, const ParsedArgs& args)
     // Naming an experience or strength asks for them to be written.
     if (absolute || args.has(QStringLiteral("exp")) || args.has(QStringLiteral("str"))) values.Relative = false;
 
-    Game game;
-    LoadGame(args.positional[0], Purpose::Write, game);
-    const int slot = bySlot ? ListedSlot(game, args.value(QStringLiteral("slot"))) : 0;
+    EditDocument doc;
+    LoadGame(args.positional[0], Purpose::Write, doc);
+    const int slot = bySlot ? ListedSlot(doc, args.value(QStringLiteral("slot"))) : 0;
     if (!args.has(kJson)) console.out << "Max values: " << describeMaxValues(values) << '\n';
 
-    // Values that only a hand-edited settings file can hold.
-    QList<const MaxLimit*> outside;
-    for (const MaxLimit& l : kMaxLimits) {
-        if (values.Relative && (l.field == FieldId::Experience || l.field == FieldId::Strength)) continue;
-        const int v = maxValueOf(values, l.field);
-        if (v < l.min || v > l.max) outside << &l;
-    }
-
     if (bySlot) {
-        TroupRecord rec = game.unit(slot);
+        TroupRecord rec = doc.Unit(qint16(slot));
         std::vector<FieldOffer> refused;
         MaxUnitFields(rec, values, &refused);
-        for (const FieldOffer& r : refused) {
-            QString what;
-            for (const UnitField& f : UnitFields())
-                if (f.id == r.field) what = QLatin1String(f.name);
+        for (const FieldOffer& r : refused)
             console.warn(QStringLiteral("%1 %2 is outside the field's limits; the unit keeps its %1, as in the editor")
-                             .arg(what).arg(r.value));
-        }
-        game.setUnit(slot, rec);
+                             .arg(QLatin1String(FieldOf(r.field).name))
+                             .arg(r.value));
+        doc.SetUnit(qint16(slot), rec);
     } else {
-        for (const MaxLimit* l : outside)
-            console.warn(QStringLiteral("the settings' %1=%2 lies outside %3 to %4; Max all stores its low 8 bits, as in the editor")
-                             .arg(QLatin1String(l->key))
-                             .arg(maxValueOf(values, l->field))
-                             .arg(l->min)
-                             .arg(l->max));
-        for (int slot = 1; slot <= game.slotCount(); ++slot) {
-            TroupRecord rec = game.unit(slot);
-            if (SideOfSlot(slot) != *side || !IsListed(rec)) continue;
-            MaxUnitRecord(rec, values);
-            game.setUnit(slot, rec);
+        // Values that only a hand-edited settings file can hold.
+        for (const MaxOverride& o : kMaxOverrides) {
+            if (values.Relative && (o.field == FieldId::Experience || o.field == FieldId::Strength)) continue;
+            const UnitField& f = FieldOf(o.field);
+            const int v = values.*o.member;
+            if (v < f.min || v > f.max)
+                console.warn(
+                    QStringLiteral("the settings' %1=%2 lies outside %3 to %4; Max all stores its low 8 bits, as in the editor")
+                        .arg(QLatin1String(o.key))
+                        .arg(v)
+                        .arg(f.min)
+                        .arg(f.max));
         }
+        // Max all of the editor's document, on every listed unit of the side.
+        std::vector<qint16> unitSlots;
+        for (qint16 s = 1; s <= doc.Units().Count(); ++s)
+            if (SideOfSlot(s) == *side && IsListed(doc.Unit(s))) unitSlots.push_back(s);
+        doc.MaxAll(unitSlots, values);
     }
-    FinishEdit(console, game, finishOptions(args));
+    FinishEdit(console, doc, finishOptions(args));
 }
 
 } // namespace tarvik::cli

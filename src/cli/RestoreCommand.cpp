@@ -6,7 +6,9 @@
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "core/GameFile.h"
+#include "core/NativePath.h"
 #include "model/BackupGenerations.h"
+#include "model/ChangeRows.h"
 #include "model/SaveGame.h"
 
 #include <QDateTime>
@@ -30,16 +32,9 @@ QList<OptionRule> RestoreOptions()
 }
 
 namespace {
-int bytesDiffer(const QByteArray& a, const QByteArray& b)
+void printJson(const Console& console, QJsonObject root)
 {
-    int n = int(qAbs(a.size() - b.size()));
-    for (qsizetype i = 0; i < qMin(a.size(), b.size()); ++i)
-        if (a[i] != b[i]) ++n;
-    return n;
-}
-
-void printJson(const Console& console, const QJsonObject& root)
-{
+    root.insert(QStringLiteral("format"), kJsonFormat);
     console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
@@ -55,38 +50,45 @@ QString differText(int n)
 void listBackups(const Console& console, const QString& path, bool json)
 {
     const QByteArray present = ReadFileOrFail(path);
-    BackupGenerations store;
     QJsonArray rows;
-    auto row = [&](const QString& kind, int number, const QString& file, const QDateTime& time,
-                   const QByteArray& bytes) {
-        const int scenario = ScenarioOfBytes(bytes);
-        const int differ = UnitsThatDiffer(bytes, present);
+    const std::vector<BackupSource> sources = BackupSources(BackupGenerations(), path, present);
+    bool any = false;
+    for (const BackupSource& source : sources) {
+        // Whatever can be read is listed; what cannot is told and left out.
+        if (!source.readable) {
+            if (source.generation == 0)
+                console.warn(source.file + QStringLiteral(": cannot be read") +
+                             (source.error.isEmpty() ? QString() : QStringLiteral(": ") + source.error));
+            else
+                console.warn(QStringLiteral("generation %1 (%2) cannot be read").arg(source.generation).arg(source.file));
+            continue;
+        }
+        any = true;
+        const QString kind = source.generation > 0 ? QStringLiteral("generation") : QStringLiteral("backup");
         if (json) {
             QJsonObject o{{QStringLiteral("kind"), kind},
-                          {QStringLiteral("file"), file},
-                          {QStringLiteral("time"), time.toUTC().toString(Qt::ISODate)},
-                          {QStringLiteral("scenario"), scenario >= 0 ? QJsonValue(scenario) : QJsonValue()},
-                          {QStringLiteral("size"), double(bytes.size())},
-                          {QStringLiteral("unitsDiffer"), differ >= 0 ? QJsonValue(differ) : QJsonValue()}};
-            if (number > 0) o.insert(QStringLiteral("number"), number);
+                          {QStringLiteral("file"), source.file},
+                          {QStringLiteral("time"), source.time.toUTC().toString(Qt::ISODate)},
+                          {QStringLiteral("scenario"), source.scenario >= 0 ? QJsonValue(source.scenario) : QJsonValue()},
+                          {QStringLiteral("size"), double(source.bytes.size())},
+                          {QStringLiteral("units_differ"),
+                           source.unitsDiffer >= 0 ? QJsonValue(source.unitsDiffer) : QJsonValue()}};
+            if (source.generation > 0) o.insert(QStringLiteral("number"), source.generation);
             rows.append(o);
-            return;
+            continue;
         }
-        QStringList parts{number > 0 ? QStringLiteral("generation %1").arg(number) : QStringLiteral("backup"),
-                          localTime(time)};
-        if (number == 0) parts << file;
-        parts << (scenario >= 0 ? QStringLiteral("scenario %1").arg(scenario) : QStringLiteral("no saved game"))
-              << QStringLiteral("%1 bytes").arg(bytes.size()) << differText(differ);
+        QStringList parts{source.generation > 0 ? QStringLiteral("generation %1").arg(source.generation)
+                                                : QStringLiteral("backup"),
+                          localTime(source.time)};
+        if (source.generation == 0) parts << source.file;
+        parts << (source.scenario >= 0 ? QStringLiteral("scenario %1").arg(source.scenario)
+                                       : QStringLiteral("no saved game"))
+              << QStringLiteral("%1 bytes").arg(source.bytes.size()) << differText(source.unitsDiffer);
         console.out << parts.join(QStringLiteral("  ")) << '\n';
-    };
-    const QString vdb = BackupName(path);
-    if (QFileInfo(vdb).isFile()) row(QStringLiteral("backup"), 0, vdb, QFileInfo(vdb).lastModified(), ReadFileOrFail(vdb));
-    for (const Generation& g : store.List(path))
-        if (const std::optional<QByteArray> bytes = store.Read(g))
-            row(QStringLiteral("generation"), g.number, g.file, g.time, *bytes);
+    }
     if (json) {
         printJson(console, QJsonObject{{QStringLiteral("file"), path}, {QStringLiteral("backups"), rows}});
-    } else if (!QFileInfo(vdb).isFile() && store.List(path).empty()) {
+    } else if (!any) {
         console.out << "No backups of " << path << " (a save makes them).\n";
     }
 }
@@ -106,9 +108,9 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     if (list && args.has(QStringLiteral("dry-run")))
         fail(ExitUsageError, QStringLiteral("restore: --list writes nothing; --dry-run is not for it"));
 
-    const QFileInfo info(path);
-    if (!info.exists()) fail(ExitFileError, path + QStringLiteral(": no such file"));
-    if (!info.isFile()) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
+    // By the name's own bytes, which need not be UTF-8.
+    if (const QString reason = MissingFileReason(path); !reason.isEmpty()) fail(ExitFileError, path + QStringLiteral(": ") + reason);
+    if (!StatPath(path).isFile) fail(ExitFileError, path + QStringLiteral(": not a saved game (not a file)"));
     if (list) {
         listBackups(console, path, json);
         return;
@@ -138,13 +140,13 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
             fail(ExitFileError, path + QStringLiteral(": the file is read-only (") + opened.text() +
                                     QStringLiteral("); nothing restored"));
     }
-    if (!QFileInfo::exists(source)) {
+    if (!StatPath(source).ok) {
         if (undo) fail(ExitFileError, kept + QStringLiteral(": no such file; there is no restore to undo"));
         fail(ExitFileError, source + QStringLiteral(": no such file; there is no backup to restore (a save makes it)"));
     }
 
     // Only a saved game the editor can read is put back.
-    Game from;
+    EditDocument from;
     try {
         LoadGame(source, Purpose::Read, from);
     } catch (const CliError& e) {
@@ -153,19 +155,22 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     }
     const QByteArray restored = ReadFileOrFail(source);
     const QByteArray present = ReadFileOrFail(path);
-    // A backup name can be shared by two saved games (save1.sav and
-    // save1.SAV): one of another scenario or size is not this file's.
-    if (const Outcome fits = BackupFits(present, restored); fits.failed())
+    // A backup name can be shared by two saved games (GAME01.SAV and
+    // GAME01.OLD): the backup file is put back only onto the file it was
+    // made of; a generation or the kept file only when it fits.
+    const bool backupFile = !undo && !byGeneration;
+    if (const Outcome fits = backupFile ? BackupFileFits(store, path, present, source, restored) : BackupFits(present, restored);
+        fits.failed())
         fail(ExitFileError, QStringLiteral("%1: not a backup of %2 (%3); nothing restored").arg(sourceName, path, fits.text()));
 
     QJsonObject report{{QStringLiteral("file"), path},
                        {QStringLiteral("source"), byGeneration ? sourceName : source},
-                       {QStringLiteral("dryRun"), args.has(QStringLiteral("dry-run"))},
+                       {QStringLiteral("dry_run"), args.has(QStringLiteral("dry-run"))},
                        {QStringLiteral("written"), false}};
     if (restored == present) {
         if (json) {
             report.insert(QStringLiteral("changes"), QJsonArray());
-            report.insert(QStringLiteral("bytesChanged"), 0);
+            report.insert(QStringLiteral("bytes"), 0);
             printJson(console, report);
         } else {
             console.out << "Nothing to restore: " << path << " already equals " << sourceName << "; not written.\n";
@@ -175,41 +180,27 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
 
     // What changes, unit by unit, when the present file is a saved game of
     // the same scenario; otherwise it is simply replaced whole.
-    Game now;
+    EditDocument now;
     bool comparable = false;
     try {
         LoadGame(path, Purpose::Read, now);
-        comparable = now.scenario() == from.scenario();
+        comparable = now.Scenario() == from.Scenario();
     } catch (const CliError&) {
     }
     QJsonArray changes;
     if (comparable) {
-        for (int slot = 1; slot <= now.slotCount(); ++slot) now.setUnit(slot, from.unit(slot));
-        now.doc.SetPrestige(Side::Allied, from.doc.Prestige(Side::Allied));
-        now.doc.SetPrestige(Side::Axis, from.doc.Prestige(Side::Axis));
-        if (json) {
-            for (const Change& c : now.doc.Changes()) {
-                QJsonObject o{{QStringLiteral("side"), c.side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis")},
-                              {QStringLiteral("field"), c.field ? QString::fromLatin1(FieldOf(*c.field).name)
-                                                                : QStringLiteral("prestige")},
-                              {QStringLiteral("old"), c.before},
-                              {QStringLiteral("new"), c.after}};
-                if (c.field) {
-                    o.insert(QStringLiteral("slot"), c.slot);
-                    o.insert(QStringLiteral("name"), PrintableName(now.unit(c.slot).Name()));
-                }
-                changes.append(o);
-            }
-        } else {
-            ReportChanges(console, now, from.doc.Prestige(Side::Allied), from.doc.Prestige(Side::Axis), nullptr);
-        }
+        for (qint16 slot = 1; slot <= now.Units().Count(); ++slot) now.SetUnit(slot, from.Unit(slot));
+        now.SetPrestige(Side::Allied, from.Prestige(Side::Allied));
+        now.SetPrestige(Side::Axis, from.Prestige(Side::Axis));
+        if (json) changes = ChangesJson(now, nullptr);
+        else ReportChanges(console, now, nullptr);
     } else if (!json) {
         console.out << path << " is not a saved game of the same scenario; it is replaced whole.\n";
     }
     report.insert(QStringLiteral("changes"), changes);
-    report.insert(QStringLiteral("replacedWhole"), !comparable);
-    const int bytes = bytesDiffer(present, restored);
-    report.insert(QStringLiteral("bytesChanged"), bytes);
+    report.insert(QStringLiteral("replaced_whole"), !comparable);
+    const int bytes = BytesThatDiffer(present, restored);
+    report.insert(QStringLiteral("bytes"), bytes);
     if (args.has(QStringLiteral("dry-run"))) {
         if (json)
             printJson(console, report);

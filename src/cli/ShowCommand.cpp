@@ -22,15 +22,15 @@ QJsonObject equipmentJson(Equipment& equipment, int no)
                        {QStringLiteral("name"), name.isEmpty() ? QJsonValue() : QJsonValue(name)}};
 }
 
-void showJson(const Console& console, const Game& game, Equipment& equipment)
+void showJson(const Console& console, const EditDocument& doc, Equipment& equipment)
 {
     QJsonArray units;
-    for (int slot = 1; slot <= game.slotCount(); ++slot) {
-        const TroupRecord rec = game.unit(slot);
+    for (int slot = 1; slot <= doc.Units().Count(); ++slot) {
+        const TroupRecord rec = doc.Unit(qint16(slot));
         if (!IsListed(rec)) continue;
         units.append(QJsonObject{
             {QStringLiteral("slot"), slot},
-            {QStringLiteral("side"), SideName(slot).toLower()},
+            {QStringLiteral("side"), SideKey(SideOfSlot(slot))},
             {QStringLiteral("name"), rec.Name()},
             {QStringLiteral("alive"), IsAlive(rec)},
             {QStringLiteral("class"), equipmentJson(equipment, rec.UnitClass())},
@@ -47,20 +47,19 @@ void showJson(const Console& console, const Game& game, Equipment& equipment)
         });
     }
     const QJsonObject root{
-        // Raised when a key changes its meaning or goes; new keys keep it.
-        {QStringLiteral("format"), 1},
-        {QStringLiteral("file"), game.path()},
-        {QStringLiteral("scenario"), QJsonObject{{QStringLiteral("number"), game.scenario()},
-                                                 {QStringLiteral("name"), ScenarioName(game.scenario())}}},
-        {QStringLiteral("prestige"), QJsonObject{{QStringLiteral("allied"), game.doc.Prestige(Side::Allied)},
-                                                 {QStringLiteral("axis"), game.doc.Prestige(Side::Axis)}}},
+        {QStringLiteral("format"), kJsonFormat},
+        {QStringLiteral("file"), doc.FileName()},
+        {QStringLiteral("scenario"), QJsonObject{{QStringLiteral("number"), doc.Scenario()},
+                                                 {QStringLiteral("name"), ScenarioName(doc.Scenario())}}},
+        {QStringLiteral("prestige"), QJsonObject{{QStringLiteral("allied"), doc.Prestige(Side::Allied)},
+                                                 {QStringLiteral("axis"), doc.Prestige(Side::Axis)}}},
         {QStringLiteral("equipment"), equipment.known() ? QJsonValue(equipment.path) : QJsonValue()},
         {QStringLiteral("units"), units},
     };
     console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
 }
 
-void showTable(const Console& console, const Game& game, Equipment& equipment)
+void showTable(const Console& console, const EditDocument& doc, Equipment& equipment)
 {
     struct Column {
         QString title;
@@ -74,8 +73,8 @@ void showTable(const Console& console, const Game& game, Equipment& equipment)
         {QStringLiteral("Y"), true},     {QStringLiteral("Moved"), false},    {QStringLiteral("Mvt"), true},
     };
     QList<QStringList> rows;
-    for (int slot = 1; slot <= game.slotCount(); ++slot) {
-        const TroupRecord rec = game.unit(slot);
+    for (int slot = 1; slot <= doc.Units().Count(); ++slot) {
+        const TroupRecord rec = doc.Unit(qint16(slot));
         if (!IsListed(rec)) continue;
         rows << QStringList{QString::number(slot),
                             SideName(slot),
@@ -95,9 +94,9 @@ void showTable(const Console& console, const Game& game, Equipment& equipment)
     }
 
     QTextStream& out = console.out;
-    out << "File:      " << game.path() << '\n';
-    out << "Scenario:  " << game.scenario() << ' ' << ScenarioName(game.scenario()) << '\n';
-    out << "Prestige:  Allied " << game.doc.Prestige(Side::Allied) << ", Axis " << game.doc.Prestige(Side::Axis) << '\n';
+    out << "File:      " << doc.FileName() << '\n';
+    out << "Scenario:  " << doc.Scenario() << ' ' << ScenarioName(doc.Scenario()) << '\n';
+    out << "Prestige:  Allied " << doc.Prestige(Side::Allied) << ", Axis " << doc.Prestige(Side::Axis) << '\n';
     out << "Equipment: "
         << (equipment.known() ? equipment.path : QStringLiteral("none (numbers only; --equipment PATH adds names)"))
         << '\n';
@@ -131,12 +130,12 @@ void ShowCommand(const Console& console, const ParsedArgs& args)
 {
     if (args.positional.size() != 1)
         fail(ExitUsageError, QStringLiteral("give one saved game: tarvik-cli show SAVE [--json]"));
-    Game game;
-    LoadGame(args.positional[0], Purpose::Read, game);
+    EditDocument doc;
+    LoadGame(args.positional[0], Purpose::Read, doc);
     Equipment equipment;
     LoadEquipment(console, args.value(QStringLiteral("equipment")), false, equipment);
-    if (args.has(QStringLiteral("json"))) showJson(console, game, equipment);
-    else showTable(console, game, equipment);
+    if (args.has(QStringLiteral("json"))) showJson(console, doc, equipment);
+    else showTable(console, doc, equipment);
 }
 
 } // namespace tarvik::cli

@@ -39,15 +39,15 @@ QJsonObject equipmentJson(const EquipmentIndex& index, bool known, int no)
 }
 
 // The units as show --json gives them, so that apply takes them back.
-QByteArray unitsJson(const Game& game, const Equipment& equipment)
+QByteArray unitsJson(const EditDocument& doc, const Equipment& equipment)
 {
-    const EquipmentIndex index(game.doc.Equipment());
+    const EquipmentIndex index(doc.Equipment());
     QJsonArray units;
-    for (const qint16 slot : ListedSlots(game.doc)) {
-        const TroupRecord rec = game.unit(slot);
+    for (const qint16 slot : ListedSlots(doc)) {
+        const TroupRecord rec = doc.Unit(slot);
         units.append(QJsonObject{
             {QStringLiteral("slot"), slot},
-            {QStringLiteral("side"), SideText(slot).toLower()},
+            {QStringLiteral("side"), SideKey(SideOfSlot(slot))},
             {QStringLiteral("name"), rec.Name()},
             {QStringLiteral("alive"), IsAlive(rec)},
             {QStringLiteral("class"), equipmentJson(index, equipment.known(), rec.UnitClass())},
@@ -64,8 +64,8 @@ QByteArray unitsJson(const Game& game, const Equipment& equipment)
         });
     }
     const QJsonObject root{
-        {QStringLiteral("format"), 1},
-        {QStringLiteral("file"), game.path()},
+        {QStringLiteral("format"), kJsonFormat},
+        {QStringLiteral("file"), doc.FileName()},
         {QStringLiteral("equipment"), equipment.known() ? QJsonValue(equipment.path) : QJsonValue()},
         {QStringLiteral("units"), units},
     };
@@ -97,12 +97,12 @@ void ExportCommand(const Console& console, const ParsedArgs& args)
         fail(ExitUsageError, QStringLiteral("give one saved game: tarvik-cli export SAVE [--csv|--json] [-o FILE]"));
     if (args.has(QStringLiteral("csv")) && args.has(QStringLiteral("json")))
         fail(ExitUsageError, QStringLiteral("give --csv or --json, not both"));
-    Game game;
-    LoadGame(args.positional[0], Purpose::Read, game);
+    EditDocument doc;
+    LoadGame(args.positional[0], Purpose::Read, doc);
     Equipment equipment;
     LoadEquipment(console, args.value(kEquipment), false, equipment);
-    game.doc.Equipment() = equipment.list;
-    const QByteArray bytes = args.has(QStringLiteral("json")) ? unitsJson(game, equipment) : ExportCsv(game.doc);
+    doc.Equipment() = equipment.list;
+    const QByteArray bytes = args.has(QStringLiteral("json")) ? unitsJson(doc, equipment) : ExportCsv(doc);
 
     if (!args.has(QStringLiteral("output"))) {
         console.out << QString::fromUtf8(bytes);
@@ -124,19 +124,19 @@ void ImportCommand(const Console& console, const ParsedArgs& args)
         fail(ExitUsageError, QStringLiteral("give a saved game and a CSV file (- for standard input): "
                                             "tarvik-cli import SAVE FILE.csv|-"));
     const QString name = args.positional[1];
-    Game game;
-    LoadGame(args.positional[0], Purpose::Write, game);
+    EditDocument doc;
+    LoadGame(args.positional[0], Purpose::Write, doc);
     const QByteArray csv = readInput(console, name);
     Equipment equipment;
     LoadEquipment(console, args.value(kEquipment), false, equipment);
-    game.doc.Equipment() = equipment.list;
+    doc.Equipment() = equipment.list;
 
     UnitPlan plan;
-    if (const Outcome planned = PlanImport(game.doc, csv, plan); planned.failed())
+    if (const Outcome planned = PlanImport(doc, csv, plan); planned.failed())
         refuse((name == QLatin1String("-") ? QStringLiteral("standard input") : name) + QStringLiteral(": ") +
                planned.text() + QStringLiteral("; nothing written"));
-    ApplyPlan(game.doc, plan);
-    FinishEdit(console, game, finishOptions(args, &equipment));
+    ApplyPlan(doc, plan);
+    FinishEdit(console, doc, finishOptions(args, &equipment));
 }
 
 // --- batch -------------------------------------------------------------------
@@ -162,21 +162,21 @@ void BatchCommand(const Console& console, const ParsedArgs& args)
         needsEquipment = needsEquipment || s.field == FieldId::Class || s.field == FieldId::Transport ||
                          s.kind == BatchSetting::Kind::Cap;
 
-    Game game;
-    LoadGame(args.positional[0], Purpose::Write, game);
+    EditDocument doc;
+    LoadGame(args.positional[0], Purpose::Write, doc);
     Equipment equipment;
     if (needsEquipment || args.has(kEquipment)) LoadEquipment(console, args.value(kEquipment), needsEquipment, equipment);
-    game.doc.Equipment() = equipment.list;
+    doc.Equipment() = equipment.list;
 
-    const std::vector<qint16> matching = MatchingSlots(game.doc, filter);
+    const std::vector<qint16> matching = MatchingSlots(doc, filter);
     UnitPlan plan;
-    if (const Outcome planned = PlanBatch(game.doc, matching, settings, plan); planned.failed())
+    if (const Outcome planned = PlanBatch(doc, matching, settings, plan); planned.failed())
         refuse(planned.text() + QStringLiteral("; nothing written"));
     if (!args.has(QStringLiteral("json")))
         console.out << matching.size() << (matching.size() == 1 ? " unit matches" : " units match") << ", "
                     << plan.units.size() << " would change.\n";
-    ApplyPlan(game.doc, plan);
-    FinishEdit(console, game, finishOptions(args, &equipment));
+    ApplyPlan(doc, plan);
+    FinishEdit(console, doc, finishOptions(args, &equipment));
 }
 
 } // namespace tarvik::cli

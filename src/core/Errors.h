@@ -53,6 +53,7 @@ struct Failure {
         WriteGeneration, // an earlier state of a saved game could not be kept
         BackupMismatch,  // a backup does not fit the saved game it would replace
         InvalidValue,  // a value the editor refuses (out of range, not in the catalogue)
+        Busy,          // another program is saving in the folder; nothing was written
     };
     Kind kind = Kind::ReadFile;
     QString text;

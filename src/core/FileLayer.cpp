@@ -29,7 +29,7 @@ FileLayer* installed = nullptr;
 
 FileLayer::~FileLayer() = default;
 
-bool FileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& error)
+bool FileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& error, const OpenAt& at)
 {
 #ifndef Q_OS_WIN
     // Opened by the file's native name (NativePath), so that a name that is
@@ -44,7 +44,9 @@ bool FileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& error)
         if (mode & QIODevice::Truncate) flags |= O_TRUNC;
         if (mode & QIODevice::Append) flags |= O_APPEND;
     }
-    const int fd = ::open(NativeFromPath(file.fileName()).constData(), flags, 0666);
+    const QByteArray name = NativeFromPath(at.folder >= 0 ? at.name : file.fileName());
+    const int fd = at.folder >= 0 ? ::openat(at.folder, name.constData(), flags | O_NOFOLLOW, 0666)
+                                  : ::open(name.constData(), flags, 0666);
     if (fd < 0) {
         error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -62,6 +64,7 @@ bool FileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& error)
     ::close(fd);
     return false;
 #else
+    Q_UNUSED(at);
     if (file.open(mode)) return true;
     error = file.errorString();
     return false;

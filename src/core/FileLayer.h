@@ -12,13 +12,22 @@ class QFile;
 
 namespace tarvik {
 
+// Where a file is opened: by its path as it stands, or by a name inside a
+// folder held open (its handle), with no link followed at that name.
+struct OpenAt {
+    int folder = -1; // -1: the file's name is a path
+    // The name inside the folder. The QFile then carries no name, since Qt
+    // reads some names (":x") as its own resources.
+    QString name;
+};
+
 class FileLayer {
 public:
     virtual ~FileLayer();
 
     // Opens file in the given mode. False when refused; error then holds
     // the system's text.
-    virtual bool open(QFile& file, QIODevice::OpenMode mode, QString& error);
+    virtual bool open(QFile& file, QIODevice::OpenMode mode, QString& error, const OpenAt& at);
     // Reads up to n bytes: the count read (0 at the end), or -1 with error
     // set.
     virtual qint64 read(QFile& file, char* data, qint64 n, QString& error);

@@ -2,6 +2,7 @@
 
 #include "core/FileLayer.h"
 #include "core/NativePath.h"
+#include "core/OpenFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #ifdef Q_OS_WIN
 #include <io.h>
 #else
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -23,7 +25,7 @@ GameFile::~GameFile() { close(); }
 Outcome GameFile::take(std::unique_ptr<QFile> file, QIODevice::OpenMode mode, const QString& path)
 {
     QString error;
-    if (!FileLayer::active().open(*file, mode, error)) return Outcome(Failure::Kind::OpenFile, error);
+    if (!FileLayer::active().open(*file, mode, error, {})) return Outcome(Failure::Kind::OpenFile, error);
     file_ = std::move(file);
     path_ = path;
     return {};
@@ -53,6 +55,81 @@ Outcome GameFile::createNew(const QString& path)
     close();
     return take(std::make_unique<QFile>(path), QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
                 path);
+}
+
+Outcome GameFile::openExistingIn(const OpenFolder& folder, const QString& name, Access access)
+{
+    close();
+    if (!folder.isOpen()) return Outcome(Failure::Kind::OpenFile, folder.error());
+    const NativeStat info = folder.stat(name);
+    if (name.isEmpty() || !info.ok) return Outcome(Failure::Kind::OpenFile, QStringLiteral("No such file or directory"));
+    if (!info.isFile)
+        return Outcome(Failure::Kind::OpenFile, info.isLink ? QStringLiteral("A symbolic link") : QStringLiteral("Not a regular file"));
+    const Outcome opened = takeIn(folder, name,
+                                  QIODevice::ExistingOnly | QIODevice::Unbuffered |
+                                      (access == Access::ReadWrite ? QIODevice::ReadWrite : QIODevice::ReadOnly));
+    if (opened.failed()) return opened;
+    // The name may have been swapped between the look and the open.
+    if (!stat().isFile) {
+        close();
+        return Outcome(Failure::Kind::OpenFile, QStringLiteral("Not a regular file"));
+    }
+    return {};
+}
+
+Outcome GameFile::createNewIn(const OpenFolder& folder, const QString& name)
+{
+    close();
+    if (!folder.isOpen()) return Outcome(Failure::Kind::OpenFile, folder.error());
+    return takeIn(folder, name, QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered);
+}
+
+Outcome GameFile::takeIn(const OpenFolder& folder, const QString& name, QIODevice::OpenMode mode)
+{
+#ifndef Q_OS_WIN
+    // By the name inside the folder; the QFile carries no name, since Qt
+    // reads some names (":x") as its own resources.
+    QString error;
+    auto file = std::make_unique<QFile>();
+    if (!FileLayer::active().open(*file, mode, error, OpenAt{folder.handle(), name}))
+        return Outcome(Failure::Kind::OpenFile, error);
+    file_ = std::move(file);
+    path_ = folder.pathOf(name);
+    return {};
+#else
+    return take(std::make_unique<QFile>(folder.pathOf(name)), mode, folder.pathOf(name));
+#endif
+}
+
+NativeStat GameFile::stat() const
+{
+    NativeStat s;
+    if (!file_) return s;
+#ifndef Q_OS_WIN
+    struct stat st {};
+    if (::fstat(file_->handle(), &st) != 0) {
+        s.error = errno;
+        return s;
+    }
+    s.ok = true;
+    s.isFile = S_ISREG(st.st_mode);
+    s.isDir = S_ISDIR(st.st_mode);
+    s.mode = unsigned(st.st_mode);
+    s.size = qint64(st.st_size);
+    s.links = qint64(st.st_nlink);
+    s.modified = qint64(st.st_mtime);
+    s.owner = unsigned(st.st_uid);
+    s.group = unsigned(st.st_gid);
+#else
+    s = StatPath(path_);
+#endif
+    return s;
+}
+
+void GameFile::truncate(qint64 size)
+{
+    if (!file_) throw IoError(QStringLiteral("I/O error: file not open"));
+    if (!file_->resize(size)) fail(QStringLiteral("writing"), file_->errorString());
 }
 
 int GameFile::handle() const { return file_ ? file_->handle() : -1; }

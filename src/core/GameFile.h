@@ -17,6 +17,9 @@ class QFile;
 
 namespace tarvik {
 
+class OpenFolder;
+struct NativeStat;
+
 class GameFile {
 public:
     enum class Access { ReadOnly, ReadWrite };
@@ -35,6 +38,14 @@ public:
     // Creates a new file for writing; fails when the name exists in any
     // form (a file, a folder, a symbolic link, dangling or not).
     Outcome createNew(const QString& path);
+    // The same two by a name inside a folder held open: a symbolic link at
+    // that name is never followed.
+    Outcome openExistingIn(const OpenFolder& folder, const QString& name, Access access = Access::ReadWrite);
+    Outcome createNewIn(const OpenFolder& folder, const QString& name);
+    // The open file's own facts (its size, its hard links).
+    NativeStat stat() const;
+    // Cuts the open file to `size` bytes.
+    void truncate(qint64 size);
     // The system's handle of the open file, -1 when none.
     int handle() const;
 
@@ -53,6 +64,7 @@ public:
     QString path() const;
 
 private:
+    Outcome takeIn(const OpenFolder& folder, const QString& name, QIODevice::OpenMode mode);
     [[noreturn]] void fail(const QString& what, const QString& reason) const;
     Outcome take(std::unique_ptr<QFile> file, QIODevice::OpenMode mode, const QString& path);
     std::unique_ptr<QFile> file_;

@@ -1,6 +1,7 @@
 #include "core/NativePath.h"
 
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -120,6 +121,10 @@ NativeStat StatPath(const QString& path)
     s.isDir = S_ISDIR(st.st_mode);
     s.mode = unsigned(st.st_mode);
     s.size = qint64(st.st_size);
+    s.links = qint64(st.st_nlink);
+    s.modified = qint64(st.st_mtime);
+    s.owner = unsigned(st.st_uid);
+    s.group = unsigned(st.st_gid);
     return s;
 }
 
@@ -144,6 +149,7 @@ NativeStat StatPath(const QString& path)
     s.isDir = info.isDir();
     s.isLink = info.isSymLink();
     s.size = info.size();
+    s.modified = info.lastModified().toSecsSinceEpoch();
     return s;
 }
 

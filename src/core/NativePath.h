@@ -28,6 +28,10 @@ struct NativeStat {
     bool isLink = false; // from lstat: the name itself is a symbolic link
     unsigned mode = 0;
     qint64 size = 0;
+    qint64 links = 1;    // hard links to the file
+    qint64 modified = 0; // seconds since the epoch
+    unsigned owner = 0;  // the owning user
+    unsigned group = 0;  // and group
 };
 NativeStat StatPath(const QString& path);
 

@@ -3,11 +3,14 @@
 #include "core/Errors.h"
 #include "core/GameFile.h"
 #include "core/NativePath.h"
+#include "core/OpenFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QThread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,60 +27,70 @@ namespace tarvik {
 
 namespace {
 
-std::filesystem::path fsPath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(NativeFromPath(path).toStdString());
-#endif
-}
-
-// The folder part and the name part of a path, split at its last "/" by
-// the text alone (QFileInfo would take the name through Qt's own conversion,
-// which changes bytes that are not UTF-8).
-qsizetype lastSlash(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-#else
-    return path.lastIndexOf(QLatin1Char('/'));
-#endif
-}
-
-QString folderOf(const QString& path)
-{
-    const qsizetype cut = lastSlash(path);
-    if (cut < 0) return QStringLiteral(".");
-    return cut == 0 ? QStringLiteral("/") : path.left(cut);
-}
-
-// A name beside `target` that nobody is expected to use: hidden, with a
+// A name beside `name` that nobody is expected to use: hidden, with a
 // random part, so that a name planted in advance cannot be guessed.
-QString freshName(const QString& target)
+// RemoveStaleTemporaries knows this form.
+QString freshName(const QString& name)
 {
-    const qsizetype cut = lastSlash(target);
-    const QString folder = cut < 0 ? QString() : target.left(cut + 1);
-    return folder + QLatin1Char('.') + target.mid(cut + 1) + QLatin1Char('.') +
+    return QLatin1Char('.') + name + QLatin1Char('.') +
            QString::number(QRandomGenerator::system()->generate64(), 36) + QStringLiteral(".tmp");
 }
 
-void copyPermissions(GameFile& file, const QString& from)
+// The new file takes the permission bits and, where the process may, the
+// owner of the file it replaces.
+void copyPermissions(GameFile& file, const NativeStat& model)
 {
 #ifndef Q_OS_WIN
-    struct stat st {};
-    if (::stat(NativeFromPath(from).constData(), &st) != 0) return;
     // The owner first: changing it may clear set-id bits, which the mode
     // then puts back where the process may.
-    if (::fchown(file.handle(), st.st_uid, st.st_gid) != 0) {
+    if (::fchown(file.handle(), uid_t(model.owner), gid_t(model.group)) != 0) {
         // Only the owner or root may hand a file to another user; the new
         // file stays the process's own then.
     }
-    if (::fchmod(file.handle(), st.st_mode & 07777) != 0)
+    if (::fchmod(file.handle(), mode_t(model.mode & 07777)) != 0)
         throw IoError(QStringLiteral("I/O error writing %1: cannot set its permissions").arg(file.path()));
 #else
-    QFile::setPermissions(file.path(), QFile::permissions(from));
+    Q_UNUSED(file);
+    Q_UNUSED(model);
 #endif
+}
+
+Outcome replaceIn(const OpenFolder& folder, const QString& name, QByteArrayView bytes, const NativeStat* model)
+{
+    if (!folder.isOpen()) return Outcome(Failure::Kind::OpenFile, folder.error());
+    GameFile file;
+    QString temp;
+    // Created exclusively: a name that exists already (a file, a link) is
+    // never opened; another fresh name is tried instead.
+    for (int attempt = 0;; ++attempt) {
+        temp = freshName(name);
+        const Outcome created = file.createNewIn(folder, temp);
+        if (created.ok()) break;
+        const NativeStat planted = folder.stat(temp);
+        if (attempt >= 16 || !planted.ok) return created;
+    }
+    const QString target = folder.pathOf(name);
+    try {
+        if (model && model->ok && model->isFile) copyPermissions(file, *model);
+        if (file.write(bytes.data(), bytes.size()) != bytes.size())
+            throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(file.path()));
+        file.flush();
+        file.close();
+        QString error;
+        if (!folder.rename(temp, name, error)) throw IoError(QStringLiteral("I/O error writing %1: %2").arg(target, error));
+    } catch (const IoError& e) {
+        file.close();
+        // Best effort: the write's own error is the one to report.
+        folder.remove(temp);
+        // The user knows the file by its own name, not by the new file's.
+        throw IoError(QString(e.message()).replace(folder.pathOf(temp), target));
+    } catch (...) {
+        file.close();
+        folder.remove(temp);
+        throw;
+    }
+    folder.sync();
+    return {};
 }
 
 } // namespace
@@ -100,69 +113,107 @@ QString ResolvedTarget(const QString& path)
 
 void SyncFolderOf(const QString& path)
 {
-#ifndef Q_OS_WIN
-    const int fd = ::open(NativeFromPath(folderOf(path)).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-#else
-    Q_UNUSED(path);
-#endif
+    OpenFolder::Open(FolderOfPath(path)).sync();
+}
+
+Outcome ReplaceInFolder(const OpenFolder& folder, const QString& name, QByteArrayView bytes,
+                              const NativeStat* permissions)
+{
+    if (permissions) return replaceIn(folder, name, bytes, permissions);
+    const NativeStat own = folder.stat(name);
+    return replaceIn(folder, name, bytes, &own);
 }
 
 Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options)
 {
     const QString target = options.followLink ? ResolvedTarget(path) : path;
-    GameFile file;
-    QString temp;
-    // Created exclusively: a name that exists already (a file, a link) is
-    // never opened; another fresh name is tried instead.
-    for (int attempt = 0;; ++attempt) {
-        temp = freshName(target);
-        const Outcome created = file.createNew(temp);
-        if (created.ok()) break;
-        const NativeStat planted = StatPath(temp);
-        if (attempt >= 16 || !(planted.ok || planted.isLink)) return created;
-    }
-    try {
-        const QString model = options.permissionsFrom.isEmpty() ? target : options.permissionsFrom;
-        if (options.keepPermissions && StatPath(model).ok) copyPermissions(file, model);
-        if (file.write(bytes.data(), bytes.size()) != bytes.size())
-            throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(temp));
-        file.flush();
-        file.close();
-        std::error_code ec;
-        std::filesystem::rename(fsPath(temp), fsPath(target), ec);
-        if (ec)
-            throw IoError(QStringLiteral("I/O error writing %1: %2").arg(target, QString::fromLocal8Bit(ec.message())));
-    } catch (const IoError& e) {
-        file.close();
-        // Best effort: the write's own error is the one to report.
-        (void)RemovePath(temp);
-        // The user knows the file by its own name, not by the new file's.
-        throw IoError(e.message().replace(temp, target));
-    } catch (...) {
-        file.close();
-        (void)RemovePath(temp);
-        throw;
-    }
-    SyncFolderOf(target);
-    return {};
+    const OpenFolder folder = OpenFolder::Open(FolderOfPath(target));
+    const QString name = NameOfPath(target);
+    NativeStat model;
+    if (options.keepPermissions)
+        model = options.permissionsFrom.isEmpty() ? folder.stat(name) : StatPath(options.permissionsFrom);
+    return replaceIn(folder, name, bytes, options.keepPermissions ? &model : nullptr);
 }
 
-SaveLock::SaveLock(const QString& path)
+// --- The lock -------------------------------------------------------------------
+
+namespace {
+int defaultWaitMs = 0;
+
+#ifndef Q_OS_WIN
+// A folder of this user's own, made when missing: an existing one must be a
+// real folder (not a link) owned by this user.
+bool ownFolder(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST) return false;
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+QByteArray lockFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/')) {
+        struct stat st {};
+        if (::stat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
+            const QByteArray mine = runtime + "/tarvik-editor";
+            if (ownFolder(mine)) return mine;
+        }
+    }
+    QByteArray cache = qgetenv("XDG_CACHE_HOME");
+    if (!cache.startsWith('/')) {
+        const QByteArray home = qgetenv("HOME");
+        if (!home.startsWith('/')) return QByteArray();
+        cache = home + "/.cache";
+        if (::mkdir(cache.constData(), 0700) != 0 && errno != EEXIST) return QByteArray();
+    }
+    const QByteArray base = cache + "/tarvik-editor";
+    if (::mkdir(base.constData(), 0700) != 0 && errno != EEXIST) return QByteArray();
+    const QByteArray locks = base + "/locks";
+    return ownFolder(locks) ? locks : QByteArray();
+}
+#endif
+} // namespace
+
+QString SaveLock::LockFileOf(const QString& path)
 {
 #ifndef Q_OS_WIN
-    fd_ = ::open(NativeFromPath(folderOf(ResolvedTarget(path))).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno == EINTR) continue;
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
+    struct stat st {};
+    if (::stat(NativeFromPath(FolderOfPath(ResolvedTarget(path))).constData(), &st) != 0) return QString();
+    const QByteArray folder = lockFolder();
+    if (folder.isEmpty()) return QString();
+    return PathFromNative(folder + '/' + QByteArray::number(quint64(st.st_dev)) + '-' +
+                          QByteArray::number(quint64(st.st_ino)) + ".lock");
 #else
     Q_UNUSED(path);
+    return QString();
+#endif
+}
+
+void SaveLock::SetDefaultWait(int waitMs) { defaultWaitMs = waitMs; }
+
+SaveLock::SaveLock(const QString& path, int waitMs)
+{
+#ifndef Q_OS_WIN
+    if (waitMs == DefaultWaitMs && defaultWaitMs > 0) waitMs = defaultWaitMs;
+    const QString file = LockFileOf(path);
+    if (file.isEmpty()) return;
+    fd_ = ::open(NativeFromPath(file).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno == EINTR) continue;
+        if (errno != EWOULDBLOCK || waited.elapsed() >= waitMs) break;
+        QThread::msleep(20);
+    }
+    busy_ = errno == EWOULDBLOCK;
+    ::close(fd_);
+    fd_ = -1;
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(waitMs);
 #endif
 }
 

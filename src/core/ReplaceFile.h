@@ -13,6 +13,9 @@
 
 namespace tarvik {
 
+class OpenFolder;
+struct NativeStat;
+
 struct ReplaceOptions {
     // A symbolic link at the path: true replaces the file it points to,
     // false replaces the link itself.
@@ -31,6 +34,13 @@ struct ReplaceOptions {
 // untouched).
 Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options = {});
 
+// The same inside a folder held open, for `name` there: the new file is
+// made, renamed and pushed to the disk through that folder alone. It takes
+// the permissions of `permissions` (a file's facts), or of the file it
+// replaces when that is null. Fails as ReplaceFileContent does.
+Outcome ReplaceInFolder(const OpenFolder& folder, const QString& name, QByteArrayView bytes,
+                              const NativeStat* permissions = nullptr);
+
 // The path a save writes to: a symbolic link's final target, else `path`.
 QString ResolvedTarget(const QString& path);
 
@@ -38,20 +48,34 @@ QString ResolvedTarget(const QString& path);
 // nothing where the system has no such call.
 void SyncFolderOf(const QString& path);
 
-// An advisory lock for saving one file: held on the file's folder, a name
-// that survives the file being replaced, from construction to destruction.
-// Two saves into one folder wait for each other; a folder that cannot be
-// locked leaves the save unlocked rather than refused.
+// The lock that saves and restores of one folder take, so that two of them
+// (the editor's, tarvik-cli's) never work on its files at the same time. It
+// is a file of this user's own (in the user's runtime or cache folder, named
+// after the folder's device and inode), so another user cannot hold it
+// against us. Taking it waits at most `waitMs`; then busy() is true and the
+// caller refuses with kBusyText. Where no lock file can be made the work
+// goes on unlocked. Released on destruction.
+inline const char* const kBusyText = "Another program is saving in this folder.";
+
 class SaveLock {
 public:
-    explicit SaveLock(const QString& path);
+    static constexpr int DefaultWaitMs = 5000;
+    explicit SaveLock(const QString& path, int waitMs = DefaultWaitMs);
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
     bool held() const { return fd_ >= 0; }
+    bool busy() const { return busy_; }
+
+    // The file that locks the folder of `path` (empty where none can be made).
+    static QString LockFileOf(const QString& path);
+    // For tests in one process: the wait that a lock made with the default
+    // takes instead (0: the default again).
+    static void SetDefaultWait(int waitMs);
 
 private:
     int fd_ = -1;
+    bool busy_ = false;
 };
 
 } // namespace tarvik

@@ -1,9 +1,13 @@
 #include "model/BackupGenerations.h"
 
 #include "core/GameFile.h"
+#include "core/NativePath.h"
+#include "core/OpenFolder.h"
 #include "core/ReplaceFile.h"
+#include "core/WholeFile.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
+#include "model/Scenarios.h"
 #include "model/TroupList.h"
 
 #include <QCryptographicHash>
@@ -14,12 +18,26 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+
+#ifndef Q_OS_WIN
+#include <unistd.h>
+#endif
 
 namespace tarvik {
 
 namespace {
 
 const QString kIndexName = QStringLiteral("index");
+const QString kSetAsideName = QStringLiteral("index.bad");
+const QByteArray kIndexHeader = QByteArrayLiteral("tarvik-generations 2");
+// An index of ours holds Capacity lines of some 40 bytes: anything much
+// larger is not ours and is not read.
+constexpr qint64 kIndexLimit = 64 * 1024;
+// Numbers far beyond what saves ever reach are not ours either; below this
+// bound, largest + 1 can never overflow.
+constexpr qint64 kLargestNumber = 100'000'000;
 
 QString defaultFolder()
 {
@@ -33,73 +51,151 @@ QString defaultFolder()
 #endif
 }
 
-QString absolutePathOf(const QString& savedGamePath)
+// The absolute path as the system's bytes; a relative path is taken from
+// the working folder, without Qt's conversion of either.
+QByteArray absolutePathOf(const QString& savedGamePath)
 {
-    return QDir::cleanPath(QFileInfo(savedGamePath).absoluteFilePath());
+#ifndef Q_OS_WIN
+    QString path = savedGamePath;
+    if (!path.startsWith(QLatin1Char('/'))) {
+        char* cwd = ::getcwd(nullptr, 0);
+        if (cwd) {
+            path = PathFromNative(cwd) + QLatin1Char('/') + path;
+            std::free(cwd);
+        }
+    }
+    return NativeFromPath(QDir::cleanPath(path));
+#else
+    return QDir::cleanPath(QFileInfo(savedGamePath).absoluteFilePath()).toUtf8();
+#endif
 }
 
-// The index of one saved game: its path on the first line, then one line
-// per generation, oldest first: number, time (milliseconds since the epoch,
-// UTC), scenario, size, separated by tabs.
-struct Index {
-    QString path;
-    std::vector<Generation> entries;
-};
-
-QString generationFileName(int number)
+QString generationFileName(qint64 number)
 {
     return QStringLiteral("%1.sav").arg(number, 6, 10, QLatin1Char('0'));
 }
 
-Index readIndex(const QString& folder)
+// The number of a generation's file name, 0 when it is none.
+qint64 numberOfFileName(const QString& name)
+{
+    if (!name.endsWith(QLatin1String(".sav")) || name.size() < 10) return 0;
+    bool ok = false;
+    const qint64 n = name.left(name.size() - 4).toLongLong(&ok);
+    return ok && n > 0 && n <= kLargestNumber && generationFileName(n) == name ? n : 0;
+}
+
+// The index of one saved game:
+//   tarvik-generations 2
+//   path <the path's bytes in hex>
+// then one line per generation, oldest first: number, time (milliseconds
+// since the epoch, UTC), scenario, size, separated by tabs. An index of the
+// first form (the path's text on the first line) is read as well.
+struct Index {
+    QByteArray path;
+    std::vector<Generation> entries;
+    bool trusted = true; // false: present but not ours to go by
+};
+
+Index readIndex(const OpenFolder& folder)
 {
     Index index;
-    QFile f(folder + QLatin1Char('/') + kIndexName);
-    if (!f.open(QIODevice::ReadOnly)) return index;
-    const QList<QByteArray> lines = f.readAll().split('\n');
-    if (lines.isEmpty()) return index;
-    index.path = QString::fromUtf8(lines.first());
-    for (qsizetype i = 1; i < lines.size(); ++i) {
+    GameFile f;
+    if (!folder.stat(kIndexName).ok) return index;
+    if (f.openExistingIn(folder, kIndexName, GameFile::Access::ReadOnly).failed()) {
+        index.trusted = false; // a link, a folder, unreadable
+        return index;
+    }
+    BoundedRead read;
+    try {
+        read = ReadOpenFile(f, kIndexLimit);
+    } catch (const IoError&) {
+        read.problem = BoundedRead::Problem::Changed;
+    }
+    if (!read.ok()) {
+        index.trusted = false;
+        return index;
+    }
+    const QList<QByteArray> lines = read.bytes.split('\n');
+    qsizetype first = 1;
+    if (lines.first() == kIndexHeader) {
+        if (lines.size() < 2 || !lines[1].startsWith("path ")) {
+            index.trusted = false;
+            return index;
+        }
+        index.path = QByteArray::fromHex(lines[1].mid(5));
+        first = 2;
+    } else {
+        index.path = lines.first();
+    }
+    // Lines that do not read as a generation are left out (a repair); the
+    // rest are taken in the order of their numbers, each number once.
+    std::map<qint64, Generation> byNumber;
+    for (qsizetype i = first; i < lines.size(); ++i) {
         const QList<QByteArray> parts = lines[i].split('\t');
         if (parts.size() != 4) continue;
         bool ok[4] = {};
-        Generation g;
-        g.number = parts[0].toInt(&ok[0]);
+        const qint64 number = parts[0].toLongLong(&ok[0]);
         const qint64 ms = parts[1].toLongLong(&ok[1]);
+        Generation g;
         g.scenario = parts[2].toInt(&ok[2]);
         g.size = parts[3].toLongLong(&ok[3]);
-        if (!(ok[0] && ok[1] && ok[2] && ok[3]) || g.number <= 0) continue;
+        if (!(ok[0] && ok[1] && ok[2] && ok[3])) continue;
+        if (number <= 0 || number > kLargestNumber) {
+            index.trusted = false;
+            return index;
+        }
+        g.number = int(number);
         g.time = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-        g.file = folder + QLatin1Char('/') + generationFileName(g.number);
-        index.entries.push_back(g);
+        g.file = folder.pathOf(generationFileName(number));
+        byNumber[number] = g;
     }
+    for (auto& [number, g] : byNumber) index.entries.push_back(g);
     return index;
 }
 
-bool writeIndex(const QString& folder, const Index& index)
+QByteArray indexText(const Index& index)
 {
-    QByteArray text = index.path.toUtf8() + '\n';
+    QByteArray text = kIndexHeader + "\npath " + index.path.toHex() + '\n';
     for (const Generation& g : index.entries)
-        text += QByteArray::number(g.number) + '\t' + QByteArray::number(g.time.toMSecsSinceEpoch()) + '\t'
-                + QByteArray::number(g.scenario) + '\t' + QByteArray::number(g.size) + '\n';
-    QSaveFile f(folder + QLatin1Char('/') + kIndexName);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(text) != text.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+        text += QByteArray::number(g.number) + '\t' + QByteArray::number(g.time.toMSecsSinceEpoch()) + '\t' +
+                QByteArray::number(g.scenario) + '\t' + QByteArray::number(g.size) + '\n';
+    return text;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes)
+bool replace(const OpenFolder& folder, const QString& name, const QByteArray& bytes)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
+    try {
+        return ReplaceInFolder(folder, name, bytes).ok();
+    } catch (const IoError&) {
         return false;
     }
-    return f.commit();
+}
+
+// The folder of one saved game inside the store's folder, made when
+// `make`; never a link.
+OpenFolder openGameFolder(const QString& store, const QString& hash, bool make, QString& why)
+{
+    if (make && !QDir().mkpath(store)) {
+        why = QStringLiteral("the folder %1 cannot be made").arg(store);
+        return {};
+    }
+    const OpenFolder root = OpenFolder::Open(store);
+    if (!root.isOpen()) {
+        why = QStringLiteral("%1: %2").arg(store, root.error());
+        return {};
+    }
+    if (make && !root.makeFolder(hash)) {
+        why = QStringLiteral("%1 cannot be made").arg(root.pathOf(hash));
+        return {};
+    }
+    OpenFolder folder = root.openFolder(hash);
+    if (!folder.isOpen()) why = QStringLiteral("%1: %2").arg(root.pathOf(hash), folder.error());
+    return folder;
+}
+
+QString hashOf(const QByteArray& path)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(24));
 }
 
 } // namespace
@@ -110,73 +206,191 @@ BackupGenerations::BackupGenerations(const QString& folder) : folder_(QDir::clea
 
 QString BackupGenerations::FolderOf(const QString& savedGamePath) const
 {
-    const QByteArray key = absolutePathOf(savedGamePath).toUtf8();
-    const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24);
-    return folder_ + QLatin1Char('/') + QString::fromLatin1(hash);
+    return folder_ + QLatin1Char('/') + hashOf(absolutePathOf(savedGamePath));
 }
 
 Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& bytes)
 {
-    const Outcome notKept(Failure::Kind::WriteGeneration,
-                          QStringLiteral("The earlier state of %1 could not be kept in %2.")
-                              .arg(QDir::toNativeSeparators(savedGamePath), QDir::toNativeSeparators(folder_)));
-    const QString folder = FolderOf(savedGamePath);
-    if (!QDir().mkpath(folder)) return notKept;
+    // Why not, as the second line of the failure.
+    const auto notKept = [&](QString why) {
+        // The reason as a sentence of its own.
+        if (!why.isEmpty()) why[0] = why[0].toUpper();
+        if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+        return Outcome(Failure::Kind::WriteGeneration,
+                       QStringLiteral("The earlier state of %1 could not be kept in %2.\n%3")
+                           .arg(QDir::toNativeSeparators(savedGamePath), QDir::toNativeSeparators(folder_), why));
+    };
+    QString why;
+    const QByteArray path = absolutePathOf(savedGamePath);
+    const OpenFolder folder = openGameFolder(folder_, hashOf(path), true, why);
+    if (!folder.isOpen()) return notKept(why);
+    // What a killed keep of ours left behind, and the temporary files of
+    // an earlier form of the store.
+    RemoveStaleTemporaries(folder, QStringLiteral("index\\.[A-Za-z0-9]{6}"));
+
     Index index = readIndex(folder);
-    const QString path = absolutePathOf(savedGamePath);
-    // A folder whose index names another path (a hash shared by two paths)
-    // is not mixed with this saved game's generations: it starts afresh.
-    if (!index.path.isEmpty() && index.path != path) index.entries.clear();
+    // An index not to go by (not ours, too large, or another path's: a hash
+    // shared by two paths) is set aside and the store goes on afresh; its
+    // generations' files stay, and the new numbers go above them.
+    if (!index.trusted || (!index.path.isEmpty() && index.path != path)) {
+        QString error;
+        if (!folder.rename(kIndexName, kSetAsideName, error)) {
+            return notKept(QStringLiteral("%1: %2").arg(folder.pathOf(kIndexName), error));
+        }
+        index = Index{};
+    }
     index.path = path;
+    qint64 largest = index.entries.empty() ? 0 : index.entries.back().number;
+    if (index.entries.empty())
+        for (const QString& name : folder.names(4096)) largest = qMax(largest, numberOfFileName(name));
+
     // A save of an unchanged file keeps nothing new: the newest generation
     // holds these bytes already, and older ones are not pushed out by it.
     if (!index.entries.empty()) {
-        QFile newest(index.entries.back().file);
-        if (newest.open(QIODevice::ReadOnly) && newest.size() == bytes.size() && newest.readAll() == bytes) return {};
+        GameFile newest;
+        if (newest.openExistingIn(folder, NameOfPath(index.entries.back().file), GameFile::Access::ReadOnly).ok()) {
+            try {
+                if (newest.stat().size == bytes.size() && ReadOpenFile(newest, bytes.size()).bytes == bytes) return {};
+            } catch (const IoError&) {
+            }
+        }
+    }
+    if (largest >= kLargestNumber) {
+        return notKept(QStringLiteral("%1: the generations' numbers are used up").arg(folder.path()));
     }
 
     Generation g;
-    g.number = index.entries.empty() ? 1 : index.entries.back().number + 1;
+    g.number = int(largest + 1);
     g.time = QDateTime::currentDateTimeUtc();
     g.scenario = ScenarioOfBytes(bytes);
     g.size = bytes.size();
-    g.file = folder + QLatin1Char('/') + generationFileName(g.number);
-    if (!writeFile(g.file, bytes)) return notKept;
-    index.entries.push_back(g);
-
-    std::vector<Generation> dropped;
-    while (index.entries.size() > size_t(Capacity)) {
-        dropped.push_back(index.entries.front());
-        index.entries.erase(index.entries.begin());
+    g.file = folder.pathOf(generationFileName(g.number));
+    if (!replace(folder, generationFileName(g.number), bytes)) {
+        return notKept(QStringLiteral("%1 cannot be written").arg(g.file));
     }
-    if (!writeIndex(folder, index)) {
-        QFile::remove(g.file);
-        return notKept;
+    index.entries.push_back(g);
+    // The oldest beyond Capacity go, all in one step.
+    const size_t drop = index.entries.size() > size_t(Capacity) ? index.entries.size() - size_t(Capacity) : 0;
+    const std::vector<Generation> dropped(index.entries.begin(), index.entries.begin() + qsizetype(drop));
+    index.entries.erase(index.entries.begin(), index.entries.begin() + qsizetype(drop));
+    if (!replace(folder, kIndexName, indexText(index))) {
+        folder.remove(generationFileName(g.number));
+        return notKept(QStringLiteral("%1 cannot be written").arg(folder.pathOf(kIndexName)));
     }
     // The index no longer names them; their files go last.
-    for (const Generation& d : dropped) QFile::remove(d.file);
+    for (const Generation& d : dropped) folder.remove(NameOfPath(d.file));
+    return {};
+}
+
+namespace {
+const QString kOriginsName = QStringLiteral("origins");
+const QByteArray kOriginHeader = QByteArrayLiteral("tarvik-backup-origin 1");
+
+QByteArray sha256(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+} // namespace
+
+Outcome BackupGenerations::NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes)
+{
+    // The note: a header line, the saved game's absolute path as hex of its
+    // bytes, and the hash of the backup's bytes; named by a hash of the
+    // backup's absolute path.
+    QString why;
+    const OpenFolder folder = openGameFolder(folder_, kOriginsName, true, why);
+    const QByteArray text =
+        kOriginHeader + "\nof " + absolutePathOf(savedGamePath).toHex() + "\nsha256 " + sha256(bytes) + '\n';
+    if (!folder.isOpen() || !replace(folder, hashOf(absolutePathOf(backupPath)), text))
+        return Outcome(Failure::Kind::WriteGeneration, QStringLiteral("The backup's note could not be kept.\n%1").arg(why));
+    return {};
+}
+
+std::optional<QString> BackupGenerations::OriginOf(const QString& backupPath, const QByteArray& bytes) const
+{
+    QString why;
+    const OpenFolder folder = openGameFolder(folder_, kOriginsName, false, why);
+    GameFile file;
+    if (file.openExistingIn(folder, hashOf(absolutePathOf(backupPath)), GameFile::Access::ReadOnly).failed())
+        return std::nullopt;
+    BoundedRead read;
+    try {
+        read = ReadOpenFile(file, 4096);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
+    const QList<QByteArray> lines = read.bytes.split('\n');
+    if (!read.ok() || lines.size() < 3 || lines[0] != kOriginHeader || !lines[1].startsWith("of ") ||
+        lines[2] != "sha256 " + sha256(bytes))
+        return std::nullopt;
+    return PathFromNative(QByteArray::fromHex(lines[1].mid(3)));
+}
+
+Outcome BackupFileFits(const BackupGenerations& store, const QString& savedGamePath, const QByteArray& present,
+                       const QString& backupPath, const QByteArray& backup)
+{
+    const auto mismatch = [](const QString& why) { return Outcome(Failure::Kind::BackupMismatch, why); };
+    const QString backupName = NameOfPath(backupPath);
+    const QString savedName = NameOfPath(savedGamePath);
+    if (const std::optional<QString> origin = store.OriginOf(backupPath, backup)) {
+        if (NativeFromPath(*origin) != absolutePathOf(savedGamePath))
+            return mismatch(QStringLiteral("%1 is the backup of %2, not of %3").arg(backupName, NameOfPath(*origin), savedName));
+        return {};
+    }
+    TTroupList units;
+    SavedGameInfo now, then;
+    const bool nowRead = ParseSavedGame(present, units, now, {}).ok();
+    if (ParseSavedGame(backup, units, then, {}).failed()) return mismatch(QStringLiteral("the backup is not a saved game the editor reads"));
+    // A saved game the editor cannot read any more (cut short, overwritten)
+    // is put right by any backup that is one.
+    if (!nowRead) return {};
+    if (now.Scenario != then.Scenario)
+        return mismatch(QStringLiteral("the backup is of scenario %1, the saved game of scenario %2").arg(then.Scenario).arg(now.Scenario));
+    if (present.size() != backup.size())
+        return mismatch(QStringLiteral("the backup has %1 bytes, the saved game %2").arg(backup.size()).arg(present.size()));
+    // A save changes the unit table and the prestige words alone; a backup
+    // of this file differs from it nowhere else.
+    const qint64 U = UnitTableOffset(now.Scenario);
+    const auto outside = [U](const QByteArray& b) {
+        QByteArray rest = b;
+        rest.replace(U + savlayout::PrestigeOffset, 4, QByteArray(4, 0));
+        rest.replace(U, savlayout::UnitTableSize, QByteArray(savlayout::UnitTableSize, 0));
+        return rest;
+    };
+    if (outside(present) != outside(backup))
+        return mismatch(QStringLiteral("%1 holds another saved game: it differs from %2 outside the units and prestige")
+            .arg(backupName, savedName));
     return {};
 }
 
 std::vector<Generation> BackupGenerations::List(const QString& savedGamePath) const
 {
-    const QString folder = FolderOf(savedGamePath);
-    Index index = readIndex(folder);
-    if (index.path != absolutePathOf(savedGamePath)) return {};
+    const QByteArray path = absolutePathOf(savedGamePath);
+    QString why;
+    const OpenFolder folder = openGameFolder(folder_, hashOf(path), false, why);
+    if (!folder.isOpen()) return {};
+    const Index index = readIndex(folder);
+    if (!index.trusted || index.path != path) return {};
     std::vector<Generation> out(index.entries.rbegin(), index.entries.rend());
     // Only generations whose file is there are offered.
-    out.erase(std::remove_if(out.begin(), out.end(), [](const Generation& g) { return !QFileInfo(g.file).isFile(); }),
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&folder](const Generation& g) { return !folder.stat(NameOfPath(g.file)).isFile; }),
               out.end());
     return out;
 }
 
 std::optional<QByteArray> BackupGenerations::Read(const Generation& entry) const
 {
-    QFile f(entry.file);
-    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
-    QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) return std::nullopt;
-    return bytes;
+    // Through the store's folders, with no link followed on the way.
+    const OpenFolder root = OpenFolder::Open(folder_);
+    const OpenFolder folder = root.openFolder(NameOfPath(FolderOfPath(entry.file)));
+    GameFile file;
+    if (file.openExistingIn(folder, NameOfPath(entry.file), GameFile::Access::ReadOnly).failed()) return std::nullopt;
+    try {
+        return ReadWholeFile(file);
+    } catch (const IoError&) {
+        return std::nullopt;
+    }
 }
 
 // --- Comparing and restoring --------------------------------------------------------
@@ -224,30 +438,75 @@ Outcome BackupFits(const QByteArray& savedGame, const QByteArray& backup)
     return {};
 }
 
+std::vector<BackupSource> BackupSources(const BackupGenerations& store, const QString& savedGamePath,
+                                        const QByteArray& present)
+{
+    std::vector<BackupSource> sources;
+    auto add = [&](BackupSource s, const std::optional<QByteArray>& bytes) {
+        s.readable = bytes.has_value();
+        if (bytes) {
+            s.bytes = *bytes;
+            s.scenario = ScenarioOfBytes(s.bytes);
+            s.unitsDiffer = UnitsThatDiffer(s.bytes, present);
+        }
+        sources.push_back(std::move(s));
+    };
+    const QString vdb = BackupName(savedGamePath);
+    // By its native name, which a name that is no valid UTF-8 keeps.
+    if (const NativeStat info = StatPath(vdb); info.isFile) {
+        BackupSource s;
+        s.file = vdb;
+        s.time = QDateTime::fromSecsSinceEpoch(info.modified);
+        std::optional<QByteArray> bytes;
+        try {
+            bytes = ReadWholeFile(vdb, &s.error);
+        } catch (const IoError& e) {
+            // A backup that cannot be read whole is offered as unreadable.
+            s.error = e.message();
+        }
+        add(s, bytes);
+    }
+    for (const Generation& g : store.List(savedGamePath)) {
+        BackupSource s;
+        s.generation = g.number;
+        s.file = g.file;
+        s.time = g.time;
+        add(s, store.Read(g));
+    }
+    return sources;
+}
+
 Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes)
 {
-    // Saves of the same file (the editor's, tarvik-cli's) wait until the
+    const Failure writeError{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
+    const QString target = ResolvedTarget(savedGamePath);
+    // Saves of the same folder (the editor's, tarvik-cli's) wait until the
     // restore is done; one that came first is not written over unseen.
-    const SaveLock lock(savedGamePath);
+    const SaveLock lock(target);
+    if (lock.busy()) return Failure{Failure::Kind::Busy, QString::fromLatin1(kBusyText)};
+    const OpenFolder folder = OpenFolder::Open(FolderOfPath(target));
+    const QString name = NameOfPath(target);
     GameFile file;
-    if (file.openExisting(savedGamePath, GameFile::Access::ReadWrite).failed())
-        return Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
-    if (ReadWholeFile(savedGamePath) != std::optional<QByteArray>(present))
+    if (file.openExistingIn(folder, name, GameFile::Access::ReadWrite).failed()) return writeError;
+    if (ReadWholeFile(file) != std::optional<QByteArray>(present))
         return Failure{Failure::Kind::ChangedOnDisk,
                        QStringLiteral("The saved game was changed by another program; nothing restored.")};
+    RemoveStaleTemporaries(folder);
     // The file as it is now becomes a generation first, so that the restore
     // itself can be undone; without it nothing is written.
-    if (store.Keep(savedGamePath, present).failed())
-        return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)
-                                                       + QStringLiteral("\nThe file as it is now could not be kept.")};
-    // In place, so that the file keeps its owner, permissions and links.
-    file.seek(0);
-    if (file.write(bytes.constData(), bytes.size()) != bytes.size())
-        throw IoError(QStringLiteral("I/O error writing %1").arg(savedGamePath));
-    file.flush();
-    file.close();
-    if (QFileInfo(savedGamePath).size() > bytes.size() && !QFile::resize(savedGamePath, bytes.size()))
-        throw IoError(QStringLiteral("I/O error writing %1: cannot shorten the file").arg(savedGamePath));
+    if (const Outcome kept = store.Keep(savedGamePath, present); kept.failed())
+        return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError) +
+                                                       QStringLiteral("\nThe file as it is now could not be kept (%1).")
+                                                           .arg(kept.failure().reason())};
+    // A file with other hard links keeps them: it is written in place, as
+    // a folder that takes no new file is.
+    if (file.stat().links > 1 || ReplaceInFolder(folder, name, bytes).failed()) {
+        file.seek(0);
+        if (file.write(bytes.constData(), bytes.size()) != bytes.size())
+            throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(savedGamePath));
+        if (file.stat().size > bytes.size()) file.truncate(bytes.size());
+        file.flush();
+    }
     return {};
 }
 

@@ -2,17 +2,22 @@
 // Earlier states of saved games, kept in the user's data folder so that the
 // file as it was before any save can be had back: every save hands the
 // bytes the file held before it to Keep. Each saved game (by its absolute
-// path) has a folder of its own, named by a hash of the path, holding an
-// index (the path and one line per generation) and the generations. At most
-// `Capacity` generations are kept per saved game, the oldest dropped first.
+// path, as the system's bytes) has a folder of its own, named by a hash of
+// the path, holding an index (the path and one line per generation) and the
+// generations. At most `Capacity` generations are kept per saved game, the
+// oldest dropped first.
 //
-// Generations are numbered from 1 upwards per saved game and keep their
-// number while they are kept, so a number names the same file even after
-// later saves.
+// Generations are numbered upwards per saved game (the largest kept + 1)
+// and keep their number while they are kept, so a number names the same
+// file even after later saves. The store's files are written through its
+// folders held open, never through a link planted at any of their names; an
+// index that cannot be trusted (not ours, too large, another path's) is set
+// aside as "index.bad" and the store goes on afresh beside it.
 
 #include "core/Errors.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -43,8 +48,8 @@ public:
 
     // Keeps `bytes` as the newest generation of the saved game at `savedGamePath`
     // and drops the oldest beyond Capacity; bytes equal to the newest
-    // generation's are kept already. Fails (kind WriteGeneration) when they
-    // could not be written.
+    // generation's are kept already. Fails (kind WriteGeneration, saying
+    // why) when they could not be kept.
     Outcome Keep(const QString& savedGamePath, const QByteArray& bytes);
     // The generations of a saved game, newest first.
     std::vector<Generation> List(const QString& savedGamePath) const;
@@ -53,6 +58,16 @@ public:
 
     // The folder of one saved game's generations.
     QString FolderOf(const QString& savedGamePath) const;
+
+    // Notes that the backup file at `backupPath` now holds `bytes`, a copy
+    // of the saved game at `savedGamePath`: a small record in the store,
+    // since two saved games can share one backup name (GAME01.SAV and
+    // GAME01.OLD both have GAME01.VDB). Fails when it cannot be written.
+    Outcome NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes);
+    // The saved game (its absolute path) the backup file at `backupPath`
+    // was made of, when a note of it fits `bytes` (a backup written by
+    // another program, or one whose note a crash cut off, has none).
+    std::optional<QString> OriginOf(const QString& backupPath, const QByteArray& bytes) const;
 
 private:
     QString folder_;
@@ -72,12 +87,43 @@ int UnitsThatDiffer(const QByteArray& a, const QByteArray& b);
 // editor reads: then any saved game puts it right.
 Outcome BackupFits(const QByteArray& savedGame, const QByteArray& backup);
 
+// One earlier state of a saved game that can be put back: the backup file
+// beside it (BackupName) or one of the generations.
+struct BackupSource {
+    int generation = 0; // 0 for the backup file
+    QString file;       // where its bytes lie
+    QDateTime time;     // the backup file's last change, or when the generation was kept
+    bool readable = false;
+    QString error;      // why it cannot be read, where the system tells
+    QByteArray bytes;   // empty when it cannot be read
+    int scenario = -1;  // ScenarioOfBytes
+    int unitsDiffer = -1; // UnitsThatDiffer from the saved game's present bytes
+};
+
+// What can be put back for the saved game at `savedGamePath`, whose bytes
+// are now `present`: the backup file first when there is one, then the
+// generations of `store`, newest first. Unreadable ones are listed too,
+// marked so, for the caller to skip or report.
+std::vector<BackupSource> BackupSources(const BackupGenerations& store, const QString& savedGamePath,
+                                        const QByteArray& present);
+
+// Whether the backup file at `backupPath` may be put back onto the saved
+// game at `savedGamePath`. Fails (kind BackupMismatch, saying why) when the
+// store's note names another saved game, or, without a note that fits its
+// bytes, when the bytes outside the unit table and prestige differ from the
+// saved game's (a save changes nothing else) or its scenario or size differ.
+Outcome BackupFileFits(const BackupGenerations& store, const QString& savedGamePath, const QByteArray& present,
+                       const QString& backupPath, const QByteArray& backup);
+
 // Puts a backup back: the present bytes of the saved game are kept as a
-// generation first (so the restore can be undone), then `bytes` are written
-// over the file in place and the file is cut to their length. A file that
-// cannot be opened for writing gives "Error writing file."; a file that no
-// longer holds `present` (another program wrote it) is left alone; an I/O
-// error while writing throws IoError. Saves of the same file wait meanwhile.
+// generation first (so the restore can be undone), then `bytes` replace the
+// file's content as a save does (a new file renamed over it, so a crash
+// leaves the old content or the new), or, for a file with more than one hard
+// link, in place. A file that cannot be opened for writing gives "Error
+// writing file."; a file that no longer holds `present` (another program
+// wrote it) is left alone; a folder where another program saves for longer
+// than the lock's wait gives kBusyText; an I/O error while writing throws
+// IoError.
 Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes);
 
 } // namespace tarvik

@@ -1,6 +1,8 @@
 #include "model/EditDocument.h"
 
 #include "core/GameFile.h"
+#include "core/NativePath.h"
+#include "core/OpenFolder.h"
 #include "core/ReplaceFile.h"
 #include "model/BackupGenerations.h"
 #include "model/SaveGame.h"
@@ -228,54 +230,147 @@ QByteArray newContent(QByteArray bytes, qint64 U, const TTroupList& units, quint
 Outcome EditDocument::Save(SaveObserver& observer)
 {
     const Failure writeError{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
-    // Saves of one file (by the editor, tarvik-cli, a second editor) wait
-    // for each other from the check to the end of the write.
-    const SaveLock lock(fileName_);
-
-    // The file must still be one a save can write, of a size that holds
-    // the unit table and prestige: the same checks as for the in-place write.
-    {
-        SaveSession check;
-        if (Outcome opened = check.Open(fileName_, info_.Scenario); opened.failed()) return opened;
-    }
-    const std::optional<QByteArray> current = ReadWholeFile(fileName_);
-    if (!current) return writeError;
     const qint64 U = UnitTableOffset(info_.Scenario);
-    if (current->size() < U + savlayout::MinSizeAfterU) return writeError;
-    // Another program wrote the file since it was read: its bytes, not its
-    // size or time, tell.
-    if (*current != bytesRead_ && !observer.OverwriteChangedFile())
-        return Failure{Failure::Kind::ChangedOnDisk,
-                       QStringLiteral("The saved game was changed by another program since it was opened.")};
+    if (U < 0) return writeError;
+    const QString target = ResolvedTarget(fileName_);
+    const QString name = NameOfPath(target);
+    const QString backupPath = BackupName(fileName_);
 
-    observer.SaveStarted();
-    // The backup is the file as just read and compared.
-    if (Outcome backup = WriteBackup(*current, fileName_, BackupName(fileName_)); backup.failed()) {
-        if (!observer.ContinueWithoutBackup(backup.failure())) return backup;
-    }
+    // What the file on disk is now, through a handle open for writing: the
+    // failure when it cannot be written or no longer holds a unit table.
+    struct Look {
+        OpenFolder folder;
+        GameFile file;
+        std::optional<QByteArray> bytes;
+        Outcome failure;
+    };
+    const auto look = [&](Look& l) {
+        l.folder = OpenFolder::Open(FolderOfPath(target));
+        if (l.file.openExistingIn(l.folder, name, GameFile::Access::ReadWrite).failed()) {
+            l.failure = writeError;
+            return;
+        }
+        // A file shortened since it was read no longer holds the unit table
+        // and the prestige words; writing them would extend it with
+        // made-up bytes.
+        if (l.file.stat().size < U + savlayout::MinSizeAfterU) {
+            l.failure = Failure{Failure::Kind::WriteFile,
+                                QString::fromLatin1(kWriteError) +
+                                    QStringLiteral("\nThe file is too short for a saved game of scenario %1.").arg(info_.Scenario)};
+            return;
+        }
+        QString why;
+        l.bytes = ReadWholeFile(l.file, &why);
+        if (!l.bytes)
+            l.failure = Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError) + QLatin1Char('\n') + why};
+        else if (l.bytes->size() < U + savlayout::MinSizeAfterU)
+            l.failure = writeError;
+    };
 
-    // The file as it is before this save becomes a generation to go back to.
-    // A generation that cannot be kept does not stop the save: the backup
-    // above was made (or refused by the user's own choice).
-    (void)BackupGenerations().Keep(fileName_, *current);
-    const QByteArray content = newContent(*current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
-    if (ReplaceFileContent(fileName_, content).failed()) {
-        // The folder takes no new file: the unit table and prestige are
-        // written in place, as the game's own files always were.
-        SaveSession session;
-        if (Outcome opened = session.Open(fileName_, info_.Scenario); opened.failed()) return opened;
-        session.WritePrestige(info_.AlliedPrestige, info_.AxisPrestige);
-        session.WriteUnits(units_);
-        session.Finish();
+    // The content a save may write over: the file as read, or what the
+    // user agreed to save over after being told it changed.
+    QByteArray agreed = bytesRead_;
+    bool withoutBackup = false;
+    bool started = false;
+    // Each question is asked with no lock held; after the answer the file is
+    // looked at again under the lock. A file that keeps changing between
+    // the looks is given up after a few rounds.
+    for (int round = 0; round < 4; ++round) {
+        if (!started) {
+            // A first look without the lock, so that a file that cannot be
+            // written is refused before anything is shown or asked.
+            Look first;
+            look(first);
+            if (first.failure.failed()) return first.failure;
+            if (*first.bytes != bytesRead_ && *first.bytes != agreed) {
+                if (!observer.OverwriteChangedFile())
+                    return Failure{Failure::Kind::ChangedOnDisk,
+                                   QStringLiteral("The saved game was changed by another program since it was opened.")};
+                agreed = *first.bytes;
+            }
+            observer.SaveStarted();
+            started = true;
+        }
+
+        std::optional<QByteArray> changedTo;
+        std::optional<QByteArray> written;
+        Outcome backupFailure;
+        {
+            // Saves and restores of one folder (by the editor, tarvik-cli, a
+            // second editor) wait for each other from here to the end of the
+            // write.
+            const SaveLock lock(target);
+            if (lock.busy()) return Failure{Failure::Kind::Busy, QString::fromLatin1(kBusyText)};
+            Look now;
+            look(now);
+            if (now.failure.failed()) return now.failure;
+            const QByteArray& current = *now.bytes;
+            if (current != bytesRead_ && current != agreed) {
+                changedTo = current;
+            } else {
+                RemoveStaleTemporaries(now.folder);
+                // The backup is the file as just read and compared. It lies
+                // beside the name the file was opened by, in the same folder
+                // as the file unless that name is a link to another one.
+                const NativeStat permissions = now.file.stat();
+                const bool sameFolder = FolderOfPath(backupPath) == FolderOfPath(target);
+                const OpenFolder otherFolder = sameFolder ? OpenFolder() : OpenFolder::Open(FolderOfPath(backupPath));
+                const Outcome backup = WriteBackupIn(sameFolder ? now.folder : otherFolder, NameOfPath(backupPath),
+                                                     current, &permissions);
+                if (backup.failed() && !withoutBackup) {
+                    backupFailure = backup;
+                } else {
+                    BackupGenerations store;
+                    // The store notes whose backup it is (a restore puts it
+                    // back onto that file alone), and the file as it is
+                    // before this save becomes a generation to go back to;
+                    // one that cannot be kept is told.
+                    // The note is a help to restore, which compares the
+                    // bytes where it is missing.
+                    if (backup.ok()) (void)store.NoteBackup(backupPath, fileName_, current);
+                    if (const Outcome kept = store.Keep(fileName_, current); kept.failed())
+                        observer.GenerationNotKept(kept.failure());
+                    const QByteArray content = newContent(current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
+                    // A file with other hard links is written in place, so
+                    // that every name keeps seeing the saved game; so is one
+                    // in a folder that takes no new file, as the game's own
+                    // files always were.
+                    if (permissions.links > 1 ||
+                        ReplaceInFolder(now.folder, name, content).failed()) {
+                        const qint64 from = U;
+                        const qint64 length = savlayout::MinSizeAfterU;
+                        now.file.seek(from);
+                        if (now.file.write(content.constData() + from, length) != length)
+                            throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(fileName_));
+                        now.file.flush();
+                    }
+                    written = content;
+                }
+            }
+        }
+        // The lock is given back; now what follows the write, or the question.
+        if (written) {
+            // What the file holds now is what later changes are told against.
+            bytesRead_ = *written;
+            originalInfo_ = info_;
+            for (qint32 i = 0; i < units_.Count() && size_t(i) < original_.size(); ++i)
+                original_[size_t(i)] = units_.At(i).rec;
+            SetSaved(true);
+            emit savedToFile();
+            return {};
+        }
+        if (changedTo) {
+            if (!observer.OverwriteChangedFile())
+                return Failure{Failure::Kind::ChangedOnDisk,
+                               QStringLiteral("The saved game was changed by another program since it was opened.")};
+            agreed = *changedTo;
+        } else if (backupFailure.failed()) {
+            if (!observer.ContinueWithoutBackup(backupFailure.failure())) return backupFailure;
+            withoutBackup = true;
+        }
     }
-    // What the file holds now is what later changes are told against.
-    bytesRead_ = content;
-    originalInfo_ = info_;
-    for (qint32 i = 0; i < units_.Count() && size_t(i) < original_.size(); ++i)
-        original_[size_t(i)] = units_.At(i).rec;
-    SetSaved(true);
-    emit savedToFile();
-    return {};
+    return Failure{Failure::Kind::ChangedOnDisk,
+                   QStringLiteral("The saved game was changed by another program since it was opened.")};
 }
 
 } // namespace tarvik

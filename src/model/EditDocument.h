@@ -48,12 +48,19 @@ class SaveObserver {
 public:
     virtual ~SaveObserver() = default;
     // The file on disk is no longer the one that was read (another program
-    // wrote it); true saves over it all the same.
+    // wrote it); true saves over it all the same. Asked with no lock held:
+    // the file is looked at again once the answer is in.
     virtual bool OverwriteChangedFile() = 0;
-    // The saved game is open for writing; the file work starts now.
+    // The saved game can be written; the file work starts now (once per
+    // save, before the folder's lock is taken).
     virtual void SaveStarted() {}
-    // The backup could not be made; true goes on without it.
+    // The backup could not be made; true goes on without it. Asked with no
+    // lock held, as above.
     virtual bool ContinueWithoutBackup(const Failure& failure) = 0;
+    // The state before the save could not be kept as a generation (kind
+    // WriteGeneration, its second line saying why); the save went on. Told
+    // while the lock is held: take note, ask nothing.
+    virtual void GenerationNotKept(const Failure& failure) { Q_UNUSED(failure); }
 };
 
 // One value that differs between the document and the file as it was read
@@ -143,7 +150,13 @@ public:
     // Writes prestige and every unit slot into the open saved game, after
     // the backup. The caller commits and stores the current unit first. A
     // file that cannot be opened for writing gives its failure and nothing
-    // is written; so does a failed backup that the observer does not accept.
+    // is written; so does a failed backup that the observer does not accept,
+    // and a folder where another program saves for longer than the lock's
+    // wait (kBusyText). The file work runs under the folder's lock, never
+    // while the observer is asked a question, and relative to the folder as
+    // opened then. A file with more than one hard link is written in place
+    // (the unit table and prestige in one write) so that its links keep
+    // sharing it; otherwise the new content replaces it whole.
     // An I/O error while writing throws IoError. Marks the document saved
     // and tells of it by savedToFile().
     Outcome Save(SaveObserver& observer);

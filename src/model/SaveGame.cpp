@@ -1,7 +1,10 @@
 #include "model/SaveGame.h"
 
 #include "core/PathParts.h"
+#include "core/NativePath.h"
+#include "core/OpenFolder.h"
 #include "core/ReplaceFile.h"
+#include "core/WholeFile.h"
 
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
@@ -23,18 +26,23 @@ QString BackupName(const QString& fileName)
     return fileName.left(fileName.size() - qMin<qsizetype>(4, nameLength)) + Ext;
 }
 
-Outcome WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination)
+Outcome WriteBackupIn(const OpenFolder& folder, const QString& backupName, QByteArrayView bytes,
+                      const NativeStat* permissions)
 {
     // The backup is a file of its own: a link at its name is replaced,
     // never written through. It carries the saved game's permissions.
-    ReplaceOptions options;
-    options.followLink = false;
-    options.permissionsFrom = source;
     try {
-        if (ReplaceFileContent(destination, bytes, options).ok()) return {};
+        if (ReplaceInFolder(folder, backupName, bytes, permissions) .ok()) return {};
     } catch (const IoError&) {
     }
     return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)};
+}
+
+Outcome WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination)
+{
+    const OpenFolder folder = OpenFolder::Open(FolderOfPath(destination));
+    const NativeStat permissions = StatPath(source);
+    return WriteBackupIn(folder, NameOfPath(destination), bytes, &permissions);
 }
 
 Outcome MakeBackup(const QString& source, const QString& destination)

@@ -32,6 +32,9 @@
 
 namespace tarvik {
 
+class OpenFolder;
+struct NativeStat;
+
 // The backup's name: the last four characters replaced by ".VDB". A name that
 // already ends in ".VDB" (any case) gets ".VDB" appended instead, so that the
 // backup never is the saved game itself. The characters taken off never reach
@@ -54,6 +57,10 @@ Outcome MakeBackup(const QString& source, const QString& destination);
 // The same with the source's bytes at hand (a save has just read them):
 // `bytes` become the backup, with the permissions of `source`.
 Outcome WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination);
+// The same inside a folder held open: `bytes` become the file `backupName`
+// there, with the permissions `permissions` (may be null).
+Outcome WriteBackupIn(const OpenFolder& folder, const QString& backupName, QByteArrayView bytes,
+                      const NativeStat* permissions);
 
 class SaveSession {
 public:

@@ -1,6 +1,7 @@
 #include "model/SavedGame.h"
 
 #include "core/GameFile.h"
+#include "core/WholeFile.h"
 #include "model/Scenarios.h"
 
 #include <cstring>
@@ -35,6 +36,7 @@ Outcome ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& in
     const qint64 U = UnitTableOffset(scenario);
     if (size < U + savlayout::MinSizeAfterU)
         return refusal(QStringLiteral("The file is too short for a saved game of scenario %1.").arg(scenario));
+    if (size > MaxSavedGameSize(scenario)) return refusal(QString::fromLatin1(kTooLargeText));
 
     info.Scenario = scenario;
     info.AlliedPrestige = wordAt(bytes, U + savlayout::PrestigeOffset);
@@ -48,30 +50,43 @@ Outcome ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& in
     return {};
 }
 
-std::optional<QByteArray> ReadWholeFile(const QString& path)
+qint64 MaxSavedGameSize(int scenario)
 {
+    const qint64 U = UnitTableOffset(scenario);
+    return U < 0 ? -1 : U + savlayout::MinSizeAfterU + savlayout::Slack;
+}
+
+qint64 MaxSavedGameSizeOfAny()
+{
+    qint64 most = 0;
+    for (int s = 1; s <= ScenarioCount; ++s) most = qMax(most, MaxSavedGameSize(s));
+    return most;
+}
+
+std::optional<QByteArray> ReadWholeFile(GameFile& file, QString* why)
+{
+    if (why) why->clear();
+    BoundedRead read = ReadOpenFile(file, MaxSavedGameSizeOfAny());
+    if (read.ok()) return std::move(read.bytes);
+    if (why)
+        *why = QString::fromLatin1(read.problem == BoundedRead::Problem::TooLarge ? kTooLargeText : kChangedWhileReadText);
+    return std::nullopt;
+}
+
+std::optional<QByteArray> ReadWholeFile(const QString& path, QString* why)
+{
+    if (why) why->clear();
     GameFile file;
     if (file.openExisting(path, GameFile::Access::ReadOnly).failed()) return std::nullopt;
-    // Read up to the end the system reports (a read of nothing), so that the
-    // bytes are the whole file even when its size changed after it was taken.
-    QByteArray bytes(qsizetype(qMax<qint64>(file.size(), 0)) + 1, Qt::Uninitialized);
-    qint64 have = 0;
-    for (;;) {
-        if (have == bytes.size()) bytes.resize(bytes.size() * 2);
-        const qint64 got = file.read(bytes.data() + have, bytes.size() - have);
-        if (got <= 0) break;
-        have += got;
-    }
-    bytes.resize(qsizetype(have));
-    file.close();
-    return bytes;
+    return ReadWholeFile(file, why);
 }
 
 Outcome ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
                                      const ListedUnitSink& sink, QByteArray* bytesRead)
 {
-    const std::optional<QByteArray> bytes = ReadWholeFile(path);
-    if (!bytes) return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
+    QString why;
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, &why);
+    if (!bytes) return why.isEmpty() ? Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)} : refusal(why);
     // Everything was read: only now is anything handed on.
     Outcome parsed = ParseSavedGame(*bytes, list, info, sink);
     if (parsed.ok() && bytesRead) *bytesRead = *bytes;

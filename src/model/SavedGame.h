@@ -15,6 +15,8 @@
 
 namespace tarvik {
 
+class GameFile;
+
 // Layout of a saved game; U is the scenario's unit table offset.
 namespace savlayout {
 constexpr qint64 ScenarioOffset = 211;
@@ -22,6 +24,9 @@ constexpr int SlotCount = 413;
 constexpr qint64 UnitTableSize = qint64(SlotCount) * TroupRecord::Size; // 20237
 constexpr qint64 PrestigeOffset = 20257; // from U: Allied word, then Axis word
 constexpr qint64 MinSizeAfterU = 20261;  // the file must reach U + this
+// What the game keeps behind the prestige words: a saved game larger than
+// its unit table and prestige plus this much is refused unread.
+constexpr qint64 Slack = qint64(1) << 20;
 // File offset of slot k (1-based) for a unit table at U.
 constexpr qint64 SlotOffset(qint64 U, int slot) { return U + qint64(TroupRecord::Size) * (slot - 1); }
 } // namespace savlayout
@@ -69,8 +74,20 @@ Outcome ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& in
 Outcome ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
                                      const ListedUnitSink& sink, QByteArray* bytesRead = nullptr);
 
-// The whole file at `path`, for a reader that must see every byte. Empty
-// optional when it cannot be opened; an I/O error after the open throws.
-std::optional<QByteArray> ReadWholeFile(const QString& path);
+inline const char* const kTooLargeText = "The file is too large to be a saved game.";
+inline const char* const kChangedWhileReadText = "The file changed while it was read.";
+
+// The largest file that can be a saved game of `scenario`, and of any
+// scenario (what is read before the scenario is known).
+qint64 MaxSavedGameSize(int scenario);
+qint64 MaxSavedGameSizeOfAny();
+
+// The whole file at `path` (or open in `file`), for a reader that must see
+// every byte: a saved game, its backup, a generation. Empty optional when it
+// cannot be opened, is larger than any saved game or changed while it was
+// read; `why` then says which (empty when it could not be opened). An I/O
+// error after the open throws.
+std::optional<QByteArray> ReadWholeFile(const QString& path, QString* why = nullptr);
+std::optional<QByteArray> ReadWholeFile(GameFile& file, QString* why = nullptr);
 
 } // namespace tarvik

@@ -1,6 +1,6 @@
 #include "views/CheckDialog.h"
 
-#include "gui/AppLook.h"
+#include "views/DialogLook.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -23,7 +23,7 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
 {
     setObjectName(QStringLiteral("CheckDialog"));
     setWindowTitle(QStringLiteral("Check Saved Game"));
-    setFont(WindowFont());
+    ApplyDialogLook(this);
     auto* layout = new QVBoxLayout(this);
 
     FindingList = new QTreeWidget(this);

@@ -1,6 +1,6 @@
 #include "views/CompareDialog.h"
 
-#include "gui/AppLook.h"
+#include "views/DialogLook.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -18,7 +18,7 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
 {
     setObjectName(QStringLiteral("CompareDialog"));
     setWindowTitle(QStringLiteral("Compare"));
-    setFont(WindowFont());
+    ApplyDialogLook(this);
     auto* layout = new QVBoxLayout(this);
 
     FilesLabel = new QLabel(QStringLiteral("Old: %1\nNew: %2").arg(firstName, secondName), this);

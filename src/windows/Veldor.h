@@ -1,22 +1,25 @@
 #pragma once
 // The editor's main window. The editing state and its rules belong to the
-// edit document (model/EditDocument.h); the window shows it: the listed
-// units of both sides in two side lists, the current unit in the unit panel,
-// prestige in two fields, and one QAction per command that the menu item and
-// the toolbar button both follow.
+// edit document (model/EditDocument.h), its undo history is the one every
+// view shares (history/EditHistory.h) and its current unit is the edit
+// session (model/EditSession.h); the window shows them: the listed units of
+// both sides in two side lists, the current unit in the unit panel, prestige
+// in two fields, and one QAction per command that the menu item and the
+// toolbar button both follow. It hosts the views over the document
+// (views/ViewHost.h).
 //
-// The handlers are split by concern over VeldorLayout.cpp (controls, menu and
-// commands), VeldorUnits.cpp (open, select, show, commit), VeldorSave.cpp
-// (saving), VeldorCommands.cpp (unit commands, class and transport),
-// VeldorClose.cpp (leaving the editor), VeldorHistory.cpp (undo and redo of
-// every change) and VeldorExtras.cpp (review of changes, restore of
-// backups, unit search, recent files).
+// Veldor.cpp holds the handlers and the unit operations, VeldorLayout.cpp
+// the controls, the menu and the start; the work of opening, saving, the
+// recent files and the history wiring is done by collaborators in files of
+// their own (OpenFlow, SaveFlow, RecentFilesMenu, HistoryWiring).
 
 #include "history/EditHistory.h"
 #include "model/EditDocument.h"
 #include "model/EditSession.h"
 #include "settings/Settings.h"
 #include "views/ViewHost.h"
+#include "windows/OpenFlow.h"
+#include "windows/SaveFlow.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -24,6 +27,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -39,9 +43,10 @@ class QUndoStack;
 
 namespace tarvik {
 
-class HistoryPanel;
+class HistoryWiring;
 class SaveCompare;
 class SavedGameCheck;
+class RecentFilesMenu;
 class SideList;
 class TInfoForm;
 class TNumEdit;
@@ -49,7 +54,7 @@ class TUnitForm;
 class TWin95SpeedButton;
 class UnitPanel;
 
-class TVeldorForm : public QMainWindow, public ViewHost {
+class TVeldorForm : public QMainWindow, public ViewHost, private OpenFlow::Screen {
     Q_OBJECT
 public:
     // Creates the window and runs FormCreate: the settings (with the setup
@@ -83,7 +88,7 @@ public:
     const EditDocument& Document() const { return doc_; }
     bool FileSaved() const { return doc_.IsSaved(); }
     bool LoadFailed() const { return loadFailed_; }
-    bool IsSaving() const { return saving_; }
+    bool IsSaving() const { return saveFlow_.Saving(); }
     bool HasOpenFile() const { return doc_.HasFile(); }
     QString FileName() const { return doc_.FileName(); }
     int Scenario() const { return doc_.Scenario(); }
@@ -103,8 +108,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    // Undo and redo keys in a numeric field go to the history (see there).
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The commands, one handler each (named after the menu item).
@@ -143,11 +146,14 @@ private:
     void MarkUnitEntry(qint16 slot, bool Dead);
     // Saves the open saved game; true when it was written.
     bool SaveSavedGame();
-    // Opens a saved game; `askToSave` asks first when the open one holds
-    // unsaved changes.
-    void openSavedGame(const QString& path, bool askToSave);
-    // The notice of a save, made on first use and kept with the window.
-    TInfoForm* saveNotice();
+
+    // What the open flow shows (OpenFlow::Screen).
+    void ClearUnits() override;
+    void AddListed(const ListedUnit& unit) override;
+    void ShowNoFile() override;
+    void ShowOpened() override;
+    void OpenEnded(bool refused) override;
+    bool SaveOpenFile() override { return SaveSavedGame(); }
 
     // Layout and creation (VeldorLayout.cpp).
     void createActions();
@@ -165,11 +171,6 @@ private:
     // Makes the unit of a slot current (what SelectUnit does between the
     // commit and the display).
     void takeUnit(SideList* list, int row);
-    // After a saved game failed to load: nothing of an earlier file is shown
-    // or can be acted on.
-    void showNoFile();
-    // The warning box of a failure the model returned.
-    void showFailure(const Failure& failure);
     // The caption: the file's name, with " *" while it holds unsaved changes.
     void updateCaption();
 
@@ -182,7 +183,7 @@ private:
     bool finishFieldEdit();
     TUnitForm* unitForm();
 
-    // The history (VeldorHistory.cpp). The fields and prestige are
+    // The history. The fields and prestige are
     // committed into the document, and what changed is a step of the shared
     // history, named by stepText_ when a command set it.
     void recordStep();
@@ -208,11 +209,7 @@ private:
     // true when the save is to go on.
     bool reviewBeforeSave();
 
-    // Recent files (VeldorExtras.cpp).
-    void rememberRecent(const QString& path);
-    void rebuildRecentMenu();
-
-    // Closing prompts (VeldorClose.cpp).
+    // Closing prompts.
     bool askSaveBeforeLeaving(bool& leave);
 
     // --- controls, each also named by its objectName ---
@@ -267,10 +264,6 @@ private:
     QAction* FindUnit1 = nullptr;
     QAction* History1 = nullptr;
 
-    // The open dialog's settings.
-    static const char* const OpenDlgFilter;
-    static const char* const OpenDlgDefaultExt;
-
     EditDocument doc_;
     EditSession session_{doc_};
     EditHistory history_{doc_};
@@ -278,7 +271,6 @@ private:
     SideList* activeLB_ = nullptr;
     bool loadFailed_ = false;
 
-    bool saving_ = false;  // a save is under way
     bool closing_ = false; // the window has agreed to close
     QPointer<TUnitForm> unitForm_;
     TUnitForm* ownUnitForm_ = nullptr;
@@ -286,18 +278,17 @@ private:
     QString stepText_;            // the name of the step a command makes
     int ownWrites_ = 0;           // the window is writing into the document
     bool changesDropped_ = false; // "No" to saving before leaving
-    HistoryPanel* historyPanel_ = nullptr;
-    SavedGameCheck* checks_ = nullptr; // Edit > Check Saved Game, and before a save
-    SaveCompare* compare_ = nullptr;   // File > Compare With, Restore Backup > Differences
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
-    QAction* recentSeparator_ = nullptr;
-    QList<QAction*> recentActions_;
 
-    // The notice "Wait..." of every save, made at the first and hidden
-    // between saves.
-    TInfoForm* notice_ = nullptr;
+    // The collaborators.
+    SaveFlow saveFlow_{doc_, this};
+    std::unique_ptr<RecentFilesMenu> recent_;
+    std::unique_ptr<OpenFlow> openFlow_;
+    HistoryWiring* historyWiring_ = nullptr;
+    SavedGameCheck* checks_ = nullptr; // Edit > Check Saved Game, and before a save
+    SaveCompare* compare_ = nullptr;   // File > Compare With, Restore Backup > Differences
 };
 
 } // namespace tarvik

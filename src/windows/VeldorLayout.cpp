@@ -6,9 +6,11 @@
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
-#include "views/HistoryPanel.h"
 #include "views/SaveCompare.h"
 #include "views/SavedGameCheck.h"
+#include "windows/FailureBox.h"
+#include "windows/HistoryWiring.h"
+#include "windows/RecentFilesMenu.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -27,13 +29,10 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QUndoStack>
 
 namespace tarvik {
 
 quint16 TVeldorForm::ProgressDuration = 1000;
-const char* const TVeldorForm::OpenDlgFilter = "Tarvik Saved Game (*.sav)|*.sav";
-const char* const TVeldorForm::OpenDlgDefaultExt = "sav";
 
 namespace {
 // The area below the menu bar that holds the controls.
@@ -76,11 +75,11 @@ TVeldorForm::~TVeldorForm()
 {
     // The document, the session and the history go after the window's
     // own members: none of their notices may reach it any more.
-    delete historyPanel_;
+    delete historyWiring_;
+    historyWiring_ = nullptr;
     QObject::disconnect(&doc_, nullptr, this, nullptr);
     QObject::disconnect(&session_, nullptr, this, nullptr);
     QObject::disconnect(&history_, nullptr, this, nullptr);
-    QObject::disconnect(history_.Stack(), nullptr, this, nullptr);
     delete ownUnitForm_;
 }
 
@@ -92,14 +91,6 @@ void TVeldorForm::connectDocument()
     connect(&doc_, &EditDocument::prestigeChanged, this, [this](Side side) { prestigeChanged(side); });
     connect(&doc_, &EditDocument::savedStateChanged, this, [this] { updateCaption(); });
     connect(&history_, &EditHistory::stepApplied, this, [this](qint16 slot) { stepApplied(slot); });
-    // What the fields hold goes into the document before any step of the
-    // history is taken, undone or redone.
-    history_.AddCommitter(this, [this] {
-        if (saving_ || !HasOpenFile()) return true;
-        if (!finishFieldEdit()) return false;
-        commitAll();
-        return true;
-    });
     // Another view asks for a unit: it is selected as the user would.
     connect(&session_, &EditSession::currentRequested, this,
             [this](qint16 slot) { command([this, slot] { selectUnitAsUser(slot); }); });
@@ -162,8 +153,8 @@ void TVeldorForm::createActions()
     UndoChange1 = action("UndoChange1", QStringLiteral("Undo &Change"), &TVeldorForm::UndoChange1Click);
     UndoChange1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     RedoChange1 = action("RedoChange1", QStringLiteral("&Redo Change"), &TVeldorForm::RedoChange1Click);
-    History1 = action("History1", QStringLiteral("&History"), &TVeldorForm::History1Click);
     RedoChange1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    History1 = action("History1", QStringLiteral("&History"), &TVeldorForm::History1Click);
     ReviewChanges1 = action("ReviewChanges1", QStringLiteral("Re&view Changes..."), &TVeldorForm::ReviewChanges1Click);
     ReviewChanges1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     RestoreBackup1 = action("RestoreBackup1", QStringLiteral("&Restore Backup..."), &TVeldorForm::RestoreBackup1Click);
@@ -176,16 +167,13 @@ void TVeldorForm::createActions()
     for (QAction* a : {Save1, MaxUnit1, MaxAll1, KillUnit1, Undo1, UndoChange1, RedoChange1, ReviewChanges1,
                        RestoreBackup1, FindUnit1})
         a->setEnabled(false);
-    // Undo and redo follow what the history holds.
-    QUndoStack* stack = history_.Stack();
-    connect(stack, &QUndoStack::canUndoChanged, UndoChange1, &QAction::setEnabled);
-    connect(stack, &QUndoStack::canRedoChanged, RedoChange1, &QAction::setEnabled);
-    auto stepText = [](QString step) { return step.replace(u'&', QStringLiteral("&&")); };
-    connect(stack, &QUndoStack::undoTextChanged, UndoChange1, [this, stepText](const QString& step) {
-        UndoChange1->setText(step.isEmpty() ? QStringLiteral("Undo &Change") : QStringLiteral("U&ndo ") + stepText(step));
-    });
-    connect(stack, &QUndoStack::redoTextChanged, RedoChange1, [this, stepText](const QString& step) {
-        RedoChange1->setText(step.isEmpty() ? QStringLiteral("&Redo Change") : QStringLiteral("&Redo ") + stepText(step));
+    // Undo and redo follow the shared history and name its steps; the
+    // window's values go into the document before any step.
+    historyWiring_ = new HistoryWiring(history_, UndoChange1, RedoChange1, this, [this] {
+        if (IsSaving() || !HasOpenFile()) return true;
+        if (!finishFieldEdit()) return false;
+        commitAll();
+        return true;
     });
 }
 
@@ -207,10 +195,14 @@ void TVeldorForm::createMenu()
     file->addAction(Options1);
     separator(file, "N2");
     // The recent files go here, above Exit, with a separator of their own.
-    recentSeparator_ = file->addSeparator();
-    recentSeparator_->setObjectName(QStringLiteral("N4"));
+    QAction* recentSeparator = file->addSeparator();
+    recentSeparator->setObjectName(QStringLiteral("N4"));
     file->addAction(Close1);
     fileMenu_ = file;
+    recent_ = std::make_unique<RecentFilesMenu>(settings_, file, recentSeparator, this, [this](int i) {
+        command([this, i] { RecentFileClick(i); });
+    });
+    openFlow_ = std::make_unique<OpenFlow>(doc_, settings_, *recent_, this, static_cast<OpenFlow::Screen&>(*this));
 
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
@@ -355,7 +347,7 @@ void TVeldorForm::createControls()
 
     ChTypBtn->setEnabled(false);
     ChTransBtn->setEnabled(false);
-    for (TNumEdit* f : Central->findChildren<TNumEdit*>()) f->installEventFilter(this);
+    for (TNumEdit* f : Central->findChildren<TNumEdit*>()) historyWiring_->WatchField(f);
 }
 
 void TVeldorForm::FormCreate()
@@ -367,17 +359,17 @@ void TVeldorForm::FormCreate()
     // The settings, with the setup dialog when they name no equipment file.
     // When this fails, the equipment file is not read.
     StartUpSettings(settings_, this, loadFailed_);
-    rebuildRecentMenu();
+    recent_->Rebuild();
     if (loadFailed_) return;
     if (const Outcome loaded = doc_.LoadEquipment(settings_.PanzEquip); loaded.failed()) {
         loadFailed_ = true;
-        showFailure(loaded.failure());
+        ShowFailure(loaded.failure());
     }
 }
 
 void TVeldorForm::command(const std::function<void()>& body)
 {
-    if (saving_ || closing_) return;
+    if (IsSaving() || closing_) return;
     runCommand(body);
     // Whatever the command changed is one step of the history.
     runCommand([this] { recordStep(); });

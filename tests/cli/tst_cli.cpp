@@ -10,9 +10,11 @@
 #include "support/ProgramRun.h"
 #include "cli/Cli.h"
 #include "core/FileLayer.h"
+#include "core/OpenFolder.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
+#include "model/UnitFields.h"
 #include "core/GameFile.h"
 #include "gui/MessageBox.h"
 #include "support/FailingFileLayer.h"
@@ -34,6 +36,7 @@
 #include "tarvik/Version.h"
 
 #include <cerrno>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,7 +215,7 @@ private slots:
         QJsonParseError error;
         const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
         QCOMPARE(error.error, QJsonParseError::NoError);
-        QCOMPARE(root.value("format"), QJsonValue(1));
+        QCOMPARE(root.value("format"), QJsonValue(2));
         QCOMPARE(root.value("file").toString(), save_);
         QCOMPARE(root.value("equipment").toString(), equip_);
         QCOMPARE(root.value("scenario").toObject(), (QJsonObject{{"number", 16}, {"name", "Overlord"}}));
@@ -428,7 +431,14 @@ private slots:
 
         const QString told = backup + QStringLiteral(": Error writing Backup-file.");
         if (noBackup) {
-            QCOMPARE(r.err, QStringLiteral("tarvik-cli set: warning: %1 Saved without a backup (--no-backup).\n").arg(told));
+            const QString warning = QStringLiteral("tarvik-cli set: warning: %1 Saved without a backup (--no-backup).\n").arg(told);
+            // Run as another user, the store in the test's data folder is
+            // not that user's to write either: that is told as well.
+            if (readOnly && geteuid() == 0)
+                QVERIFY2(r.err.startsWith(warning) && r.err.contains(QLatin1String("could not be kept in")),
+                         qPrintable(r.err));
+            else
+                QCOMPARE(r.err, warning);
             QCOMPARE(r.code, 0);
             QVERIFY2(r.out.endsWith(QStringLiteral("Saved %1: 1 byte changed.\n").arg(save)), qPrintable(r.out));
             QCOMPARE(readFile(save), applied(original_, {{1, 31, 20}}));
@@ -472,11 +482,12 @@ private slots:
             int opensForWriting = 0;
             FileLayer* previous = FileLayer::install(this);
             ~OtherProgram() override { FileLayer::install(previous); }
-            bool open(QFile& file, QIODevice::OpenMode mode, QString& error) override
+            bool open(QFile& file, QIODevice::OpenMode mode, QString& error, const OpenAt& at) override
             {
-                if (file.fileName() == path && (mode & QIODevice::WriteOnly) && ++opensForWriting == 2)
+                if ((file.fileName() == path || (at.folder >= 0 && at.name == NameOfPath(path))) && (mode & QIODevice::WriteOnly) &&
+                    ++opensForWriting == 2)
                     writeFile(path, bytes);
-                return FileLayer::open(file, mode, error);
+                return FileLayer::open(file, mode, error, at);
             }
         };
         QString out, err;
@@ -801,7 +812,7 @@ private slots:
         const QJsonArray backups = QJsonDocument::fromJson(r.out.toUtf8()).object().value("backups").toArray();
         QCOMPARE(backups.size(), 4);
         QCOMPARE(backups[1].toObject().value("number").toInt(), 3);
-        QCOMPARE(backups[3].toObject().value("unitsDiffer").toInt(), 1);
+        QCOMPARE(backups[3].toObject().value("units_differ").toInt(), 1);
         QCOMPARE(backups[3].toObject().value("scenario").toInt(), kScenario);
 
         // Generation 1: the file before the first save.
@@ -821,8 +832,8 @@ private slots:
                            .arg(c.value("old").toInt())
                            .arg(c.value("new").toInt());
         }
-        QCOMPARE(changes.first(), QStringLiteral("Allied prestige 0 5 1200"));
-        QVERIFY2(changes.contains(QStringLiteral("Allied strength 1 21 %1").arg(fixtureGame().Unit(1).Strength())),
+        QCOMPARE(changes.first(), QStringLiteral("allied prestige 0 5 1200"));
+        QVERIFY2(changes.contains(QStringLiteral("allied strength 1 21 %1").arg(fixtureGame().Unit(1).Strength())),
                  qPrintable(changes.join(u';')));
 
         // The file it replaced is generation 4 now: the restore is undone by it.
@@ -835,6 +846,69 @@ private slots:
         QVERIFY(r.err.contains(QStringLiteral("there is no generation 99")));
         QCOMPARE(run({"restore", save_, "--generation", "x"}).code, 2);
         QCOMPARE(run({"restore", save_, "--generation", "1", "--undo"}).code, 2);
+    }
+
+    // Every JSON text of tarvik-cli takes one key style: snake_case keys,
+    // sides in lower case, and "format": 2.
+    void everyJsonTakesOneKeyStyle_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("show") << QStringList{"show", "SAVE", "--json", "--equipment", "EQUIP"};
+        QTest::newRow("set") << QStringList{"set", "SAVE", "1", "str=20", "class=2", "--equipment", "EQUIP", "--json"};
+        QTest::newRow("prestige") << QStringList{"prestige", "SAVE", "--axis", "7", "--json", "--dry-run"};
+        QTest::newRow("max") << QStringList{"max", "SAVE", "--side", "axis", "--json", "--dry-run"};
+        QTest::newRow("apply") << QStringList{"apply", "SAVE", "EDITS", "--json"};
+        QTest::newRow("restore") << QStringList{"restore", "SAVE", "--json", "--dry-run"};
+        QTest::newRow("restore --list") << QStringList{"restore", "SAVE", "--list", "--json"};
+        QTest::newRow("export") << QStringList{"export", "SAVE", "--json", "--equipment", "EQUIP"};
+        QTest::newRow("check") << QStringList{"check", "SAVE", "--json", "--equipment", "EQUIP"};
+        QTest::newRow("diff") << QStringList{"diff", "SAVE", "BACKUP", "--json"};
+    }
+    void everyJsonTakesOneKeyStyle()
+    {
+        QFETCH(QStringList, args);
+        // A save first, so that there is a backup and a generation to list.
+        QCOMPARE(run({"set", save_, "2", "fuel=1"}).code, 0);
+        const QString edits = path(QStringLiteral("edits.json"));
+        QVERIFY(writeFile(edits, R"({"units": [{"slot": 1, "fuel": 7}], "prestige": {"allied": 3}})"));
+        for (QString& a : args) {
+            if (a == "SAVE") a = save_;
+            else if (a == "EQUIP") a = equip_;
+            else if (a == "EDITS") a = edits;
+            else if (a == "BACKUP") a = BackupName(save_);
+        }
+        const Result r = run(args);
+        QCOMPARE(r.err, QString());
+        // check and diff tell by their exit code whether they found anything.
+        const bool linter = args.first() == "check" || args.first() == "diff";
+        QVERIFY2(r.code == 0 || (linter && r.code == 1), qPrintable(r.err));
+        QJsonParseError error;
+        const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+        QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(r.out));
+        QCOMPARE(root.value("format"), QJsonValue(2));
+        const QRegularExpression snake(QStringLiteral("^[a-z][a-z0-9]*(_[a-z0-9]+)*$"));
+        QStringList wrong;
+        int sides = 0;
+        std::function<void(const QJsonValue&, const QString&)> walk = [&](const QJsonValue& v, const QString& where) {
+            if (v.isArray()) {
+                for (const QJsonValue& e : v.toArray()) walk(e, where + QStringLiteral("[]"));
+            } else if (v.isObject()) {
+                const QJsonObject o = v.toObject();
+                for (auto it = o.begin(); it != o.end(); ++it) {
+                    if (!snake.match(it.key()).hasMatch()) wrong << where + QLatin1Char('.') + it.key();
+                    if (it.key() == QLatin1String("side")) {
+                        ++sides;
+                        if (it.value() != QJsonValue("allied") && it.value() != QJsonValue("axis"))
+                            wrong << where + QStringLiteral(".side = ") + it.value().toString();
+                    }
+                    walk(it.value(), where + QLatin1Char('.') + it.key());
+                }
+            }
+        };
+        walk(root, QString());
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+        const QString command = QTest::currentDataTag();
+        if (command != "restore --list" && command != "check") QVERIFY2(sides > 0, qPrintable(r.out));
     }
 
     // --- help ----------------------------------------------------------------
@@ -860,6 +934,47 @@ private slots:
         if (args.first() == QLatin1String("restore")) QVERIFY(r.out.contains(QStringLiteral("SAVE01.SAV.undo")));
         // The exit codes are told once, in the program's help.
         QCOMPARE(r.out.contains(QStringLiteral("Exit codes:")), args == QStringList{"--help"});
+    }
+
+    // The limits the help tells are the field table's, on the line of each
+    // field (set) and of each Max value option (max).
+    void helpTellsTheFieldTablesLimits()
+    {
+        const QStringList setHelp = run({"set", "--help"}).out.split(u'\n');
+        const QStringList maxHelp = run({"max", "--help"}).out.split(u'\n');
+        auto lineOf = [](const QStringList& lines, const QString& start) {
+            for (const QString& l : lines)
+                if (l.startsWith(start)) return l;
+            return QString();
+        };
+        // The line whose left column names the field ("  x, y   0 to 255").
+        auto fieldLine = [](const QStringList& lines, const QString& name) {
+            for (const QString& l : lines) {
+                if (!l.startsWith(QLatin1String("  ")) || l.startsWith(QLatin1String("  -"))) continue;
+                for (QString n : l.left(22).trimmed().split(QStringLiteral(", "))) {
+                    n = n.section(u' ', 0, 0);
+                    if (n == name) return l;
+                }
+            }
+            return QString();
+        };
+        for (const UnitField& f : UnitFields()) {
+            if (!f.settable || f.id == FieldId::Moved || f.id == FieldId::Class || f.id == FieldId::Transport) continue;
+            const QString limits = QStringLiteral("  %1 to %2").arg(f.min).arg(f.max);
+            const QString line = fieldLine(setHelp, QLatin1String(f.name));
+            QVERIFY2(line.endsWith(limits), qPrintable(QLatin1String(f.name) + ": " + line));
+        }
+        const struct {
+            const char* option;
+            FieldId field;
+        } options[] = {{"exp", FieldId::Experience}, {"str", FieldId::Strength}, {"fuel", FieldId::Fuel},
+                       {"ammo", FieldId::Ammunition}, {"ent", FieldId::Entrenchment}};
+        for (const auto& o : options) {
+            const UnitField& f = FieldOf(o.field);
+            const QString line = lineOf(maxHelp, QStringLiteral("  --%1 N ").arg(QLatin1String(o.option)));
+            QVERIFY2(line.contains(QStringLiteral("%1, %2 to %3").arg(QLatin1String(f.name)).arg(f.min).arg(f.max)),
+                     qPrintable(line));
+        }
     }
 
     void version()

@@ -213,8 +213,10 @@ private slots:
         QTest::newRow("not an object") << QByteArray("[{\"slot\": 1}]") << "" << 2
                                        << "%EDITS%: the edits are one JSON object with \"units\" and/or \"prestige\"";
         QTest::newRow("unknown key") << QByteArray(R"({"unit": []})") << "" << 2 << "unit: unknown key (did you mean units?)";
-        QTest::newRow("a later format") << QByteArray(R"({"format": 2})") << "" << 2
-                                        << "format: 2 is not a format this tarvik-cli reads (1)";
+        QTest::newRow("a later format") << QByteArray(R"({"format": 3})") << "" << 2
+                                        << "format: 3 is not a format this tarvik-cli reads (1 or 2)";
+        QTest::newRow("a format that is no number") << QByteArray(R"({"format": "2"})") << "" << 2
+                                                    << "format: \"2\" is not a format this tarvik-cli reads (1 or 2)";
         QTest::newRow("another scenario") << QByteArray(R"({"scenario": {"number": 12, "name": "Overlord"}})") << "" << 2
                                           << "scenario.number: 12 is not the saved game's scenario (16)";
         QTest::newRow("units not a list") << QByteArray(R"({"units": {"slot": 1}})") << "" << 2
@@ -333,7 +335,7 @@ private slots:
             QCOMPARE(r.err, QString());
             QCOMPARE(r.code, 0);
             const QJsonObject root = parsed(r.out);
-            QCOMPARE(root.value("format").toInt(), 1);
+            QCOMPARE(root.value("format"), QJsonValue(2));
             QCOMPARE(root.value("file").toString(), save_);
             QCOMPARE(root.value("dry_run").toBool(), dryRun);
             QCOMPARE(root.value("changes").toArray(), expected);
@@ -343,6 +345,29 @@ private slots:
             QCOMPARE(root.value("bytes").toInt() > 0, !expected.isEmpty());
             QCOMPARE(readFile(save_) != original_, saved);
         }
+    }
+
+    // Edits written for the first format (before every JSON text took one
+    // key style) and for today's are applied alike.
+    void takesBothFormats_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("format 1") << 1;
+        QTest::newRow("format 2") << 2;
+    }
+    void takesBothFormats()
+    {
+        QFETCH(int, format);
+        const QByteArray edits = QStringLiteral(R"({"format": %1, "units": [{"slot": 1, "side": "allied", "fuel": 41}],
+                                                    "prestige": {"axis": 901}})")
+                                     .arg(format)
+                                     .toUtf8();
+        const Result r = cli({"apply", "SAVE", "-"}, edits);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QStringLiteral("slot 1 Allied \"Rangers\": fuel 40 -> 41\nprestige Axis: 900 -> 901\n"
+                                       "Saved %1: 2 bytes changed; backup %2.\n")
+                            .arg(save_, BackupName(save_)));
     }
 
     // --- the real program through a pipe -----------------------------------

@@ -4,12 +4,20 @@
 
 #include "model/BackupGenerations.h"
 #include "model/SavedGame.h"
+#include "core/NativePath.h"
+#include "core/OpenFolder.h"
+#include "support/FailingFileLayer.h"
 #include "support/Files.h"
 #include "tools/SampleData.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarvik;
 using tarvik::test::fileBytes;
@@ -40,6 +48,16 @@ private slots:
     void mismatch_data();
     void mismatch();
     void restoreKeepsThePresentFile();
+    void restoreReplacesTheFileWhole();
+    void restoreKeepsHardLinks();
+    void namesThatAreNotUtf8KeptApart();
+    void plantedLinks_data();
+    void plantedLinks();
+    void index_data();
+    void index();
+    void storeThatCannotKeep_data();
+    void storeThatCannotKeep();
+    void backupOnlyOntoItsOwnFile();
 };
 
 void TestGenerations::keptNewestFirstAndReadBack()
@@ -167,6 +185,213 @@ void TestGenerations::restoreKeepsThePresentFile()
     QVERIFY(restore.failed());
     QCOMPARE(restore.kind(), Failure::Kind::WriteBackup);
     QCOMPARE(fileBytes(save), game(16, 9));
+}
+
+void TestGenerations::restoreReplacesTheFileWhole()
+{
+    // A new file takes the name, so that a crash leaves the old content or
+    // the new one; the old inode is not written.
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString save = writeFixture(dir, QStringLiteral("a.sav"), game(16, 5));
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(save).constData(), &before), 0);
+    const int old = ::open(QFile::encodeName(save).constData(), O_RDONLY);
+    QVERIFY(old >= 0);
+    QVERIFY(RestoreSavedGame(store, save, fileBytes(save), game(16, 9)).ok());
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(save).constData(), &after), 0);
+    QVERIFY(before.st_ino != after.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    char first[64] = {};
+    QCOMPARE(::pread(old, first, sizeof first, 0), ssize_t(sizeof first));
+    ::close(old);
+    QCOMPARE(QByteArray(first, sizeof first), game(16, 5).left(sizeof first));
+    QCOMPARE(fileBytes(save), game(16, 9));
+    // Nothing of ours is left beside it.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("a.sav")});
+}
+
+void TestGenerations::restoreKeepsHardLinks()
+{
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString save = writeFixture(dir, QStringLiteral("a.sav"), game(16, 5) + "longer");
+    const QString other = dir.filePath(QStringLiteral("b.sav"));
+    QCOMPARE(::link(QFile::encodeName(save).constData(), QFile::encodeName(other).constData()), 0);
+    QVERIFY(RestoreSavedGame(store, save, fileBytes(save), game(16, 9)).ok());
+    QCOMPARE(fileBytes(save), game(16, 9));
+    QCOMPARE(fileBytes(other), game(16, 9));
+}
+
+void TestGenerations::namesThatAreNotUtf8KeptApart()
+{
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString a = PathFromNative(QFile::encodeName(dir.path()) + "/Sp\xe4t.sav");
+    const QString b = PathFromNative(QFile::encodeName(dir.path()) + "/Sp\xe5t.sav");
+    QVERIFY(store.FolderOf(a) != store.FolderOf(b));
+    for (int round = 1; round <= 3; ++round) {
+        QVERIFY(store.Keep(a, game(16, round)).ok());
+        QVERIFY(store.Keep(b, game(16, 10 + round)).ok());
+    }
+    const std::vector<Generation> ga = store.List(a);
+    const std::vector<Generation> gb = store.List(b);
+    QCOMPARE(ga.size(), size_t(3));
+    QCOMPARE(gb.size(), size_t(3));
+    QCOMPARE(ga.back().number, 1);
+    QCOMPARE(store.Read(ga.back()), std::optional<QByteArray>(game(16, 1)));
+    QCOMPARE(store.Read(gb.front()), std::optional<QByteArray>(game(16, 13)));
+    // The index records the path's own bytes.
+    QVERIFY(fileBytes(store.FolderOf(a) + QStringLiteral("/index")).contains(NativeFromPath(a).toHex()));
+}
+
+void TestGenerations::plantedLinks_data()
+{
+    QTest::addColumn<QString>("at");
+    QTest::newRow("the saved game's folder") << "folder";
+    QTest::newRow("the index") << "index";
+    QTest::newRow("the next generation's name") << "generation";
+}
+
+void TestGenerations::plantedLinks()
+{
+    QFETCH(QString, at);
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString save = dir.filePath(QStringLiteral("a.sav"));
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    const QString victim = writeFixture(dir, QStringLiteral("outside/victim"), "keep");
+    if (at == QLatin1String("folder")) {
+        QDir().mkpath(store.Folder());
+        QVERIFY(QFile::link(outside, store.FolderOf(save)));
+    } else {
+        QVERIFY(store.Keep(save, game(16, 1)).ok());
+        const QString name = at == QLatin1String("index") ? QStringLiteral("index") : QStringLiteral("000002.sav");
+        QFile::remove(store.FolderOf(save) + QLatin1Char('/') + name);
+        QVERIFY(QFile::link(victim, store.FolderOf(save) + QLatin1Char('/') + name));
+    }
+    const Outcome kept = store.Keep(save, game(16, 2));
+    // Nothing is written through the link: told, or kept inside the store.
+    QCOMPARE(fileBytes(victim), QByteArray("keep"));
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"victim"});
+    if (at == QLatin1String("folder")) {
+        QVERIFY(kept.failed());
+        QCOMPARE(kept.kind(), Failure::Kind::WriteGeneration);
+        QVERIFY(!kept.failure().reason().isEmpty());
+        QVERIFY(store.List(save).empty());
+    } else {
+        QVERIFY(kept.ok());
+        QCOMPARE(store.Read(store.List(save).front()), std::optional<QByteArray>(game(16, 2)));
+    }
+}
+
+void TestGenerations::index_data()
+{
+    QTest::addColumn<QByteArray>("lines");   // after the header and path lines
+    QTest::addColumn<int>("expectNumber");    // of the generation the keep adds
+    QTest::addColumn<int>("expectListed");
+    const QByteArray entry = "\t1766000000000\t16\t300\n";
+    QByteArray notRising = "12" + entry;
+    for (int n = 2; n <= 11; ++n) notRising += QByteArray::number(n) + entry;
+    QTest::newRow("ours") << QByteArray("1" + entry + "2" + entry) << 3 << 3;
+    // The largest kept + 1, whatever the order; the oldest dropped.
+    QTest::newRow("numbers that do not rise") << notRising << 13 << 10;
+    // Not a number the store gives: the index is set aside, the files stay.
+    QTest::newRow("2147483647") << QByteArray("2147483647" + entry) << 13 << 1;
+    QTest::newRow("garbage lines") << QByteArray("x\ty\n\n1" + entry + "-5" + entry) << 13 << 1;
+    QByteArray huge;
+    for (int n = 1; n <= 200000; ++n) huge += QByteArray::number(n) + entry;
+    QTest::newRow("200,000 lines") << huge << 13 << 1;
+}
+
+void TestGenerations::index()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(int, expectNumber);
+    QFETCH(int, expectListed);
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString save = dir.filePath(QStringLiteral("a.sav"));
+    const QString folder = store.FolderOf(save);
+    QVERIFY(QDir().mkpath(folder));
+    // Files for every number the fixtures name up to 12.
+    for (int n = 1; n <= 12; ++n)
+        writeFixture(dir, QStringLiteral("store/%1/%2.sav").arg(NameOfPath(folder)).arg(n, 6, 10, QLatin1Char('0')), game(16, n));
+    const QByteArray header = "tarvik-generations 2\npath " + NativeFromPath(QDir::cleanPath(save)).toHex() + '\n';
+    QVERIFY(test::writeBytes(folder + QStringLiteral("/index"), header + lines));
+    QElapsedTimer t;
+    t.start();
+    QVERIFY(store.Keep(save, game(17, 1)).ok());
+    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    const std::vector<Generation> list = store.List(save);
+    QCOMPARE(int(list.size()), expectListed);
+    QCOMPARE(list.front().number, expectNumber);
+    QCOMPARE(store.Read(list.front()), std::optional<QByteArray>(game(17, 1)));
+    // The state before the save is kept, and the list is newest first.
+    for (size_t i = 1; i < list.size(); ++i) QVERIFY(list[i].number < list[i - 1].number);
+    // A second keep follows the first.
+    QVERIFY(store.Keep(save, game(17, 2)).ok());
+    QCOMPARE(store.List(save).front().number, expectNumber + 1);
+}
+
+void TestGenerations::storeThatCannotKeep_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("the store is a file") << "file";
+    QTest::newRow("a full disk") << "full";
+    QTest::newRow("no new files") << "readonly";
+}
+
+void TestGenerations::storeThatCannotKeep()
+{
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    const QString save = dir.filePath(QStringLiteral("a.sav"));
+    QString folder = dir.filePath(QStringLiteral("store"));
+    if (how == QLatin1String("file")) {
+        writeFixture(dir, QStringLiteral("store"), "x");
+        folder += QStringLiteral("/inside");
+    }
+    BackupGenerations store(folder);
+    test::FailingFileLayer layer;
+    if (how == QLatin1String("full")) layer.failWritesAfter = 100;
+    if (how == QLatin1String("readonly")) layer.noNewFiles = true;
+    const Outcome kept = store.Keep(save, game(16, 1));
+    QVERIFY(kept.failed());
+    QVERIFY(!kept.failure().reason().isEmpty());
+    QVERIFY(store.List(save).empty());
+    // Nothing of it is left behind.
+    if (how != QLatin1String("file"))
+        QCOMPARE(QDir(store.FolderOf(save)).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TestGenerations::backupOnlyOntoItsOwnFile()
+{
+    // GAME01.SAV and GAME01.OLD share GAME01.VDB; the store's note tells
+    // whose it is.
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString sav = writeFixture(dir, QStringLiteral("GAME01.SAV"), game(16, 5));
+    const QString old = writeFixture(dir, QStringLiteral("GAME01.OLD"), game(16, 6));
+    const QString vdb = dir.filePath(QStringLiteral("GAME01.VDB"));
+    writeFixture(dir, QStringLiteral("GAME01.VDB"), game(16, 6));
+    QVERIFY(store.NoteBackup(vdb, old, game(16, 6)).ok());
+    const Outcome refused = BackupFileFits(store, sav, game(16, 5), vdb, game(16, 6));
+    QVERIFY(refused.failed());
+    QCOMPARE(refused.kind(), Failure::Kind::BackupMismatch);
+    QCOMPARE(refused.text(), QStringLiteral("GAME01.VDB is the backup of GAME01.OLD, not of GAME01.SAV"));
+    QVERIFY(BackupFileFits(store, old, game(16, 7), vdb, game(16, 6)).ok());
+    // Without a note that fits the bytes: the bytes outside the units and
+    // prestige decide.
+    BackupGenerations empty(dir.filePath(QStringLiteral("empty")));
+    QVERIFY(BackupFileFits(empty, sav, game(16, 5), vdb, game(16, 6)).ok());
+    QByteArray otherGame = game(16, 6);
+    otherGame[300] = char(otherGame[300] ^ 0x55);
+    QVERIFY(BackupFileFits(empty, sav, game(16, 5), vdb, otherGame).failed());
+    QVERIFY(BackupFileFits(store, old, game(16, 7), vdb, otherGame).failed()); // the note is of other bytes
+    QVERIFY(BackupFileFits(empty, sav, game(16, 5), vdb, game(17, 6)).failed());
 }
 
 QTEST_GUILESS_MAIN(TestGenerations)

@@ -3,11 +3,13 @@
 // desktop entry, MIME type and metainfo passing the desktop's own validators,
 // and the man pages.
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -15,7 +17,7 @@
 
 namespace {
 
-const char* const kMetainfo = "share/metainfo/io.github.tarvik_editor.TarvikEditor.metainfo.xml";
+const char* const kMetainfo = "share/metainfo/io.github.tarvik_editor.tarvik_editor.metainfo.xml";
 
 struct Result {
     int code = -1;
@@ -79,8 +81,6 @@ private slots:
             "bin/tarvik-sample",
             "share/applications/tarvik-editor.desktop",
             "share/bash-completion/completions/tarvik-cli",
-            "share/doc/tarvik-editor/changelog.gz",
-            "share/doc/tarvik-editor/copyright",
             "share/man/man1/tarvik-cli.1.gz",
             "share/man/man1/tarvik-editor.1.gz",
             "share/man/man1/tarvik-sample.1.gz",
@@ -147,16 +147,45 @@ private slots:
     {
         const QString path = installed(QLatin1String(kMetainfo));
         const QByteArray text = fileBytes(path);
-        QVERIFY(text.contains("<id>io.github.tarvik_editor.TarvikEditor</id>"));
+        QVERIFY(text.contains("<id>io.github.tarvik_editor.tarvik_editor</id>"));
         QVERIFY(text.contains("<launchable type=\"desktop-id\">tarvik-editor.desktop</launchable>"));
-        QVERIFY(text.contains("<release version=\"" TARVIK_VERSION "\" date=\""));
+        QVERIFY(text.contains("<project_license>GPL-3.0-or-later</project_license>"));
         QVERIFY(!text.contains('@'));
 
-        const Result r = runTool(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--no-net"),
-                                                                  QStringLiteral("--explain"), path});
+        // The release is the one debian/changelog names first, with its date.
+        const QByteArray changelog = fileBytes(qEnvironmentVariable("TARVIK_SOURCE_DIR") + QStringLiteral("/debian/changelog"));
+        QVERIFY2(changelog.startsWith("tarvik-editor (" TARVIK_VERSION ") "),
+                 "debian/changelog does not begin with this version: add an entry for it");
+        const int trailer = changelog.indexOf("\n -- ");
+        QVERIFY(trailer > 0);
+        const QByteArray stamp = changelog.mid(changelog.indexOf("  ", trailer + 5) + 2,
+                                               changelog.indexOf('\n', trailer + 1) - changelog.indexOf("  ", trailer + 5) - 2);
+        const QDateTime released = QDateTime::fromString(QString::fromLatin1(stamp), Qt::RFC2822Date);
+        QVERIFY2(released.isValid(), stamp.constData());
+        const QByteArray release = "<release version=\"" TARVIK_VERSION "\" date=\"" +
+                                   released.toUTC().date().toString(Qt::ISODate).toLatin1() + "\">";
+        QVERIFY2(text.contains(release), release.constData());
+        QVERIFY(text.indexOf("<release ") == text.indexOf(release));
+
+        // Each screenshot has the size of its picture in resources/screenshots.
+        static const QRegularExpression image(
+            QStringLiteral("<image type=\"source\" width=\"(\\d+)\" height=\"(\\d+)\">https://[^<]*/([^/<]+\\.png)</image>"));
+        int shots = 0;
+        for (auto m = image.globalMatch(QString::fromUtf8(text)); m.hasNext(); ++shots) {
+            const QRegularExpressionMatch one = m.next();
+            const QImage picture(qEnvironmentVariable("TARVIK_SOURCE_DIR") + QStringLiteral("/resources/screenshots/") + one.captured(3));
+            QVERIFY2(!picture.isNull(), qPrintable(one.captured(3)));
+            QCOMPARE(picture.size(), QSize(one.captured(1).toInt(), one.captured(2).toInt()));
+        }
+        QVERIFY(shots > 0);
+
+        // Pedantic, and off the network: the pictures' address is the
+        // project's site, which the check cannot reach from here.
+        const Result r = runTool(QStringLiteral("appstreamcli"), {QStringLiteral("validate"), QStringLiteral("--pedantic"),
+                                                                  QStringLiteral("--no-net"), QStringLiteral("--explain"), path});
         QVERIFY2(r.code == 0, (r.out + r.err).constData());
-        // Errors fail the run; warnings are not wanted either.
-        QVERIFY2(!r.out.contains("\nW: ") && !r.out.startsWith("W: "), r.out.constData());
+        // Errors fail the run; warnings, infos and pedantic hints are not wanted either.
+        QVERIFY2(r.out.trimmed().endsWith("Validation was successful.") && !r.out.contains(": "), r.out.constData());
     }
 
     void mimeType()

@@ -10,7 +10,7 @@ FailingFileLayer::FailingFileLayer() : previous_(FileLayer::install(this)) {}
 
 FailingFileLayer::~FailingFileLayer() { FileLayer::install(previous_); }
 
-bool FailingFileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& error)
+bool FailingFileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& error, const OpenAt& at)
 {
     if (vanished) {
         error = QStringLiteral("No such file or directory");
@@ -24,7 +24,7 @@ bool FailingFileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& erro
         error = QStringLiteral("Permission denied");
         return false;
     }
-    return FileLayer::open(file, mode, error);
+    return FileLayer::open(file, mode, error, at);
 }
 
 qint64 FailingFileLayer::read(QFile& file, char* data, qint64 n, QString& error)

@@ -29,7 +29,7 @@ public:
     qint64 bytesRead = 0;
     qint64 bytesWritten = 0;
 
-    bool open(QFile& file, QIODevice::OpenMode mode, QString& error) override;
+    bool open(QFile& file, QIODevice::OpenMode mode, QString& error, const OpenAt& at) override;
     qint64 read(QFile& file, char* data, qint64 n, QString& error) override;
     qint64 write(QFile& file, const char* data, qint64 n, QString& error) override;
 

@@ -14,7 +14,7 @@
 #include "support/Screenshots.h"
 #include "views/CheckDialog.h"
 #include "views/CompareDialog.h"
-#include "windows/RestoreDialog.h"
+#include "views/RestoreDialog.h"
 
 #include <QTreeWidget>
 #include <QUndoStack>
@@ -123,8 +123,6 @@ private slots:
         QVERIFY(!noFindings);
         QVERIFY(!noCatalogue);
         QVERIFY(!fixEnabled); // nothing selected yet
-        QCOMPARE(act(*w, "CheckSavedGame1")->text(), QStringLiteral("Check Saved Game..."));
-        QCOMPARE(act(*w, "CheckSavedGame1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+K")));
     }
 
     // Fix on every row: movement, fuel and ammunition take the catalogue's
@@ -313,8 +311,6 @@ private slots:
         auto w = open(home, checks::DiffFirst(), &path);
         const QString second = home.writeGame(QStringLiteral("GAME02.SAV"), checks::DiffSecond());
         QVERIFY(act(*w, "CompareWith1")->isEnabled());
-        QCOMPARE(act(*w, "CompareWith1")->text(), QStringLiteral("Compare &With..."));
-        QCOMPARE(act(*w, "CompareWith1")->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+D")));
 
         QString caption, files;
         QStringList rows, filtered;

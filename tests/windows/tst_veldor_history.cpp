@@ -6,9 +6,9 @@
 #include "model/BackupGenerations.h"
 #include "support/DialogDriver.h"
 #include "windows/Edunit.h"
-#include "windows/FindDialog.h"
-#include "windows/RestoreDialog.h"
-#include "windows/ReviewDialog.h"
+#include "views/FindDialog.h"
+#include "views/RestoreDialog.h"
+#include "views/ReviewDialog.h"
 
 #include "model/SaveGame.h"
 

@@ -34,6 +34,8 @@ private slots:
     void unitOnlyLookedAtIsWrittenByTheEncodingRules();
     void noAlliedUnitOpensWithTheFirstAxisUnit();
     void noListedUnitAtAllStillSavesPrestige();
+    void saveWithoutEditsStillMakesTheBackup();
+    void killWritesStrengthByTheEncodingRules();
 };
 
 void TestVeldorJourney::openShowsTheFirstAlliedUnit_data()
@@ -436,6 +438,58 @@ void TestVeldorJourney::noListedUnitAtAllStillSavesPrestige()
     QByteArray rest = after;
     rest.replace(U + 20257, 2, before.mid(U + 20257, 2));
     QVERIFY(rest == before);
+}
+
+// Save with nothing changed: the backup is made all the same, and the file
+// keeps every byte (its units were written by the encoding rules already).
+void TestVeldorJourney::saveWithoutEditsStillMakesTheBackup()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    SavedGameBuilder g(16);
+    sample::UnitValues plain = unit("Plain", 1, 5, 40);
+    plain.movement = 3; // the MVT of class 1
+    g.SetUnit(1, plain);
+    g.SetUnit(2, unit("Other", 2, 6, 50));
+    g.SetPrestige(700, 800);
+    const QString path = home.writeGame(QStringLiteral("SAME.SAV"), g);
+    const QByteArray before = fileBytes(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    QVERIFY(w->FileSaved());
+    click(w->SaveBtn);
+    QTRY_VERIFY(!w->IsSaving());
+    QCOMPARE(fileBytes(home.dir.path() + QStringLiteral("/SAME.VDB")), before);
+    QVERIFY(fileBytes(path) == before);
+}
+
+// Kill on a unit whose byte 32 is not as the encoding writes it: the
+// strength is stored as 256 + 0, so offset 31 becomes 0 and offset 32
+// becomes 1; nothing else of the record changes but what a commit writes.
+void TestVeldorJourney::killWritesStrengthByTheEncodingRules()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    SavedGameBuilder game = standardGame();
+    const int slot = 3; // "Twin", class 1 (MVT 3), strength 5
+    TroupRecord rec = game.Unit(slot);
+    rec.SetByte(32, 0);
+    game.SetUnit(slot, rec);
+    const QString path = home.writeGame(QStringLiteral("kill.sav"), game);
+    const QByteArray before = fileBytes(path);
+    auto w = showWindow();
+    openByButton(*w, path);
+    clickEntry(w->AlliedLB, slot);
+    click(w->KillBtn);
+    QVERIFY(entryDead(w->AlliedLB, slot));
+    clickEntry(w->AlliedLB, 5);
+    click(w->SaveBtn);
+    const qint64 at = savlayout::SlotOffset(game.UnitTableOffset(), slot);
+    QByteArray expected = before.mid(at, 49);
+    expected[31] = char(0);
+    expected[32] = char(1);
+    expected[41] = char(3);
+    QCOMPARE(fileBytes(path).mid(at, 49).toHex(' '), expected.toHex(' '));
 }
 
 QTEST_MAIN(TestVeldorJourney)

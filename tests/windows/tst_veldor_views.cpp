@@ -226,7 +226,9 @@ void TestVeldorViews::viewAddsItsMenuItem()
     auto* file = w->menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
     const QList<QAction*> items = file->actions();
     const qsizetype at = items.indexOf(&check);
-    QCOMPARE(items[at - 1]->objectName(), QStringLiteral("RestoreBackup1"));
+    // After the window's own items and those of the views added before.
+    QCOMPARE(items[at - 1]->objectName(), QStringLiteral("CompareWith1"));
+    QCOMPARE(items[at - 2]->objectName(), QStringLiteral("RestoreBackup1"));
     QCOMPARE(items[at + 1]->objectName(), QStringLiteral("N3"));
 }
 

@@ -1,6 +1,6 @@
-#include "windows/RestoreDialog.h"
+#include "views/RestoreDialog.h"
 
-#include "windows/DialogLook.h"
+#include "views/DialogLook.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

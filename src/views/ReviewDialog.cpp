@@ -1,6 +1,6 @@
-#include "windows/ReviewDialog.h"
+#include "views/ReviewDialog.h"
 
-#include "windows/DialogLook.h"
+#include "views/DialogLook.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

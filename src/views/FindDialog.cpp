@@ -1,6 +1,6 @@
-#include "windows/FindDialog.h"
+#include "views/FindDialog.h"
 
-#include "windows/DialogLook.h"
+#include "views/DialogLook.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,0 +1,66 @@
+#include "windows/RecentFilesMenu.h"
+
+#include "core/PathParts.h"
+#include "gui/MessageBox.h"
+#include "settings/Settings.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace tarvik {
+
+RecentFilesMenu::RecentFilesMenu(TSettings& settings, QMenu* menu, QAction* before, QWidget* window,
+                                 std::function<void(int)> chosen)
+    : settings_(settings), menu_(menu), before_(before), window_(window), chosen_(std::move(chosen))
+{
+}
+
+QStringList RecentFilesMenu::Files() const
+{
+    return settings_.RecentFiles();
+}
+
+void RecentFilesMenu::Remember(const QString& path)
+{
+    const QString full = QFileInfo(path).absoluteFilePath();
+    QStringList paths = settings_.RecentFiles();
+    paths.removeAll(full);
+    paths.prepend(full);
+    settings_.SetRecentFiles(paths);
+    Rebuild();
+}
+
+void RecentFilesMenu::Rebuild()
+{
+    qDeleteAll(actions_);
+    actions_.clear();
+    const QStringList paths = settings_.RecentFiles();
+    for (int i = 0; i < paths.size(); ++i) {
+        auto* a = new QAction(
+            QStringLiteral("&%1 %2").arg(i + 1).arg(FileNamePart(paths[i]).replace(u'&', QStringLiteral("&&"))),
+            window_);
+        a->setObjectName(QStringLiteral("Recent%1").arg(i + 1));
+        a->setToolTip(paths[i]);
+        a->setData(paths[i]);
+        QObject::connect(a, &QAction::triggered, window_, [this, i] { chosen_(i); });
+        menu_->insertAction(before_, a);
+        actions_ << a;
+    }
+    before_->setVisible(!paths.isEmpty());
+}
+
+QString RecentFilesMenu::Take(int index)
+{
+    if (index < 0 || index >= actions_.size()) return {};
+    const QString path = actions_[index]->data().toString();
+    if (QFileInfo(path).isFile()) return path;
+    QStringList paths = settings_.RecentFiles();
+    paths.removeAll(path);
+    settings_.SetRecentFiles(paths);
+    Rebuild();
+    MessageBox::warn(QStringLiteral("The file %1 no longer exists.").arg(path), window_);
+    return {};
+}
+
+} // namespace tarvik

@@ -1,0 +1,254 @@
+// The order of a real save's system calls, recorded with strace around
+// tarvik-cli: a file written under a fresh name is pushed to the disk before
+// it takes its real name (the saved game, its backup, a kept generation), and
+// the saved game's folder is pushed to the disk after the last of those names
+// was given, so that a crash at any moment leaves whole files behind.
+//
+// strace is an ordinary Debian package (scripts/install-deps); where it cannot
+// trace (no ptrace allowed) the test is skipped.
+
+#include "support/ProgramRun.h"
+#include "tst_cli_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <map>
+#include <optional>
+
+using namespace clitest;
+using tarvik::test::Finish;
+
+namespace {
+
+// One traced call, its file names made absolute.
+struct Call {
+    enum Kind { Sync, Write, Rename, Link, Other } kind = Other;
+    QString path;   // Sync, Write: the file the descriptor names
+    QString from;   // Rename, Link: the name the file had
+    QString to;     // Rename, Link: the name it takes
+};
+
+// "5</tmp/x/.a.tmp>" -> "/tmp/x/.a.tmp"; "AT_FDCWD</tmp/x>" -> "/tmp/x".
+QString annotated(const QString& arg)
+{
+    const int lt = arg.indexOf(QLatin1Char('<'));
+    const int gt = arg.lastIndexOf(QLatin1Char('>'));
+    if (lt < 0 || gt < lt) return QString();
+    return arg.mid(lt + 1, gt - lt - 1);
+}
+
+QString unquoted(const QString& arg)
+{
+    QString s = arg.trimmed();
+    if (s.startsWith(QLatin1Char('"')) && s.endsWith(QLatin1Char('"'))) s = s.mid(1, s.size() - 2);
+    return s;
+}
+
+QString joined(const QString& dir, const QString& name)
+{
+    return QFileInfo(name).isAbsolute() ? QDir::cleanPath(name) : QDir::cleanPath(dir + QLatin1Char('/') + name);
+}
+
+// The arguments of one call line, split at the commas outside quotes and
+// angle brackets.
+QStringList splitArgs(const QString& args)
+{
+    QStringList out;
+    QString cur;
+    bool quoted = false;
+    int angle = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        const QChar c = args.at(i);
+        if (c == QLatin1Char('\\') && quoted && i + 1 < args.size()) {
+            cur += c;
+            cur += args.at(++i);
+            continue;
+        }
+        if (c == QLatin1Char('"')) quoted = !quoted;
+        if (!quoted && c == QLatin1Char('<')) ++angle;
+        if (!quoted && c == QLatin1Char('>')) --angle;
+        if (!quoted && angle == 0 && c == QLatin1Char(',')) {
+            out << cur.trimmed();
+            cur.clear();
+            continue;
+        }
+        cur += c;
+    }
+    if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+    return out;
+}
+
+// The calls of a trace written by `strace -f -y`, in order, successful ones
+// only. `cwd` is the folder the program ran in.
+QList<Call> parseTrace(const QByteArray& trace, const QString& cwd)
+{
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\d+\s+(\w+)\((.*)\)\s+=\s+(-?\d+)(<[^>]*>)?)"));
+    QList<Call> calls;
+    std::map<QString, QString> fdPaths; // "pid:fd" -> path, for /proc/self/fd/N
+    for (const QByteArray& raw : trace.split('\n')) {
+        const QRegularExpressionMatch m = line.match(QString::fromUtf8(raw));
+        if (!m.hasMatch() || m.captured(3).toLongLong() < 0) continue;
+        const QString pid = QString::fromUtf8(raw).section(QLatin1Char(' '), 0, 0);
+        const QString name = m.captured(1);
+        const QStringList a = splitArgs(m.captured(2));
+        Call c;
+        if (name == QLatin1String("openat") || name == QLatin1String("open")) {
+            fdPaths[pid + QLatin1Char(':') + m.captured(3)] = annotated(m.captured(4));
+            continue;
+        }
+        if ((name == QLatin1String("fsync") || name == QLatin1String("fdatasync")) && !a.isEmpty()) {
+            c.kind = Call::Sync;
+            c.path = annotated(a.at(0));
+        } else if ((name == QLatin1String("write") || name == QLatin1String("pwrite64")
+                    || name == QLatin1String("writev")) && !a.isEmpty()) {
+            c.kind = Call::Write;
+            c.path = annotated(a.at(0));
+        } else if (name == QLatin1String("rename") && a.size() >= 2) {
+            c.kind = Call::Rename;
+            c.from = joined(cwd, unquoted(a.at(0)));
+            c.to = joined(cwd, unquoted(a.at(1)));
+        } else if ((name == QLatin1String("renameat") || name == QLatin1String("renameat2")) && a.size() >= 4) {
+            c.kind = Call::Rename;
+            c.from = joined(annotated(a.at(0)), unquoted(a.at(1)));
+            c.to = joined(annotated(a.at(2)), unquoted(a.at(3)));
+        } else if (name == QLatin1String("linkat") && a.size() >= 4) {
+            c.kind = Call::Link;
+            const QString source = unquoted(a.at(1));
+            static const QRegularExpression procFd(QStringLiteral(R"(^/proc/self/fd/(\d+)$)"));
+            const QRegularExpressionMatch fd = procFd.match(source);
+            if (fd.hasMatch())
+                c.from = fdPaths[pid + QLatin1Char(':') + fd.captured(1)];
+            else if (source.isEmpty())
+                c.from = annotated(a.at(0)); // AT_EMPTY_PATH: the descriptor itself
+            else
+                c.from = joined(annotated(a.at(0)), source);
+            c.to = joined(annotated(a.at(2)), unquoted(a.at(3)));
+        } else {
+            continue;
+        }
+        calls << c;
+    }
+    return calls;
+}
+
+// strace marks a file without a name (O_TMPFILE, or one removed meanwhile)
+// by " (deleted)" after the path; the name itself stays the same.
+QString withoutDeleted(QString path)
+{
+    if (path.endsWith(QLatin1String(" (deleted)"))) path.chop(10);
+    return path;
+}
+
+} // namespace
+
+class TestCliSyncOrder : public QObject {
+    Q_OBJECT
+    QString cli_;
+    QString strace_;
+
+    // Runs tarvik-cli under strace in `dir`; the trace, or nothing when
+    // strace could not trace it.
+    std::optional<QByteArray> traced(const QTemporaryDir& dir, const QStringList& args, int& exitCode)
+    {
+        const QString tracePath = dir.filePath(QStringLiteral("trace.txt"));
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        p.setProcessEnvironment(env);
+        p.start(strace_, QStringList{QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-qq"),
+                                     QStringLiteral("-o"), tracePath,
+                                     QStringLiteral("-e"),
+                                     QStringLiteral("trace=open,openat,write,pwrite64,writev,fsync,fdatasync,"
+                                                    "rename,renameat,renameat2,linkat"),
+                                     cli_}
+                         + args);
+        const tarvik::test::ProgramResult r = Finish(p);
+        exitCode = r.code;
+        QFile f(tracePath);
+        if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
+        const QByteArray trace = f.readAll();
+        if (trace.isEmpty() || r.err.contains(QLatin1String("ptrace"))) return std::nullopt;
+        return trace;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        cli_ = qEnvironmentVariable("TARVIK_BINARY_DIR") + QStringLiteral("/tarvik-cli");
+        QVERIFY(QFileInfo::exists(cli_));
+        strace_ = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace_.isEmpty()) QSKIP("strace is not installed (scripts/install-deps installs it)");
+    }
+
+    void saveSyncsEachFileBeforeItsNameAndTheFolderAfter_data()
+    {
+        QTest::addColumn<QStringList>("args"); // after the saved game's path
+        QTest::newRow("set") << QStringList{QStringLiteral("1"), QStringLiteral("str=5")};
+        QTest::newRow("prestige") << QStringList{QStringLiteral("--allied"), QStringLiteral("1500")};
+    }
+    void saveSyncsEachFileBeforeItsNameAndTheFolderAfter()
+    {
+        QFETCH(QStringList, args);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString game = QDir::cleanPath(dir.filePath(QStringLiteral("GAME01.SAV")));
+        QVERIFY(fixtureGame().WriteTo(game));
+        const QByteArray before = readFile(game);
+
+        const QString command = args.contains(QStringLiteral("--allied")) ? QStringLiteral("prestige")
+                                                                            : QStringLiteral("set");
+        int code = -1;
+        const std::optional<QByteArray> trace = traced(dir, QStringList{command, game} + args, code);
+        if (!trace) QSKIP("strace cannot trace here");
+        QCOMPARE(code, 0);
+        QCOMPARE(readFile(QDir::cleanPath(dir.filePath(QStringLiteral("GAME01.VDB")))), before);
+
+        const QString folder = QDir::cleanPath(dir.path());
+        const QString backup = folder + QStringLiteral("/GAME01.VDB");
+        const QList<Call> calls = parseTrace(*trace, folder);
+
+        int lastNameInFolder = -1;
+        bool savedGameNamed = false, backupNamed = false;
+        for (int i = 0; i < calls.size(); ++i) {
+            const Call& c = calls.at(i);
+            if (c.kind != Call::Rename && c.kind != Call::Link) continue;
+            const QString target = c.to;
+            // The store's index can be made again from the kept files; every
+            // other file must be whole on the disk before it has its name.
+            if (QFileInfo(target).fileName().startsWith(QLatin1String("index"))) continue;
+            const QString source = withoutDeleted(c.from);
+            QVERIFY2(!source.isEmpty(), qPrintable(QStringLiteral("unknown source of ") + target));
+            int lastWrite = -1, lastSync = -1;
+            for (int j = 0; j < i; ++j) {
+                const Call& e = calls.at(j);
+                if (withoutDeleted(e.path) != source) continue;
+                if (e.kind == Call::Write) lastWrite = j;
+                if (e.kind == Call::Sync) lastSync = j;
+            }
+            QVERIFY2(lastSync >= 0 && lastSync > lastWrite,
+                     qPrintable(QStringLiteral("%1 takes the name %2 before it is pushed to the disk")
+                                    .arg(source, target)));
+            if (QFileInfo(target).absolutePath() == folder) lastNameInFolder = i;
+            savedGameNamed = savedGameNamed || target == game;
+            backupNamed = backupNamed || target == backup;
+        }
+        QVERIFY(savedGameNamed);
+        QVERIFY(backupNamed);
+        bool folderSynced = false;
+        for (int j = lastNameInFolder + 1; j < calls.size(); ++j)
+            folderSynced = folderSynced || (calls.at(j).kind == Call::Sync && calls.at(j).path == folder);
+        QVERIFY2(folderSynced, "the folder is not pushed to the disk after the last file took its name");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliSyncOrder)
+#include "tst_cli_syncorder.moc"
