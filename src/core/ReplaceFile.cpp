@@ -165,8 +165,8 @@ QByteArray lockFolder()
         const QByteArray home = qgetenv("HOME");
         if (!home.startsWith('/')) return QByteArray();
         cache = home + "/.cache";
-        if (::mkdir(cache.constData(), 0700) != 0 && errno != EEXIST) return QByteArray();
     }
+    if (::mkdir(cache.constData(), 0700) != 0 && errno != EEXIST) return QByteArray();
     const QByteArray base = cache + "/tarvik-editor";
     if (::mkdir(base.constData(), 0700) != 0 && errno != EEXIST) return QByteArray();
     const QByteArray locks = base + "/locks";

@@ -20,6 +20,24 @@ const std::vector<UnitField>& UnitFields()
     return fields;
 }
 
+QString FieldLabel(FieldId id)
+{
+    switch (id) {
+    case FieldId::Strength: return QStringLiteral("Strength");
+    case FieldId::Experience: return QStringLiteral("Experience");
+    case FieldId::Entrenchment: return QStringLiteral("Entrench.");
+    case FieldId::Fuel: return QStringLiteral("Fuel");
+    case FieldId::Ammunition: return QStringLiteral("Ammo");
+    case FieldId::X: return QStringLiteral("X-Coord.");
+    case FieldId::Y: return QStringLiteral("Y-Coord.");
+    case FieldId::Moved: return QStringLiteral("Moved");
+    case FieldId::Class: return QStringLiteral("Class");
+    case FieldId::Transport: return QStringLiteral("Transport");
+    case FieldId::Movement: return QStringLiteral("Movement");
+    }
+    return QString();
+}
+
 const UnitField& FieldOf(FieldId id)
 {
     for (const UnitField& f : UnitFields())

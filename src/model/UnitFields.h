@@ -31,6 +31,9 @@ struct UnitField {
 // follows the class and is not set by itself.
 const std::vector<UnitField>& UnitFields();
 const UnitField& FieldOf(FieldId id);
+// The field's name as the editor's windows label it ("Strength", "Entrench.",
+// "X-Coord."), for lists a player reads.
+QString FieldLabel(FieldId id);
 // The settable field of that name or alias (case ignored); nullptr if none.
 const UnitField* FindSettableField(const QString& name);
 QStringList SettableFieldNames();

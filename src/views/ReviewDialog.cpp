@@ -32,20 +32,25 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
         item->setData(0, Qt::UserRole, int(r.slotNo));
         for (int c : {1, 4, 5}) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
-    // Each column as wide as its texts, the numbers at their right edge;
-    // the room left over stays after the last.
-    List->header()->setStretchLastSection(false);
-    List->header()->setMinimumSectionSize(50);
-    for (int c = 0; c < List->columnCount(); ++c) List->resizeColumnToContents(c);
+    // The columns fill the width: each at least as wide as its texts, the
+    // unit's name taking what is left over; the numbers at their right edge.
+    QHeaderView* header = List->header();
+    header->setStretchLastSection(false);
+    header->setMinimumSectionSize(50);
+    for (int c = 0; c < List->columnCount(); ++c)
+        header->setSectionResizeMode(c, c == 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     connect(List, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const qint16 slot = qint16(item->data(0, Qt::UserRole).toInt());
         if (slot != 0) emit unitChosen(slot);
     });
-    layout->addWidget(List);
+    layout->addWidget(List, 1);
 
+    // Without a change the text stands centred where the list would be.
     NoChanges = new QLabel(QStringLiteral("No changes."), this);
     NoChanges->setObjectName(QStringLiteral("NoChanges"));
-    layout->addWidget(NoChanges);
+    NoChanges->setAlignment(Qt::AlignCenter);
+    NoChanges->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(NoChanges, 1);
     List->setVisible(!rows.empty());
     NoChanges->setVisible(rows.empty());
 
@@ -56,7 +61,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OkBtn = new QPushButton(mode == Mode::BeforeSave ? QStringLiteral("OK") : QStringLiteral("Close"), this);
+    OkBtn = new QPushButton(mode == Mode::BeforeSave ? QStringLiteral("Save") : QStringLiteral("Close"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);

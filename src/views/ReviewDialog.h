@@ -4,7 +4,7 @@
 // old, new), or "No changes." when there is none. A double click on a row
 // asks the main window to select that unit. The check box "Show before every
 // save" is the setting of the same name; shown before a save the dialog has
-// OK (save) and Cancel (do not save), otherwise Close.
+// Save and Cancel (do not save), otherwise Close.
 
 #include <QDialog>
 #include <QString>

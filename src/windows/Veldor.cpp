@@ -557,7 +557,7 @@ std::vector<ReviewRow> reviewRows(const EditDocument& doc)
             r.slotNo = c.slot;
             r.slot = QString::number(c.slot);
             r.unit = c.unit;
-            r.field = QString::fromLatin1(FieldOf(*c.field).name);
+            r.field = FieldLabel(*c.field);
             const bool named = *c.field == FieldId::Class || *c.field == FieldId::Transport;
             const auto name = [](const QString& n) { return n.isEmpty() ? QStringLiteral("none") : n; };
             r.before = named ? name(c.beforeName) : QString::number(c.before);
@@ -665,6 +665,8 @@ void TVeldorForm::FindUnit1Click()
     FindDialog dialog(std::move(units), this);
     if (dialog.exec() != QDialog::Accepted || dialog.ChosenSlot() == 0) return;
     selectUnitAsUser(dialog.ChosenSlot());
+    // The keys go on in the found unit's list: the next Down moves from it.
+    if (SideList* found = listOfSlot(dialog.ChosenSlot())) found->setFocus(Qt::OtherFocusReason);
 }
 
 // ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -18,6 +19,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 
 using namespace tarvik;
 using namespace clitest;
@@ -264,6 +267,16 @@ private slots:
         QTest::newRow("a good prestige before a bad unit")
             << QByteArray(R"({"prestige": {"axis": 7}, "units": [{"slot": 1, "x": 256}]})") << "" << 2
             << "units[0].x: 256 is above 255";
+        // Qt's reader keeps the last of two equal keys: refused at any depth.
+        QTest::newRow("a key twice in a unit") << QByteArray(R"({"units": [{"slot": 1, "slot": 3}]})") << "" << 2
+                                               << "%EDITS%: units[0].slot: the key is given twice";
+        QTest::newRow("a key twice at the top") << QByteArray(R"({"prestige": {"allied": 1}, "prestige": {"axis": 2}})")
+                                                << "" << 2 << "%EDITS%: prestige: the key is given twice";
+        QTest::newRow("a key twice, once escaped") << QByteArray(R"({"prestige": {"allied": 1, "\u0061llied": 2}})")
+                                                   << "" << 2 << "%EDITS%: prestige.allied: the key is given twice";
+        QTest::newRow("a key twice deep down")
+            << QByteArray(R"({"units": [{"slot": 1}, {"slot": 2, "class": {"number": 1, "number": 2}}]})") << "" << 2
+            << "%EDITS%: units[1].class.number: the key is given twice";
         QTest::newRow("an edits file that is not there") << QByteArray("NONE") << "" << 1 << "%EDITS%: no such file";
     }
     void refuses()
@@ -371,6 +384,51 @@ private slots:
     }
 
     // --- the real program through a pipe -----------------------------------
+
+    // Endless input on standard input and a 2 GiB saved game with a valid
+    // header: each refused within a second, with bounded memory, nothing
+    // written.
+    void oversizedInputRefused_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("/dev/zero as the edits") << QStringLiteral("exec \"$1\" apply \"$2\" - < /dev/zero")
+                                                << QStringLiteral("standard input: the edits are larger than 64 MiB");
+        QTest::newRow("a 2 GiB saved game") << QStringLiteral("exec \"$1\" set \"$3\" 1 str=2")
+                                            << QStringLiteral("The file is too large to be a saved game.");
+        QTest::newRow("a 2 GiB saved game to show") << QStringLiteral("exec \"$1\" show \"$3\"")
+                                                    << QStringLiteral("The file is too large to be a saved game.");
+    }
+    void oversizedInputRefused()
+    {
+        QFETCH(QString, script);
+        QFETCH(QString, message);
+        const QString big = path(QStringLiteral("BIG.SAV"));
+        QVERIFY(writeFile(big, original_));
+        QFile grown(big);
+        QVERIFY(grown.open(QIODevice::ReadWrite));
+        QVERIFY(grown.resize(qint64(2) << 30));
+        grown.close();
+        const QString program = qEnvironmentVariable("TARVIK_BINARY_DIR") + QStringLiteral("/tarvik-cli");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        p.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), program, save_, big});
+        const Result r = tarvik::test::Finish(p, 30000);
+        const qint64 took = t.elapsed();
+        QFile::remove(big);
+        QVERIFY2(r.code == 1 || r.code == 2, qPrintable(r.err));
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+        QCOMPARE(readFile(save_), original_);
+        // The largest of this test's children, the refused one included.
+        struct rusage usage {};
+        QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+        QVERIFY2(usage.ru_maxrss < 400 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+    }
 
     void showJsonThroughAPipe()
     {

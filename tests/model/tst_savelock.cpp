@@ -153,6 +153,21 @@ private slots:
         QVERIFY(!doc->IsSaved());
     }
 
+    // A restore in a busy folder is refused the same way.
+    void busyFolderRefusesARestore()
+    {
+        SaveLock::SetDefaultWait(200);
+        const SaveLock other(gamePath, 0);
+        BackupGenerations store(dir->filePath(QStringLiteral("store")));
+        QByteArray backup = original;
+        backup[U + 20257] = 9;
+        const Outcome restored = RestoreSavedGame(store, gamePath, original, backup);
+        QVERIFY(restored.failed());
+        QCOMPARE(restored.kind(), Failure::Kind::Busy);
+        QCOMPARE(fileBytes(gamePath), original);
+        QVERIFY(store.List(gamePath).empty());
+    }
+
     // A second hard link sees the save: the file is written in place, the
     // backup first, and only the unit table and prestige change.
     void hardLinkedFileWrittenInPlace()

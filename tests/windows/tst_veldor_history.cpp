@@ -9,9 +9,11 @@
 #include "views/FindDialog.h"
 #include "views/RestoreDialog.h"
 #include "views/ReviewDialog.h"
+#include "support/Screenshots.h"
 
 #include "model/SaveGame.h"
 
+#include <QHeaderView>
 #include <QMenu>
 #include <QTableView>
 #include <QTreeWidget>
@@ -127,6 +129,7 @@ private slots:
     void recentFilesAfterThreeOpensAndADeletedFile();
     void findSelectsTheSecondOfTwoThatShareAName();
     void findKeysMoveTheHighlight();
+    void findFocusesTheFoundUnitsList();
 
 private:
     std::unique_ptr<WindowUnderTest> open(Home& home, QString* path = nullptr, const QString& name = "hist.sav");
@@ -321,6 +324,16 @@ void TestVeldorHistory::reviewRows()
         QVERIFY(!child<QLabel>(d, "NoChanges")->isVisible());
         auto* tree = child<QTreeWidget>(d, "ChangeList");
         rows = rowTexts(tree);
+        // The columns fill the list's width, none cut below its texts.
+        int widths = 0;
+        for (int c = 0; c < tree->columnCount(); ++c) {
+            widths += tree->header()->sectionSize(c);
+            for (int r = 0; r < tree->topLevelItemCount(); ++r)
+                QVERIFY(tree->header()->sectionSize(c)
+                        >= tree->fontMetrics().horizontalAdvance(tree->topLevelItem(r)->text(c)));
+        }
+        QCOMPARE(widths, tree->viewport()->width());
+        QVERIFY(tarvik::test::keepScreenshot(d->grab().toImage(), QStringLiteral("review-changes")));
         // A double click on Rangers' row selects Rangers.
         QTreeWidgetItem* item = tree->topLevelItem(1);
         const QRect r = tree->visualItemRect(item);
@@ -334,11 +347,11 @@ void TestVeldorHistory::reviewRows()
     // Rangers' movement follows its class (Sherman, 7) once it is stored.
     QCOMPARE(rows, (QStringList{
                        "Axis|||Prestige|900|950",
-                       "Allied|1|Rangers|strength|9|12",
-                       "Allied|1|Rangers|movement|5|7",
-                       "Allied|5|Twin|experience|120|130",
-                       "Allied|5|Twin|class|Grenadier 43|Fighter X",
-                       "Allied|5|Twin|movement|2|10",
+                       "Allied|1|Rangers|Strength|9|12",
+                       "Allied|1|Rangers|Movement|5|7",
+                       "Allied|5|Twin|Experience|120|130",
+                       "Allied|5|Twin|Class|Grenadier 43|Fighter X",
+                       "Allied|5|Twin|Movement|2|10",
                    }));
     QCOMPARE(chosenAfterDoubleClick, qint16(1));
 }
@@ -360,6 +373,11 @@ void TestVeldorHistory::reviewNoChanges()
     auto run = whenShown<ReviewDialog>([&](ReviewDialog* d) {
         noChangesShown = !child<QLabel>(d, "NoChanges")->isHidden() && child<QTreeWidget>(d, "ChangeList")->isHidden();
         text = child<QLabel>(d, "NoChanges")->text();
+        // Centred in the place the list would take, not squeezed below it.
+        QVERIFY(child<QLabel>(d, "NoChanges")->alignment() & Qt::AlignHCenter);
+        QVERIFY(child<QLabel>(d, "NoChanges")->alignment() & Qt::AlignVCenter);
+        QVERIFY(child<QLabel>(d, "NoChanges")->height() > d->height() / 2);
+        QVERIFY(tarvik::test::keepScreenshot(d->grab().toImage(), QStringLiteral("review-no-changes")));
         checked = child<QCheckBox>(d, "BeforeSaveBox")->isChecked();
         // The check box is the setting: on from now.
         child<QCheckBox>(d, "BeforeSaveBox")->setChecked(true);
@@ -391,13 +409,16 @@ void TestVeldorHistory::reviewBeforeSave()
     const QByteArray before = fileBytes(path);
     typeInto(field(*w, "StrEd"), "12");
     QStringList rows;
+    QString okText;
     auto run = whenShown<ReviewDialog>([&](ReviewDialog* d) {
         rows = rowTexts(child<QTreeWidget>(d, "ChangeList"));
+        okText = child<QPushButton>(d, "OkBtn")->text();
         child<QPushButton>(d, ok ? "OkBtn" : "CancelBtn")->click();
     });
     click(child<TWin95SpeedButton>(w.get(), "SaveBtn"));
     QVERIFY(run->shown);
-    QVERIFY(rows.contains(QStringLiteral("Allied|1|Rangers|strength|9|12")));
+    QVERIFY(rows.contains(QStringLiteral("Allied|1|Rangers|Strength|9|12")));
+    QCOMPARE(okText, QStringLiteral("Save"));
     QCOMPARE(fileBytes(path) != before, ok);
     QCOMPARE(w->FileSaved(), ok);
 }
@@ -582,6 +603,33 @@ void TestVeldorHistory::findKeysMoveTheHighlight()
     QVERIFY(run->shown);
     QVERIFY(focusKept);
     QCOMPARE(w->CurSlot(), qint16(5));
+}
+
+// The found unit's side list takes the focus, so the next Down moves within
+// that list from the found unit (and not within the list used before).
+void TestVeldorHistory::findFocusesTheFoundUnitsList()
+{
+    Home home;
+    auto w = open(home);
+    QListWidget* allied = list(*w, "AlliedLB");
+    QListWidget* axis = list(*w, "AxisLB");
+    QVERIFY(tarvik::test::activate(w.get()));
+    allied->setFocus(Qt::OtherFocusReason);
+    auto run = whenShown<FindDialog>([&](FindDialog* d) {
+        auto* text = child<QLineEdit>(d, "FindText");
+        if (!QTest::qWaitForWindowActive(d)) return;
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(text), 5000);
+        QTest::keyClicks(text, QStringLiteral("panzer"));
+        QTest::keyClick(text, Qt::Key_Return);
+    });
+    QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(run->shown);
+    QCOMPARE(w->CurSlot(), qint16(2));
+    QVERIFY(tarvik::test::activate(w.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(axis));
+    QTest::keyClick(axis, Qt::Key_Down);
+    QCOMPARE(w->CurSlot(), qint16(4)); // the Axis unit after Panzer Lehr
+    QCOMPARE(list(*w, "AxisLB")->selectedSlot(), qint16(4));
 }
 
 QTEST_MAIN(TestVeldorHistory)
