@@ -226,8 +226,14 @@ void TestVeldorSafeSave::folderThatTakesNoNewFile()
         MessageBox::queueAnswers({MsgResult::Ok, answer});
         click(w->SaveBtn);
     }
-    QCOMPARE(shownTexts(), (QStringList{QStringLiteral("Error writing Backup-file."),
-                                        QStringLiteral("Save without a backup?")}));
+    QStringList texts = shownTexts();
+    // The layer takes new files from the backup store as well: once saved,
+    // the window tells that the state before could not be kept either.
+    if (answer == MsgResult::Yes) {
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts.takeLast().startsWith(QStringLiteral("The earlier state of ")), qPrintable(shownTexts().last()));
+    }
+    QCOMPARE(texts, (QStringList{QStringLiteral("Error writing Backup-file."), QStringLiteral("Save without a backup?")}));
     QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/rofolder.VDB")));
     const QByteArray now = fileBytes(path);
     if (answer == MsgResult::No) {
