@@ -5,7 +5,7 @@
 // kill, one move, one class and prestige, the filter, two scenarios, and a
 // backup from Restore Backup compared with the file.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "history/EditHistory.h"
 #include "model/SaveGame.h"
@@ -19,7 +19,8 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 using tarvik::test::whenShown;
 namespace checks = tarvik::test::checks;
 
@@ -102,7 +103,7 @@ private slots:
         Home home;
         QString path;
         auto w = open(home, checks::SaveWithEveryFinding(), &path);
-        QVERIFY(act(*w, "CheckSavedGame1")->isEnabled());
+        QVERIFY(act(w->form, "CheckSavedGame1")->isEnabled());
         QStringList rows;
         bool noFindings = true, noCatalogue = true, fixEnabled = true;
         QString caption;
@@ -116,7 +117,7 @@ private slots:
             child<QPushButton>(d, "OkBtn")->click();
         });
         // Ctrl+K, as the menu item says.
-        QTest::keyClick(w.get(), Qt::Key_K, Qt::ControlModifier);
+        QTest::keyClick(&w->form, Qt::Key_K, Qt::ControlModifier);
         QVERIFY(run->shown);
         QCOMPARE(caption, QStringLiteral("Check Saved Game"));
         QCOMPARE(rows, everyFindingRow);
@@ -145,15 +146,15 @@ private slots:
             after = rowTexts(list);
             child<QPushButton>(d, "OkBtn")->click();
         });
-        act(*w, "CheckSavedGame1")->trigger();
+        act(w->form, "CheckSavedGame1")->trigger();
         QVERIFY(run->shown);
         QVERIFY(fixEnabled);
         QCOMPARE(after, everyFindingRow.mid(0, 4));
 
-        QUndoStack* stack = w->SharedHistory().Stack();
+        QUndoStack* stack = w->form.SharedHistory().Stack();
         QCOMPARE(stack->count(), 1);
         QCOMPARE(stack->text(0), QStringLiteral("Fix 3 findings"));
-        QVERIFY(!w->FileSaved());
+        QVERIFY(!w->form.FileSaved());
 
         click(w->SaveBtn);
         QByteArray expected = original;
@@ -167,9 +168,9 @@ private slots:
         // The step undoes as one. (The undo shows the first unit it
         // concerns, whose movement the window takes from its class again, as
         // it does for every unit it shows; so only fuel and ammunition tell.)
-        w->SharedHistory().Undo();
+        w->form.SharedHistory().Undo();
         for (int slot : {checks::FuelSlot, checks::AmmoSlot})
-            QCOMPARE(w->Document().Unit(qint16(slot)).ToBytes(), original.mid(at(slot, 0), 49));
+            QCOMPARE(w->form.Document().Unit(qint16(slot)).ToBytes(), original.mid(at(slot, 0), 49));
     }
 
     // A Fix of one selected row mends that one alone; a double click selects
@@ -184,12 +185,12 @@ private slots:
         auto run = whenShown<CheckDialog>([&](CheckDialog* d) {
             auto* list = child<QTreeWidget>(d, "FindingList");
             doubleClickRow(list, 5); // Thirsty Tanks, fuel
-            chosen = w->CurSlot();
+            chosen = w->form.CurSlot();
             click(child<QPushButton>(d, "FixBtn"));
             after = rowTexts(list);
             child<QPushButton>(d, "OkBtn")->click();
         });
-        act(*w, "CheckSavedGame1")->trigger();
+        act(w->form, "CheckSavedGame1")->trigger();
         QVERIFY(run->shown);
         QCOMPARE(chosen, qint16(checks::FuelSlot));
         QCOMPARE(w->AlliedLB->currentItem()->text(), QStringLiteral("Thirsty Tanks"));
@@ -197,7 +198,7 @@ private slots:
         expected.removeAt(5);
         QCOMPARE(after, expected);
         QCOMPARE(w->FuelEd->text(), QStringLiteral("60"));
-        QCOMPARE(w->SharedHistory().Stack()->text(w->SharedHistory().Stack()->count() - 1),
+        QCOMPARE(w->form.SharedHistory().Stack()->text(w->form.SharedHistory().Stack()->count() - 1),
                  QStringLiteral("Fix 1 finding"));
     }
 
@@ -215,12 +216,12 @@ private slots:
             keepPicture(d, "check-saved-game-clean");
             d->accept();
         });
-        act(*w, "CheckSavedGame1")->trigger();
+        act(w->form, "CheckSavedGame1")->trigger();
         QVERIFY(run->shown);
         QVERIFY(!listShown);
         QVERIFY(noFindings);
         QCOMPARE(text, QStringLiteral("No findings."));
-        QCOMPARE(w->SharedHistory().Stack()->count(), 0);
+        QCOMPARE(w->form.SharedHistory().Stack()->count(), 0);
     }
 
     // Without a catalogue the dialog says the class checks need one and
@@ -238,7 +239,7 @@ private slots:
             keepPicture(d, "check-saved-game-no-catalogue");
             d->accept();
         });
-        act(*w, "CheckSavedGame1")->trigger();
+        act(w->form, "CheckSavedGame1")->trigger();
         QVERIFY(run->shown);
         QVERIFY(noCatalogue);
         QCOMPARE(rows, QStringList{everyFindingRow[2]});
@@ -259,13 +260,13 @@ private slots:
             child<QCheckBox>(d, "BeforeSaveBox")->setChecked(true);
             d->accept();
         });
-        act(*w, "CheckSavedGame1")->trigger();
+        act(w->form, "CheckSavedGame1")->trigger();
         QVERIFY(run->shown);
         QVERIFY(!wasChecked);
         QVERIFY(fileBytes(SettingsFilePath()).contains("CheckBefore=1"));
 
         // The window is active again, as after any dialog a user closes.
-        QVERIFY(tarvik::test::activate(w.get()));
+        QVERIFY(tarvik::test::activate(&w->form));
         typeInto(w->StrEd, QStringLiteral("11"));
         QString save, cancel;
         QStringList rows;
@@ -283,18 +284,18 @@ private slots:
         QCOMPARE(rows, everyFindingRow);
         QCOMPARE(fileBytes(path), original);
         QVERIFY(!QFile::exists(BackupName(path)));
-        QVERIFY(!w->FileSaved());
+        QVERIFY(!w->form.FileSaved());
 
         run = whenShown<CheckDialog>([](CheckDialog* d) { child<QPushButton>(d, "OkBtn")->click(); });
         click(w->SaveBtn);
         QVERIFY(run->shown);
         QCOMPARE(int(quint8(fileBytes(path)[at(1, 31)])), 11);
-        QVERIFY(w->FileSaved());
+        QVERIFY(w->form.FileSaved());
 
         // A clean file is saved without a question.
         QString cleanPath = home.writeGame(QStringLiteral("CLEAN.SAV"), checks::CleanSave());
         openByButton(*w, cleanPath);
-        QVERIFY(tarvik::test::activate(w.get()));
+        QVERIFY(tarvik::test::activate(&w->form));
         typeInto(w->StrEd, QStringLiteral("12"));
         run = whenShown<CheckDialog>([](CheckDialog* d) { d->reject(); });
         click(w->SaveBtn);
@@ -310,7 +311,7 @@ private slots:
         QString path;
         auto w = open(home, checks::DiffFirst(), &path);
         const QString second = home.writeGame(QStringLiteral("GAME02.SAV"), checks::DiffSecond());
-        QVERIFY(act(*w, "CompareWith1")->isEnabled());
+        QVERIFY(act(w->form, "CompareWith1")->isEnabled());
 
         QString caption, files;
         QStringList rows, filtered;
@@ -326,11 +327,11 @@ private slots:
             child<QCheckBox>(d, "HideMovesBox")->setChecked(true);
             filtered = rowTexts(list);
             doubleClickRow(list, 1); // Doomed Dragoons
-            chosen = w->CurSlot();
+            chosen = w->form.CurSlot();
             child<QPushButton>(d, "CloseBtn")->click();
         });
         FileDialog::queuePath(second);
-        QTest::keyClick(w.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(&w->form, Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
         QVERIFY(run->shown);
         QCOMPARE(caption, QStringLiteral("Compare"));
         QCOMPARE(files, QStringLiteral("Old: GAME01.SAV\nNew: GAME02.SAV"));
@@ -360,7 +361,7 @@ private slots:
             d->accept();
         });
         FileDialog::queuePath(path);
-        act(*w, "CompareWith1")->trigger();
+        act(w->form, "CompareWith1")->trigger();
         QVERIFY(run->shown);
         QVERIFY(!listShown);
         QVERIFY(noDifferences);
@@ -382,7 +383,7 @@ private slots:
             d->accept();
         });
         FileDialog::queuePath(path);
-        act(*w, "CompareWith1")->trigger();
+        act(w->form, "CompareWith1")->trigger();
         QVERIFY(run->shown);
         QCOMPARE(files, QStringLiteral("Old: GAME01.SAV (with the changes not saved)\nNew: GAME01.SAV"));
         QCOMPARE(rows, QStringList{"Allied|1|Clean Cuirassiers|experience|300|250"});
@@ -400,7 +401,7 @@ private slots:
             d->accept();
         });
         FileDialog::queuePath(overlord);
-        act(*w, "CompareWith1")->trigger();
+        act(w->form, "CompareWith1")->trigger();
         QVERIFY(run->shown);
         QVERIFY(warningShown);
         QCOMPARE(warning, QStringLiteral("Warning: The saved games are of different scenarios (3 Crusader, 16 "
@@ -412,7 +413,7 @@ private slots:
         tarvik::test::writeBytes(broken, QByteArray(100, 'x'));
         run = whenShown<CompareDialog>([](CompareDialog* d) { d->accept(); });
         FileDialog::queuePath(broken);
-        act(*w, "CompareWith1")->trigger();
+        act(w->form, "CompareWith1")->trigger();
         QVERIFY(!run->shown);
         QVERIFY(shownTexts().last().startsWith(QStringLiteral("Error reading file.")));
     }
@@ -424,7 +425,7 @@ private slots:
         Home home;
         QString path;
         auto w = open(home, checks::DiffFirst(), &path);
-        QVERIFY(tarvik::test::activate(w.get()));
+        QVERIFY(tarvik::test::activate(&w->form));
         typeInto(w->StrEd, QStringLiteral("0"));
         click(w->SaveBtn);
         const QByteArray saved = fileBytes(path);
@@ -444,7 +445,7 @@ private slots:
             click(child<QPushButton>(d, "DiffBtn"));
             d->reject();
         });
-        act(*w, "RestoreBackup1")->trigger();
+        act(w->form, "RestoreBackup1")->trigger();
         QVERIFY(restore->shown);
         QVERIFY(compare->shown);
         QVERIFY(diffEnabled);
