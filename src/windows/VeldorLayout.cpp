@@ -8,6 +8,7 @@
 #include "gui/CommandGuard.h"
 #include "views/SaveCompare.h"
 #include "views/SavedGameCheck.h"
+#include "views/MapController.h"
 #include "windows/FailureBox.h"
 #include "windows/HistoryWiring.h"
 #include "windows/RecentFilesMenu.h"
@@ -62,8 +63,10 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     createMenu();
     createControls();
     connectDocument();
+    // The views beside the window.
     checks_ = new SavedGameCheck(*this, this);
     compare_ = new SaveCompare(*this, this);
+    new MapController(*this, this);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();

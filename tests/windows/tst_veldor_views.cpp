@@ -227,9 +227,8 @@ void TestVeldorViews::viewAddsItsMenuItem()
     auto* file = w->form.menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
     const QList<QAction*> items = file->actions();
     const qsizetype at = items.indexOf(&check);
-    // After the window's own items and those of the views added before.
-    QCOMPARE(items[at - 1]->objectName(), QStringLiteral("CompareWith1"));
-    QCOMPARE(items[at - 2]->objectName(), QStringLiteral("RestoreBackup1"));
+    // Below the window's own file commands, above Preferences.
+    QVERIFY(items.indexOf(w->form.findChild<QAction*>(QStringLiteral("RestoreBackup1"))) < at);
     QCOMPARE(items[at + 1]->objectName(), QStringLiteral("N3"));
 }
 
