@@ -12,6 +12,7 @@
 #include "windows/FailureBox.h"
 #include "windows/HistoryWiring.h"
 #include "windows/RecentFilesMenu.h"
+#include "views/UnitsTableCommands.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -67,6 +68,7 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     checks_ = new SavedGameCheck(*this, this);
     compare_ = new SaveCompare(*this, this);
     new MapController(*this, this);
+    InstallUnitsTable(*this);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();
