@@ -402,7 +402,7 @@ void TestVeldorFailures::recentListThatCannotBeWrittenIsSilent()
     const QString second = home.writeGame(QStringLiteral("second.sav"), standardGame(3));
     auto w = showWindow();
     openByButton(*w, first);
-    QCOMPARE(w->RecentFiles(), QStringList{first});
+    QCOMPARE(w->form.RecentFiles(), QStringList{first});
     const QByteArray settingsBefore = fileBytes(SettingsFilePath());
 
     MessageBox::clearShown();
@@ -412,10 +412,10 @@ void TestVeldorFailures::recentListThatCannotBeWrittenIsSilent()
         openByButton(*w, second);
     }
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
-    QCOMPARE(w->Scenario(), 3);
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [second.sav]"));
+    QCOMPARE(w->form.Scenario(), 3);
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [second.sav]"));
     QCOMPARE(fileBytes(SettingsFilePath()), settingsBefore);
-    QCOMPARE(w->RecentFiles(), QStringList{first});
+    QCOMPARE(w->form.RecentFiles(), QStringList{first});
 }
 
 #include "tst_veldor_failures.moc"
