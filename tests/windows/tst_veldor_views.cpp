@@ -10,6 +10,7 @@
 #include "model/EditSession.h"
 #include "views/HistoryPanel.h"
 #include "views/ViewHost.h"
+#include "support/Screenshots.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -200,6 +201,14 @@ void TestVeldorViews::historyPanelGoesBackToAStep()
     // The file as opened, then one row per step.
     QCOMPARE(view->model()->rowCount(), 4);
     QCOMPARE(view->model()->index(1, 0).data().toString(), QStringLiteral("Strength of Rangers: 9 → 12"));
+    // Pictures for a person to look at: the panel, and the Edit menu naming
+    // the step its Undo takes back.
+    QVERIFY(keepScreenshot(panel->grab().toImage(), QStringLiteral("history-panel")));
+    auto* edit = w->form.menuBar()->findChild<QMenu*>(QStringLiteral("Edit1"));
+    edit->popup(w->form.mapToGlobal(QPoint(40, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    QVERIFY(keepScreenshot(edit->grab().toImage(), QStringLiteral("edit-menu-history")));
+    edit->hide();
     // A click on the first step: the state after it.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
     QCOMPARE(w->form.History()->index(), 1);
