@@ -6,6 +6,7 @@
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
+#include "views/MapController.h"
 #include "windows/FailureBox.h"
 #include "windows/HistoryWiring.h"
 #include "windows/RecentFilesMenu.h"
@@ -60,6 +61,8 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     createMenu();
     createControls();
     connectDocument();
+    // The views beside the window.
+    new MapController(*this, this);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();

@@ -210,11 +210,11 @@ void TestVeldorLooks::menuItems()
     for (QAction* x : menus[1]->menu()->actions()) edit << (x->isSeparator() ? "-" : x->objectName());
     for (QAction* x : menus[2]->menu()->actions()) view << x->objectName();
     // The recent files come above Exit, after a separator of their own.
-    QCOMPARE(file, (QStringList{"Open1", "Save1", "ReviewChanges1", "RestoreBackup1", "-", "Options1", "-", "-",
-                                "Close1"}));
+    QCOMPARE(file, (QStringList{"Open1", "Save1", "ReviewChanges1", "RestoreBackup1", "ExportMapPictureMain1", "-",
+                                "Options1", "-", "-", "Close1"}));
     QCOMPARE(edit, (QStringList{"MaxUnit1", "MaxAll1", "KillUnit1", "-", "Undo1", "-", "UndoChange1", "RedoChange1",
                                 "-", "FindUnit1"}));
-    QCOMPARE(view, QStringList{"History1"});
+    QCOMPARE(view, (QStringList{"History1", "Map1"}));
 }
 
 // An entry: the marker at the left, two pixels down, its white left out so
