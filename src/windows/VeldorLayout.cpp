@@ -10,6 +10,7 @@
 #include "windows/FailureBox.h"
 #include "windows/HistoryWiring.h"
 #include "windows/RecentFilesMenu.h"
+#include "views/UnitsTableCommands.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -63,6 +64,7 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     connectDocument();
     // The views beside the window.
     new MapController(*this, this);
+    InstallUnitsTable(*this);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();
