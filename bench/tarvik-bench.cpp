@@ -482,65 +482,6 @@ private:
     std::optional<double> ms_;
 };
 
-struct TableFigures {
-    Series table; // View > Units Table until the grid's first paint, ms
-    Series bare;  // a QTableView over a QStandardItemModel of the same cells, ms
-};
-
-// The units table opened from the shown main window, and the bare table
-// with the same 413 x 15 texts, in turn, Rounds times.
-TableFigures runTables()
-{
-    TableFigures f;
-    OpenWindow w;
-    if (!w.open(fx->configHome, fx->windowSavePath)) {
-        f.table.fail(w.error());
-        return f;
-    }
-    QAction* open = w.action("UnitsTable1");
-    if (!open || !open->isEnabled()) {
-        f.table.fail("View > Units Table is not there or not enabled");
-        return f;
-    }
-    for (int round = 0; round < Rounds; ++round) {
-        {
-            FirstPaint paint("BareGrid");
-            paint.start();
-            QStandardItemModel model(savlayout::SlotCount, 15);
-            for (int r = 0; r < savlayout::SlotCount; ++r) {
-                const TroupRecord& rec = fx->units.At(r).rec;
-                const QStringList cells = {SideOfSlot(r + 1) == Side::Allied ? "Allied" : "Axis",
-                                           QString::number(r + 1), rec.Name(), fx->equip.RecordAt(0).Name(),
-                                           fx->equip.RecordAt(1).Name(), QString::number(rec.Strength()),
-                                           QString::number(rec.Experience()), QString::number(rec.Entrenchment()),
-                                           QString::number(rec.Fuel()), QString::number(rec.Ammo()),
-                                           QString::number(rec.XCoord()), QString::number(rec.YCoord()),
-                                           rec.Moved() ? "yes" : "no", QString::number(rec.Movement()),
-                                           rec.Strength() == 0 ? "yes" : "no"};
-                for (int c = 0; c < 15; ++c) model.setItem(r, c, new QStandardItem(cells[c]));
-            }
-            QTableView view;
-            view.setObjectName(QStringLiteral("BareGrid"));
-            view.setModel(&model);
-            view.resize(1100, 520);
-            view.show();
-            if (const auto ms = paint.wait()) f.bare.add(*ms);
-            else f.bare.fail("the bare table was never painted");
-        }
-        {
-            FirstPaint paint("UnitsGrid");
-            paint.start();
-            open->trigger();
-            if (const auto ms = paint.wait()) f.table.add(*ms);
-            else f.table.fail("the units table was never painted");
-            // A fresh window for the next round.
-            delete w.child<UnitsTableWindow>("UnitsTable");
-            QApplication::processEvents();
-        }
-    }
-    return f;
-}
-
 // Keeps every figure while printing the usual table.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -609,6 +550,66 @@ std::optional<double> ratio(const Series& a, const Series& b)
     const auto x = a.median(), y = b.median();
     if (!x || !y || *y <= 0) return std::nullopt;
     return *x / *y;
+}
+
+struct TableFigures {
+    Series table; // View > Units Table until the grid's first paint, ms
+    Series bare;  // a QTableView over a QStandardItemModel of the same cells, ms
+};
+
+// The units table opened from the shown main window, and the bare table
+// with the same 413 x 15 texts, in turn. Each takes some milliseconds only,
+// so three times Rounds rounds steady the medians on a busy machine.
+TableFigures runTables()
+{
+    TableFigures f;
+    OpenWindow w;
+    if (!w.open(fx->configHome, fx->windowSavePath)) {
+        f.table.fail(w.error());
+        return f;
+    }
+    QAction* open = w.action("UnitsTable1");
+    if (!open || !open->isEnabled()) {
+        f.table.fail("View > Units Table is not there or not enabled");
+        return f;
+    }
+    for (int round = 0; round < 3 * Rounds; ++round) {
+        {
+            FirstPaint paint("BareGrid");
+            paint.start();
+            QStandardItemModel model(savlayout::SlotCount, 15);
+            for (int r = 0; r < savlayout::SlotCount; ++r) {
+                const TroupRecord& rec = fx->units.At(r).rec;
+                const QStringList cells = {SideOfSlot(r + 1) == Side::Allied ? "Allied" : "Axis",
+                                           QString::number(r + 1), rec.Name(), fx->equip.RecordAt(0).Name(),
+                                           fx->equip.RecordAt(1).Name(), QString::number(rec.Strength()),
+                                           QString::number(rec.Experience()), QString::number(rec.Entrenchment()),
+                                           QString::number(rec.Fuel()), QString::number(rec.Ammo()),
+                                           QString::number(rec.XCoord()), QString::number(rec.YCoord()),
+                                           rec.Moved() ? "yes" : "no", QString::number(rec.Movement()),
+                                           rec.Strength() == 0 ? "yes" : "no"};
+                for (int c = 0; c < 15; ++c) model.setItem(r, c, new QStandardItem(cells[c]));
+            }
+            QTableView view;
+            view.setObjectName(QStringLiteral("BareGrid"));
+            view.setModel(&model);
+            view.resize(1100, 520);
+            view.show();
+            if (const auto ms = paint.wait()) f.bare.add(*ms);
+            else f.bare.fail("the bare table was never painted");
+        }
+        {
+            FirstPaint paint("UnitsGrid");
+            paint.start();
+            open->trigger();
+            if (const auto ms = paint.wait()) f.table.add(*ms);
+            else f.table.fail("the units table was never painted");
+            // A fresh window for the next round.
+            delete w.child<UnitsTableWindow>("UnitsTable");
+            QApplication::processEvents();
+        }
+    }
+    return f;
 }
 
 struct SaveFigures {
