@@ -6,6 +6,8 @@
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
+#include "views/SaveCompare.h"
+#include "views/SavedGameCheck.h"
 #include "views/MapController.h"
 #include "windows/FailureBox.h"
 #include "windows/HistoryWiring.h"
@@ -63,6 +65,8 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     createControls();
     connectDocument();
     // The views beside the window.
+    checks_ = new SavedGameCheck(*this, this);
+    compare_ = new SaveCompare(*this, this);
     new MapController(*this, this);
     InstallUnitsTable(*this);
 

@@ -183,6 +183,8 @@ void TestVeldorLooks::menuItems_data()
     QTest::newRow("UndoChange1") << "UndoChange1" << "Undo &Change" << "Ctrl+Z" << false;
     QTest::newRow("RedoChange1") << "RedoChange1" << "&Redo Change" << "Ctrl+Shift+Z" << false;
     QTest::newRow("FindUnit1") << "FindUnit1" << "&Find Unit..." << "Ctrl+F" << false;
+    QTest::newRow("CheckSavedGame1") << "CheckSavedGame1" << "Check Saved Game..." << "Ctrl+K" << false;
+    QTest::newRow("CompareWith1") << "CompareWith1" << "Compare &With..." << "Ctrl+Shift+D" << false;
     QTest::newRow("History1") << "History1" << "&History" << "" << true;
     QTest::newRow("UnitsTable1") << "UnitsTable1" << "&Units Table" << "Ctrl+T" << false;
     QTest::newRow("BatchEdit1") << "BatchEdit1" << "&Batch Edit..." << "Ctrl+B" << false;
@@ -214,10 +216,11 @@ void TestVeldorLooks::menuItems()
     for (QAction* x : menus[1]->menu()->actions()) edit << (x->isSeparator() ? "-" : x->objectName());
     for (QAction* x : menus[2]->menu()->actions()) view << x->objectName();
     // The recent files come above Exit, after a separator of their own.
-    QCOMPARE(file, (QStringList{"Open1", "Save1", "ReviewChanges1", "RestoreBackup1", "ExportMapPictureMain1",
-                                "ExportUnits1", "ImportUnits1", "-", "Options1", "-", "-", "Close1"}));
+    QCOMPARE(file, (QStringList{"Open1", "Save1", "ReviewChanges1", "RestoreBackup1", "CompareWith1",
+                                "ExportMapPictureMain1", "ExportUnits1", "ImportUnits1", "-", "Options1", "-", "-",
+                                "Close1"}));
     QCOMPARE(edit, (QStringList{"MaxUnit1", "MaxAll1", "KillUnit1", "-", "Undo1", "-", "UndoChange1", "RedoChange1",
-                                "-", "FindUnit1", "BatchEdit1"}));
+                                "-", "FindUnit1", "CheckSavedGame1", "BatchEdit1"}));
     QCOMPARE(view, (QStringList{"History1", "Map1", "UnitsTable1"}));
 }
 
