@@ -142,6 +142,16 @@ void TSettings::SetReviewBeforeSave(bool on)
     IniFile(SettingsFilePath()).WriteBool(kSection, QStringLiteral("ReviewBefore"), on);
 }
 
+bool TSettings::CheckBeforeSave() const
+{
+    return IniFile(SettingsFilePath()).ReadBool(kSection, QStringLiteral("CheckBefore"), false);
+}
+
+void TSettings::SetCheckBeforeSave(bool on)
+{
+    IniFile(SettingsFilePath()).WriteBool(kSection, QStringLiteral("CheckBefore"), on);
+}
+
 QStringList TSettings::RecentFiles() const
 {
     const IniFile ini(SettingsFilePath());

@@ -84,6 +84,10 @@ public:
     // unless the file says 1).
     bool ReviewBeforeSave() const;
     void SetReviewBeforeSave(bool on);
+    // Key CheckBefore: the checks of the saved game run before every save
+    // (off unless the file says 1).
+    bool CheckBeforeSave() const;
+    void SetCheckBeforeSave(bool on);
     // Keys Recent1..Recent4: the saved games opened last, the latest first.
     static constexpr int RecentCount = 4;
     QStringList RecentFiles() const;

@@ -14,6 +14,8 @@
 #include "model/Scenarios.h"
 #include "views/FindDialog.h"
 #include "views/RestoreDialog.h"
+#include "views/SaveCompare.h"
+#include "views/SavedGameCheck.h"
 #include "views/ReviewDialog.h"
 #include "windows/Edunit.h"
 #include "windows/FailureBox.h"
@@ -275,7 +277,7 @@ bool TVeldorForm::SaveSavedGame()
     if (!HasOpenFile() || IsSaving()) return false;
     // What the fields hold is a step of its own, before the save.
     recordStep();
-    if (!reviewBeforeSave()) return false;
+    if (!checks_->BeforeSave() || !reviewBeforeSave()) return false;
     // A unit chosen in the review became current: all is in the document.
     recordStep();
     saveFlow_.setNoticeDuration(ProgressDuration);
@@ -619,6 +621,10 @@ void TVeldorForm::RestoreBackup1Click()
     }
 
     RestoreDialog dialog(rows, this);
+    connect(&dialog, &RestoreDialog::differencesRequested, this, [&](int row) {
+        if (row >= 0 && size_t(row) < sources.size())
+            compare_->ShowBackupDifferences(*present, sources[size_t(row)].name, sources[size_t(row)].bytes, &dialog);
+    });
     if (dialog.exec() != QDialog::Accepted) return;
     const int row = dialog.ChosenRow();
     if (row < 0 || size_t(row) >= sources.size()) return;

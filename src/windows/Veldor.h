@@ -44,6 +44,8 @@ class QUndoStack;
 namespace tarvik {
 
 class HistoryWiring;
+class SaveCompare;
+class SavedGameCheck;
 class RecentFilesMenu;
 class SideList;
 class TInfoForm;
@@ -285,6 +287,8 @@ private:
     std::unique_ptr<RecentFilesMenu> recent_;
     std::unique_ptr<OpenFlow> openFlow_;
     HistoryWiring* historyWiring_ = nullptr;
+    SavedGameCheck* checks_ = nullptr; // Edit > Check Saved Game, and before a save
+    SaveCompare* compare_ = nullptr;   // File > Compare With, Restore Backup > Differences
 };
 
 } // namespace tarvik

@@ -6,9 +6,13 @@
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
+#include "views/SaveCompare.h"
+#include "views/SavedGameCheck.h"
+#include "views/MapController.h"
 #include "windows/FailureBox.h"
 #include "windows/HistoryWiring.h"
 #include "windows/RecentFilesMenu.h"
+#include "views/UnitsTableCommands.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -60,6 +64,11 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     createMenu();
     createControls();
     connectDocument();
+    // The views beside the window.
+    checks_ = new SavedGameCheck(*this, this);
+    compare_ = new SaveCompare(*this, this);
+    new MapController(*this, this);
+    InstallUnitsTable(*this);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();

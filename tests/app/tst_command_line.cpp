@@ -4,11 +4,12 @@
 
 #include "app/ProgramStart.h"
 #include "tarvik/Version.h"
-#include "windows/tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QProcess>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 class TestCommandLine : public QObject {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
 #include "tools/SampleData.h"
-#include "ReadOnlyFile.h"
+#include "support/ReadOnlyFile.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -6,7 +6,7 @@
 #include "core/GameFile.h"
 #include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
-#include "ReadOnlyFile.h"
+#include "support/ReadOnlyFile.h"
 #include "tools/SampleData.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // look at units in both lists, edit every field by typing, switch units,
 // save, and then the bytes of the file and of its backup.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "model/Scenarios.h"
 
@@ -10,7 +10,8 @@
 #include <QMenuBar>
 #include <QTimer>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 class TestVeldorJourney : public QObject {
     Q_OBJECT
@@ -55,13 +56,13 @@ void TestVeldorJourney::openShowsTheFirstAlliedUnit()
     home.writeSettings(Home::firstRunValues(true));
     const QString path = home.writeGame(fileName, standardGame(scenario));
     auto w = showWindow();
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor"));
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor"));
     QVERIFY(!w->SaveBtn->isEnabled());
     QVERIFY(!w->ChTypBtn->isEnabled());
 
     openByButton(*w, path);
 
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [") + fileName + QStringLiteral("]"));
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [") + fileName + QStringLiteral("]"));
     QCOMPARE(w->SzLabel->text(), QStringLiteral("Scenario: ") + ScenarioName(scenario));
     QCOMPARE(entryTexts(w->AlliedLB), (QStringList{"Rangers", "Twin", "Twin", "Lost Class", "Dup Class"}));
     QCOMPARE(entryTexts(w->AxisLB), (QStringList{"Panzer Lehr", "Dead Axis", "twin", "Over Max"}));
@@ -89,7 +90,7 @@ void TestVeldorJourney::openShowsTheFirstAlliedUnit()
         QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
     for (QAction* a : {w->Save1, w->MaxUnit1, w->MaxAll1, w->KillUnit1, w->Undo1}) QVERIFY(a->isEnabled());
     // Opened, nothing changed yet.
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
@@ -123,7 +124,7 @@ void TestVeldorJourney::editEveryFieldSwitchUnitsAndSave()
     clickEntry(w->AxisLB, 2);
     QVERIFY(w->AlliedLB->selectedItems().isEmpty());
     QCOMPARE(w->CName->text(), QStringLiteral("Panzer Lehr"));
-    QCOMPARE(w->ActiveLB(), w->AxisLB);
+    QCOMPARE(w->form.ActiveLB(), w->AxisLB);
     QCOMPARE(w->StrEd->Value(), 12.0L);
     QVERIFY(w->MovCB->isChecked());
     typeInto(w->StrEd, QStringLiteral("0"));
@@ -135,7 +136,7 @@ void TestVeldorJourney::editEveryFieldSwitchUnitsAndSave()
     QVERIFY(w->MovCB->isChecked());
 
     click(w->SaveBtn);
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join('|')));
 
     const QByteArray after = fileBytes(path);
@@ -188,15 +189,15 @@ void TestVeldorJourney::backupHoldsTheFileBeforeTheLatestSave()
     auto w = showWindow();
     openByButton(*w, path);
     typeInto(w->AllPrestEd, QStringLiteral("5000"));
-    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(w->FileSaved());
+    QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(w->form.FileSaved());
     const QByteArray first = fileBytes(path);
     QVERIFY(first != original);
     QCOMPARE(fileBytes(backup), original);
 
     typeInto(w->AxPrestEd, QStringLiteral("6000"));
-    QVERIFY(!w->FileSaved());
-    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!w->form.FileSaved());
+    QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fileBytes(backup), first);
     QCOMPARE(wordAt(fileBytes(path), 34162 + 20259), quint16(6000));
     // No temporary copy is left beside the files.
@@ -216,7 +217,7 @@ void TestVeldorJourney::sameNamedUnitsAreEditedEachInItsSlot()
     openByButton(*w, path);
 
     clickEntry(w->AlliedLB, 5);
-    QCOMPARE(w->CurSlot(), qint16(5));
+    QCOMPARE(w->form.CurSlot(), qint16(5));
     QCOMPARE(w->StrEd->Value(), 6.0L);
     QCOMPARE(w->ExpEd->Value(), 120.0L);
     typeInto(w->StrEd, QStringLiteral("22"));
@@ -289,8 +290,8 @@ void TestVeldorJourney::typedValueIsSavedByTheSaveKey()
     QApplication::processEvents();
     QTest::keyClick(w->StrEd, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(w->StrEd, QStringLiteral("17"));
-    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(w->FileSaved());
+    QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(w->form.FileSaved());
     QCOMPARE(slotIn(fileBytes(path), game.UnitTableOffset(), 1).Strength(), quint8(17));
 }
 
@@ -307,20 +308,20 @@ void TestVeldorJourney::keyboardSelectsAndTabDoesNot()
     w->AlliedLB->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w->AlliedLB, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w->AxisLB);
-    QCOMPARE(w->CurSlot(), qint16(1));
+    QCOMPARE(w->form.CurSlot(), qint16(1));
     QVERIFY(w->AxisLB->selectedItems().isEmpty());
     QTest::keyClick(w->AxisLB, Qt::Key_Down);
     QVERIFY(!w->AxisLB->selectedItems().isEmpty());
     const int slot = w->AxisLB->selectedItems().first()->data(SlotRole).toInt();
-    QCOMPARE(w->CurSlot(), qint16(slot));
+    QCOMPARE(w->form.CurSlot(), qint16(slot));
     QVERIFY(w->AlliedLB->selectedItems().isEmpty());
-    QCOMPARE(w->ActiveLB(), w->AxisLB);
+    QCOMPARE(w->form.ActiveLB(), w->AxisLB);
     // The first unit was committed on the way.
-    const TroupRecord first = w->Document().Unit(1);
+    const TroupRecord first = w->form.Document().Unit(1);
     QCOMPARE(first.Strength(), quint8(28));
     QTest::keyClick(w->AxisLB, Qt::Key_Down);
-    QCOMPARE(w->CurSlot(), qint16(w->AxisLB->selectedItems().first()->data(SlotRole).toInt()));
-    QVERIFY(w->CurSlot() != slot);
+    QCOMPARE(w->form.CurSlot(), qint16(w->AxisLB->selectedItems().first()->data(SlotRole).toInt()));
+    QVERIFY(w->form.CurSlot() != slot);
 }
 
 void TestVeldorJourney::unitOnlyLookedAtIsWrittenByTheEncodingRules_data()
@@ -384,13 +385,13 @@ void TestVeldorJourney::typedValueIsSavedThroughTheMenu()
     QApplication::processEvents();
     QTest::keyClick(w->FuelEd, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(w->FuelEd, QStringLiteral("123"));
-    QMenuBar* bar = w->menuBar();
+    QMenuBar* bar = w->form.menuBar();
     QAction* fileMenu = bar->actions().first();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu).center());
     QMenu* menu = fileMenu->menu();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(w->Save1).center());
-    QTRY_VERIFY(w->FileSaved());
+    QTRY_VERIFY(w->form.FileSaved());
     QCOMPARE(slotIn(fileBytes(path), game.UnitTableOffset(), 1).Fuel(), quint8(123));
 }
 
@@ -405,9 +406,9 @@ void TestVeldorJourney::noAlliedUnitOpensWithTheFirstAxisUnit()
     auto w = showWindow();
     openByButton(*w, path);
     QCOMPARE(w->AlliedLB->count(), 0);
-    QCOMPARE(w->CurSlot(), qint16(4));
+    QCOMPARE(w->form.CurSlot(), qint16(4));
     QCOMPARE(w->CName->text(), QStringLiteral("Afrika One"));
-    QCOMPARE(w->ActiveLB(), w->AxisLB);
+    QCOMPARE(w->form.ActiveLB(), w->AxisLB);
     QCOMPARE(w->AxisLB->currentRow(), 0);
     QVERIFY(w->MaxBtn->isEnabled());
     typeInto(w->StrEd, QStringLiteral("19"));
@@ -456,9 +457,9 @@ void TestVeldorJourney::saveWithoutEditsStillMakesTheBackup()
     const QByteArray before = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     click(w->SaveBtn);
-    QTRY_VERIFY(!w->IsSaving());
+    QTRY_VERIFY(!w->form.IsSaving());
     QCOMPARE(fileBytes(home.dir.path() + QStringLiteral("/SAME.VDB")), before);
     QVERIFY(fileBytes(path) == before);
 }

@@ -4,7 +4,7 @@
 // cannot keep is told once the save has ended; the backup of another saved
 // game is never restored over this one.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "core/ReplaceFile.h"
 #include "model/SaveGame.h"
@@ -15,7 +15,8 @@
 #include <QProcess>
 #include <QTreeWidget>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 using tarvik::test::whenShown;
 
 namespace {
@@ -78,7 +79,7 @@ private slots:
         // program's bytes.
         QCOMPARE(slotIn(fileBytes(mine), U16, 1).Strength(), quint8(21));
         QCOMPARE(fileBytes(mine)[5], theirs[5]);
-        QVERIFY(w->FileSaved());
+        QVERIFY(w->form.FileSaved());
     }
 
     void busyFolderIsTold()
@@ -97,7 +98,7 @@ private slots:
         click(w->SaveBtn);
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("Another program is saving in this folder.")});
         QCOMPARE(fileBytes(path), before);
-        QVERIFY(!w->FileSaved());
+        QVERIFY(!w->form.FileSaved());
         QCOMPARE(w->StrEd->Value(), 22.0L);
     }
 
@@ -119,7 +120,7 @@ private slots:
         QVERIFY2(texts[0].startsWith(QStringLiteral("The earlier state of %1 could not be kept in ").arg(path)),
                  qPrintable(texts[0]));
         QCOMPARE(slotIn(fileBytes(path), U16, 1).Strength(), quint8(23));
-        QVERIFY(w->FileSaved());
+        QVERIFY(w->form.FileSaved());
         QCOMPARE(fileBytes(data), QByteArray("a file"));
     }
 
@@ -135,7 +136,7 @@ private slots:
         openByButton(*w, old);
         typeInto(w->StrEd, QStringLiteral("4"));
         click(w->SaveBtn);
-        QVERIFY(w->FileSaved());
+        QVERIFY(w->form.FileSaved());
         openByButton(*w, sav);
         const QByteArray before = fileBytes(sav);
 
@@ -146,7 +147,7 @@ private slots:
             tree->setCurrentItem(tree->topLevelItem(0));
             d->findChild<QPushButton*>(QStringLiteral("RestoreBtn"))->click();
         });
-        w->findChild<QAction*>(QStringLiteral("RestoreBackup1"))->trigger();
+        w->form.findChild<QAction*>(QStringLiteral("RestoreBackup1"))->trigger();
         QVERIFY(run->shown);
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("GAME01.VDB does not fit this saved game: GAME01.VDB is the "
                                                           "backup of GAME01.OLD, not of GAME01.SAV.")});
