@@ -7,7 +7,7 @@
 // The quick form runs in make test; TARVIK_DRILLS=long (make drills) kills
 // many more times.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "core/FileLayer.h"
 #include "model/BackupGenerations.h"
@@ -20,7 +20,8 @@
 #include <QThread>
 #include <QTreeWidget>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 using tarvik::test::whenShown;
 
 namespace {
@@ -76,7 +77,7 @@ private slots:
                 tree->setCurrentItem(tree->topLevelItem(0)); // the newest generation
                 d->findChild<QPushButton*>(QStringLiteral("RestoreBtn"))->click();
             });
-            w->findChild<QAction*>(QStringLiteral("RestoreBackup1"))->trigger();
+            w->form.findChild<QAction*>(QStringLiteral("RestoreBackup1"))->trigger();
             if (!run->shown) QFAIL("the restore dialog did not come");
         }
     }
