@@ -64,6 +64,7 @@ MapWindow* MapController::window()
     connect(&doc, &EditDocument::unitChanged, map, &MapView::UnitChanged);
     connect(&host_.Session(), &EditSession::currentChanged, this, &MapController::currentChanged);
     map->SelectUnit(host_.Session().CurSlot(), false);
+    followFile();
     return window_;
 }
 
@@ -117,9 +118,18 @@ void MapController::moveRequested(qint16 slot, int x, int y)
     });
 }
 
+void MapController::followFile()
+{
+    // A picture of an empty map is of no use.
+    const bool open = host_.Document().HasFile();
+    export_->setEnabled(open);
+    if (!window_) return;
+    if (auto* a = window_->findChild<QAction*>(QStringLiteral("ExportMapPicture1"))) a->setEnabled(open);
+}
+
 void MapController::documentReset()
 {
-    export_->setEnabled(host_.Document().HasFile());
+    followFile();
     if (!window_) return;
     window_->Map()->Reload();
     window_->Map()->SelectUnit(host_.Session().CurSlot(), window_->isVisible());

@@ -35,6 +35,8 @@ private:
     void moveRequested(qint16 slot, int x, int y);
     void currentChanged(qint16 slot);
     void documentReset();
+    // The commands that need an open file follow whether one is open.
+    void followFile();
 
     ViewHost& host_;
     QPointer<MapWindow> window_;

@@ -10,6 +10,7 @@
 #include "views/MapWindow.h"
 #include "support/Gestures.h"
 #include "support/MainWindowFixture.h"
+#include "support/Screenshots.h"
 
 #include <QScrollBar>
 #include <QUndoStack>
@@ -179,6 +180,8 @@ void TestMapWindow::ctrlMOpensTheMapOnTheCurrentUnit()
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(map()));
     QCOMPARE(map()->SelectedSlot(), qint16(7));
     QVERIFY(nearMiddle(map(), {40, 30}));
+    QVERIFY(keepScreenshot(mapWindow_->grab().toImage(),
+                           QStringLiteral("map_window_x") + qEnvironmentVariable("QT_SCALE_FACTOR", "1")));
     // Keys go to the map at once: Alt+Down moves the unit shown.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::AltModifier);
     QCOMPARE(w_->form.Document().Unit(7).YCoord(), quint16(31));
@@ -352,7 +355,21 @@ void TestMapWindow::exportFromTheMainWindowsFileMenu()
     const QImage written(picture);
     QVERIFY(!written.isNull());
     // The map window was not needed on the screen for it.
-    QVERIFY(!w_->form.findChild<MapWindow*>(QStringLiteral("MapForm"))->isVisible());
+    auto* mapWindow = w_->form.findChild<MapWindow*>(QStringLiteral("MapForm"));
+    QVERIFY(!mapWindow->isVisible());
+    QVERIFY(mapWindow->findChild<QAction*>(QStringLiteral("ExportMapPicture1"))->isEnabled());
+
+    // Without a file there is nothing to export.
+    MessageBox::queueAnswers({MsgResult::No});
+    w_.reset();
+    w_ = showWindow();
+    QVERIFY(!w_->form.findChild<QAction*>(QStringLiteral("ExportMapPictureMain1"))->isEnabled());
+    QTest::keyClick(&w_->form, Qt::Key_M, Qt::ControlModifier);
+    mapWindow = w_->form.findChild<MapWindow*>(QStringLiteral("MapForm"));
+    QVERIFY(!mapWindow->findChild<QAction*>(QStringLiteral("ExportMapPicture1"))->isEnabled());
+    openByButton(*w_, path_);
+    QVERIFY(mapWindow->findChild<QAction*>(QStringLiteral("ExportMapPicture1"))->isEnabled());
+    QCOMPARE(int(mapWindow->Map()->Contents().Units().size()), 6);
 }
 
 QTEST_MAIN(TestMapWindow)
