@@ -3,15 +3,17 @@
 #   make test   installs what is missing, builds and runs the whole test suite
 # SANITIZE=1 builds into build-asan with AddressSanitizer and UBSan.
 # WERROR=1 makes every compiler warning an error (CI builds with it).
+# Each kind of build is a preset of CMakePresets.json (release, sanitize,
+# fuzz, bench), which an IDE or `cmake --preset NAME` uses as well.
 SANITIZE ?= 0
 WERROR ?= 0
 JOBS ?= $(shell nproc)
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-asan
-CMAKE_ARGS += -DCMAKE_BUILD_TYPE=Debug -DTARVIK_SANITIZE=ON
+PRESET = sanitize
 else
 BUILD_DIR ?= build
-CMAKE_ARGS += -DCMAKE_BUILD_TYPE=Release
+PRESET = release
 endif
 ifeq ($(WERROR),1)
 WERROR_ARG = -DTARVIK_WERROR=ON
@@ -29,7 +31,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS)
+	cmake --preset $(PRESET) -B $(BUILD_DIR) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
@@ -59,8 +61,7 @@ BENCH_DIR ?= build-bench
 
 fuzz:
 	@scripts/install-deps --extra clang libclang-rt-14-dev
-	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	      -DTARVIK_FUZZ=ON -DTARVIK_BUILD_TESTS=OFF $(WERROR_ARG)
+	cmake --preset fuzz -B $(FUZZ_DIR) $(WERROR_ARG)
 	cmake --build $(FUZZ_DIR) --target tarvik-fuzzers -j $(JOBS)
 	fuzz/run-fuzzers $(FUZZ_DIR) $(FUZZ_SECONDS)
 
@@ -69,7 +70,7 @@ drills: build
 
 bench:
 	@scripts/install-deps --extra libbenchmark-dev libxcb1-dev pkg-config
-	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTARVIK_BENCH=ON -DTARVIK_BUILD_TESTS=OFF $(WERROR_ARG)
+	cmake --preset bench -B $(BENCH_DIR) $(WERROR_ARG)
 	cmake --build $(BENCH_DIR) --target tarvik-bench tarvik-bare-window tarvik-editor -j $(JOBS)
 	scripts/xserver-run $(BENCH_DIR)/tarvik-bench
 

@@ -44,14 +44,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!QFileInfo(g.file).isFile()) fuzz::fail("a generation listed whose file is not there");
     }
     const QByteArray bytes = QByteArray("kept ") + QByteArray::number(qulonglong(size));
-    if (const BackupGenerations::Kept kept = generations.Keep(save, bytes)) {
+    if (const Outcome kept = generations.Keep(save, bytes); kept.ok()) {
         const std::vector<Generation> after = generations.List(save);
         if (after.empty()) fuzz::fail("a kept generation is not listed");
         if (!before.empty() && after.front().number <= before.front().number)
             fuzz::fail("a new generation not numbered above the listed ones");
         if (generations.Read(after.front()) != std::optional<QByteArray>(bytes)) fuzz::fail("the kept bytes read back differ");
         if (after.size() > size_t(BackupGenerations::Capacity)) fuzz::fail("more generations than the store keeps");
-    } else if (kept.why.isEmpty()) {
+    } else if (kept.kind() != Failure::Kind::WriteGeneration || kept.failure().reason().isEmpty()) {
         fuzz::fail("a keep that failed without saying why");
     }
     return 0;

@@ -34,13 +34,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const OpenFolder folder = OpenFolder::Open(fuzz::scratchDir());
     try {
-        if (ReplaceInFolder(folder, path, QByteArray("one")) != ReplaceResult::Replaced) fuzz::fail("no file of the name");
-        if (ReplaceInFolder(folder, path, QByteArray("two")) != ReplaceResult::Replaced) fuzz::fail("not replaced");
+        if (ReplaceInFolder(folder, path, QByteArray("one")).failed()) fuzz::fail("no file of the name");
+        if (ReplaceInFolder(folder, path, QByteArray("two")).failed()) fuzz::fail("not replaced");
     } catch (const IoError&) {
         fuzz::fail("I/O error on a file of the name");
     }
     GameFile file;
-    if (!file.openExistingIn(folder, path, GameFile::Access::ReadOnly)) fuzz::fail("the file is not found by its name");
+    if (file.openExistingIn(folder, path, GameFile::Access::ReadOnly).failed()) fuzz::fail("the file is not found by its name");
     char got[8] = {};
     if (file.read(got, 8) != 3 || QByteArray(got, 3) != "two") fuzz::fail("the file does not hold what was written");
     file.close();

@@ -1,5 +1,6 @@
 #include "gui/InputHold.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWindow>
@@ -48,11 +49,27 @@ InputHold::~InputHold()
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+bool InputHold::holds(const QWidget* window) const
+{
+    // The window itself, and the windows it owns (the views beside it)
+    // that are no dialog: a box or dialog shown meanwhile takes its input.
+    while (window) {
+        if (window == window_) return true;
+        if (window->inherits("QDialog") || window->isModal()) return false;
+        const QWidget* owner = window->parentWidget();
+        window = owner ? owner->window() : nullptr;
+    }
+    return false;
+}
+
 bool InputHold::eventFilter(QObject* watched, QEvent* event)
 {
     if (!window_ || !isInput(event->type())) return false;
-    if (watched->isWidgetType()) return static_cast<QWidget*>(watched)->window() == window_;
-    if (watched->isWindowType()) return watched == window_->windowHandle();
+    if (watched->isWidgetType()) return holds(static_cast<QWidget*>(watched)->window());
+    if (watched->isWindowType()) {
+        for (const QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == watched) return holds(top);
+    }
     return false;
 }
 

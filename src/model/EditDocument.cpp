@@ -36,6 +36,15 @@ Outcome EditDocument::LoadEquipment(const QString& path)
     return ReadEquipment(path, equipment_);
 }
 
+Outcome EditDocument::ReplaceEquipment(const QString& path)
+{
+    TEquipList other;
+    if (Outcome read = ReadEquipment(path, other); read.failed()) return read;
+    equipment_ = std::move(other);
+    emit equipmentChanged();
+    return {};
+}
+
 QString EditDocument::EquipmentName(int equipNo) const
 {
     // NameOf moves the catalogue's cursor, which nobody else relies on.
@@ -55,8 +64,8 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
     if (access == Access::ForEditing) {
         // A file that a save could not write is not offered for editing.
         GameFile probe;
-        if (probe.openExisting(path, GameFile::Access::ReadWrite).failed())
-            return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
+        if (const Outcome writable = probe.openExisting(path, GameFile::Access::ReadWrite); writable.failed())
+            return OpenRefusal(writable.failure(), path);
     }
     TTroupList units;
     SavedGameInfo info;

@@ -7,15 +7,17 @@ namespace tarvik {
 EquipmentIndex::EquipmentIndex(const TEquipList& list) : list_(list)
 {
     index_.reserve(list.Count());
-    for (qint32 i = 0; i < list.Count(); ++i) index_.insert(list.NoAt(i), i);
     // The first entry of a number wins, as TEquipList::FindByNo finds it.
-    for (qint32 i = list.Count() - 1; i >= 0; --i) index_[list.NoAt(i)] = i;
+    for (qint32 i = 0; i < list.Count(); ++i)
+        if (!index_.contains(list.NoAt(i))) index_.insert(list.NoAt(i), i);
 }
 
 const EquipRecord* EquipmentIndex::Find(int no) const
 {
     const auto it = index_.constFind(no);
-    return it == index_.constEnd() ? nullptr : &list_.RecordAt(*it);
+    // A list that shrank since (another catalogue read) has no such entry.
+    if (it == index_.constEnd() || *it >= list_.Count()) return nullptr;
+    return &list_.RecordAt(*it);
 }
 
 QString EquipmentIndex::Name(int no) const

@@ -166,6 +166,19 @@ Outcome ReadSnapshot(const QString& path, SaveSnapshot& snapshot)
     return SnapshotFromBytes(path, *bytes, snapshot);
 }
 
+SaveSnapshot SnapshotOf(const EditDocument& doc)
+{
+    SaveSnapshot s;
+    s.path = doc.FileName();
+    s.scenario = doc.Scenario();
+    s.alliedPrestige = doc.Prestige(Side::Allied);
+    s.axisPrestige = doc.Prestige(Side::Axis);
+    s.units.reserve(size_t(doc.Units().Count()));
+    for (qint32 i = 0; i < doc.Units().Count(); ++i) s.units.push_back(doc.Units().At(i).rec);
+    s.bytes = doc.BytesRead();
+    return s;
+}
+
 QString Difference::Text() const
 {
     switch (kind) {

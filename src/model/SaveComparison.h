@@ -8,6 +8,7 @@
 // a warning: their slots hold different units.
 
 #include "core/Errors.h"
+#include "model/EditDocument.h"
 #include "model/EquipList.h"
 #include "model/SavedGame.h"
 #include "model/TroupRecord.h"
@@ -41,6 +42,10 @@ Outcome SnapshotFromBytes(const QString& path, const QByteArray& bytes, SaveSnap
 // Reads the file at `path` first: "Error reading file." when it cannot be
 // opened; an I/O error after the open throws IoError.
 Outcome ReadSnapshot(const QString& path, SaveSnapshot& snapshot);
+
+// The open saved game as the editor holds it now, unsaved changes
+// included; its other bytes are those of the file as read or last saved.
+SaveSnapshot SnapshotOf(const EditDocument& doc);
 
 enum class DiffKind {
     Prestige,    // slot 0

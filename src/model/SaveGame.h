@@ -1,24 +1,24 @@
 #pragma once
 // The pieces a save is made of: the backup's name, the backup copy, and
 // the in-place writer of the unit table and prestige. The save itself is
-// EditDocument::Save, which the main window and tarvik-cli both run:
+// EditDocument::Save, which the main window and tarvik-cli both run and
+// whose header tells its steps: the file is looked at through a handle open
+// for writing and compared with the bytes read at Open (another program's
+// write is asked about), then, under the folder's SaveLock, the backup is
+// written from those very bytes (WriteBackupIn; a failure is asked about and
+// the save may go on without it), they are kept as a generation, and the new
+// content replaces the file whole or, for a file with more than one hard
+// link, is written in place.
 //
-//   1. SaveSession::Open checks that the file can be written ("Error
-//      writing file." otherwise) and closes again;
-//   2. the file is read whole and compared with the bytes read at Open
-//      (another program's write is asked about);
-//   3. WriteBackup makes the .VDB from those bytes (a failure is asked
-//      about; the save may go on without it);
-//   4. the same bytes are kept as a generation (BackupGenerations);
-//   5. the new content replaces the file as a whole (ReplaceFileContent);
-//      only when the folder takes no new file does a SaveSession write the
-//      unit table and prestige in place:
+// SaveSession is the in-place writer on its own, for whoever has a saved
+// game and a unit list without a document:
 //
-//        SaveSession s;
-//        if (const Outcome opened = s.Open(fileName, scenario); !opened) ...;
-//        s.WritePrestige(allied, axis);
-//        s.WriteUnits(list);
-//        s.Finish();
+//   SaveSession s;
+//   if (const Outcome opened = s.Open(fileName, scenario); opened.failed()) ...; // "Error writing file."
+//   if (const Outcome backup = s.MakeBackup(); backup.failed()) ...;            // told, may go on
+//   s.WritePrestige(allied, axis);
+//   s.WriteUnits(list);
+//   s.Finish();
 //
 // After a successful Open every I/O error throws IoError out of the step.
 

@@ -63,6 +63,10 @@ public:
     // and read back, and LoadFailed is cleared.
     void CompleteSetup(const QString& equipPath, bool& LoadFailed);
 
+    // Another equipment file named later (File > Equipment File...): the
+    // key PanzEquip alone is written, every other line kept.
+    void SetEquipmentPath(const QString& equipPath);
+
     // Takes the given Max values and writes their seven keys one after the
     // other.
     void WriteMaxValues(const tarvik::MaxValues& values);
@@ -85,10 +89,17 @@ public:
     // unless the file says 1).
     bool ReviewBeforeSave() const;
     void SetReviewBeforeSave(bool on);
+    // Key CheckBefore: the checks of the saved game run before every save
+    // (off unless the file says 1).
+    bool CheckBeforeSave() const;
+    void SetCheckBeforeSave(bool on);
     // Keys Recent1..Recent4: the saved games opened last, the latest first.
+    // The list is a convenience: it is written in one write of the file (none
+    // when it is unchanged), and a file that cannot be read or written only
+    // gives false, never an error of the command that remembers a file.
     static constexpr int RecentCount = 4;
     QStringList RecentFiles() const;
-    void SetRecentFiles(const QStringList& paths);
+    [[nodiscard]] bool SetRecentFiles(const QStringList& paths);
 
 private:
     QString openDialogDir_;

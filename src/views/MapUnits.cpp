@@ -49,6 +49,22 @@ const EquipRecord* equipEntry(const TEquipList& list, int no)
 
 } // namespace
 
+MapUnit MapContents::UnitOf(const EditDocument& doc, qint16 slot, const TroupRecord& rec)
+{
+    MapUnit u;
+    u.slot = slot;
+    u.side = SideOfSlot(slot);
+    u.hex = {int(rec.XCoord()), int(rec.YCoord())};
+    u.alive = IsAlive(rec);
+    u.strength = rec.Strength();
+    u.experience = rec.Experience();
+    u.name = rec.Name();
+    u.className = doc.EquipmentName(rec.UnitClass());
+    const EquipRecord* entry = equipEntry(doc.Equipment(), rec.UnitClass());
+    u.symbol = entry && entry->HasUnitType() ? SymbolOfUnitType(entry->UnitType()) : UnitSymbol::Unknown;
+    return u;
+}
+
 void MapContents::Collect(const EditDocument& doc)
 {
     std::vector<MapUnit> units;
@@ -58,23 +74,22 @@ void MapContents::Collect(const EditDocument& doc)
         const TTroupList::Entry& e = list.At(i);
         // The document holds the main window's current unit as its fields
         // show it.
-        const TroupRecord& rec = e.rec;
-        if (!IsListed(rec)) continue;
-        MapUnit u;
-        u.slot = e.slot;
-        u.side = SideOfSlot(e.slot);
-        u.hex = {int(rec.XCoord()), int(rec.YCoord())};
-        u.alive = IsAlive(rec);
-        u.strength = rec.Strength();
-        u.experience = rec.Experience();
-        u.name = rec.Name();
-        u.className = doc.EquipmentName(rec.UnitClass());
-        const EquipRecord* entry = equipEntry(doc.Equipment(), rec.UnitClass());
-        u.symbol = entry && entry->HasUnitType() ? SymbolOfUnitType(entry->UnitType())
-                                                 : UnitSymbol::Unknown;
-        units.push_back(u);
+        if (IsListed(e.rec)) units.push_back(UnitOf(doc, e.slot, e.rec));
     }
     SetUnits(std::move(units));
+}
+
+void MapContents::Update(const EditDocument& doc, qint16 slot)
+{
+    const TroupRecord rec = doc.Unit(slot);
+    const auto it = bySlot_.constFind(slot);
+    if (it != bySlot_.constEnd()) {
+        if (IsListed(rec)) units_[*it] = UnitOf(doc, slot, rec);
+        else units_.erase(units_.begin() + qsizetype(*it));
+    } else if (IsListed(rec)) {
+        units_.push_back(UnitOf(doc, slot, rec));
+    }
+    SetUnits(std::move(units_));
 }
 
 void MapContents::SetUnits(std::vector<MapUnit> units)

@@ -4,6 +4,7 @@
 // document in one pass, so that the map can be rebuilt after any change.
 
 #include "model/SavedGame.h"
+#include "model/TroupRecord.h"
 #include "views/HexGeometry.h"
 
 #include <QHash>
@@ -50,9 +51,11 @@ inline constexpr int kMapMaxCoord = 255;
 
 class MapContents {
 public:
-    // Every listed unit of the document, in slot order; the current unit as
-    // the document holds it now.
+    // Every listed unit of the document, in slot order.
     void Collect(const EditDocument& doc);
+    // One slot read again from the document (it changed, was listed or
+    // is no longer).
+    void Update(const EditDocument& doc, qint16 slot);
     // Made from given units (tests, the benchmark).
     void SetUnits(std::vector<MapUnit> units);
     // Dead units are kept out of the stacks unless shown.
@@ -88,6 +91,7 @@ public:
     bool UnitsExtent(HexCoord& topLeft, HexCoord& bottomRight) const;
 
 private:
+    static MapUnit UnitOf(const EditDocument& doc, qint16 slot, const TroupRecord& rec);
     void rebuild();
     static quint32 key(HexCoord hex) { return (quint32(hex.x) << 16) | quint32(hex.y); }
 

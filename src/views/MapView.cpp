@@ -165,6 +165,13 @@ void MapView::Reload()
     layoutChanged();
 }
 
+void MapView::UnitChanged(qint16 slot)
+{
+    if (!doc_) return;
+    contents_.Update(*doc_, slot);
+    layoutChanged();
+}
+
 void MapView::SetUnits(std::vector<MapUnit> units)
 {
     doc_ = nullptr;
@@ -281,23 +288,25 @@ QSizeF MapView::contentSize() const
 
 QPointF MapView::origin() const
 {
-    const QSizeF cs = contentSize();
-    const QSize vs = viewport()->size();
-    const double x = cs.width() <= vs.width() ? (vs.width() - cs.width()) / 2.0 + Padding
-                                              : Padding - horizontalScrollBar()->value();
-    const double y = cs.height() <= vs.height() ? (vs.height() - cs.height()) / 2.0 + Padding
-                                                : Padding - verticalScrollBar()->value();
-    return {x, y};
+    return {Padding - horizontalScrollBar()->value(), Padding - verticalScrollBar()->value()};
 }
 
 void MapView::updateScrollBars()
 {
+    // Beyond the map's size, the view scrolls as far as it takes to bring
+    // any hex into its middle.
     const QSizeF cs = contentSize();
     const QSize vs = viewport()->size();
-    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(cs.width() - vs.width()))));
-    horizontalScrollBar()->setPageStep(vs.width());
-    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(cs.height() - vs.height()))));
-    verticalScrollBar()->setPageStep(vs.height());
+    const double r = geometry_.radius();
+    auto range = [r](QScrollBar* bar, double content, int view) {
+        const double toMiddleFirst = Padding + r - view / 2.0;
+        const double toMiddleLast = content - Padding - r - view / 2.0;
+        bar->setRange(int(std::floor(std::min(0.0, toMiddleFirst))),
+                      int(std::ceil(std::max({0.0, content - view, toMiddleLast}))));
+        bar->setPageStep(view);
+    };
+    range(horizontalScrollBar(), cs.width(), vs.width());
+    range(verticalScrollBar(), cs.height(), vs.height());
 }
 
 HexCoord MapView::HexAt(QPointF viewportPoint) const

@@ -42,6 +42,8 @@ public:
     // The document whose units are shown; Reload reads it again.
     void SetDocument(const EditDocument* doc);
     void Reload();
+    // One unit slot of the document changed (its notice).
+    void UnitChanged(qint16 slot);
     // Shows the given units instead of a document's.
     void SetUnits(std::vector<MapUnit> units);
     const MapContents& Contents() const { return contents_; }

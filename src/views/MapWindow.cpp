@@ -12,10 +12,13 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <utility>
 
 namespace tarvik {
 
@@ -44,7 +47,7 @@ MapWindow::MapWindow(const EditDocument* doc, QWidget* parent) : QMainWindow(par
     map_->SetDocument(doc);
     writtenZoom_ = remembered.Zoom;
     if (remembered.Zoom > 0) map_->SetZoom(remembered.Zoom);
-    else map_->FitAll();
+    else fitOnShow_ = true;
 
     auto* zoomTimer = new QTimer(this);
     zoomTimer->setSingleShot(true);
@@ -68,6 +71,7 @@ void MapWindow::createMenu()
     connect(close, &QAction::triggered, this, &QWidget::close);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    viewMenu_ = view;
     shiftEven_ = view->addAction(QStringLiteral("Shift Even Columns"));
     shiftEven_->setObjectName(QStringLiteral("ShiftEvenColumns1"));
     shiftEven_->setCheckable(true);
@@ -89,6 +93,15 @@ void MapWindow::createMenu()
     fit->setObjectName(QStringLiteral("FitAll1"));
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(fit, &QAction::triggered, map_, &MapView::FitAll);
+}
+
+void MapWindow::AddEditAction(QAction* action)
+{
+    if (!editMenu_) {
+        editMenu_ = new QMenu(QStringLiteral("&Edit"), this);
+        menuBar()->insertMenu(viewMenu_->menuAction(), editMenu_);
+    }
+    editMenu_->addAction(action);
 }
 
 void MapWindow::showPointer()
@@ -138,6 +151,13 @@ bool MapWindow::ExportMapPicture1Click()
         return false;
     }
     return true;
+}
+
+void MapWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // At the size the window is shown at.
+    if (std::exchange(fitOnShow_, false)) map_->FitAll();
 }
 
 void MapWindow::closeEvent(QCloseEvent* event)

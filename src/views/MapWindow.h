@@ -12,6 +12,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 
 namespace tarvik {
 
@@ -25,6 +26,9 @@ public:
     explicit MapWindow(const EditDocument* doc, QWidget* parent = nullptr);
 
     MapView* Map() const { return map_; }
+    // Puts an action into the window's Edit menu (between File and View),
+    // made on first use.
+    void AddEditAction(QAction* action);
 
     // File > Export Map Picture...: asks for a file name and writes the map
     // as a PNG picture there; false when nothing was written.
@@ -32,6 +36,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void createMenu();
@@ -42,12 +47,16 @@ private:
     void rememberZoom();
 
     MapView* map_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
     QLabel* status_ = nullptr;
     QAction* shiftEven_ = nullptr;
     QAction* showDead_ = nullptr;
     QString lastPicture_;
     // The zoom as the settings file holds it.
     double writtenZoom_ = 0;
+    // No zoom remembered: the first showing fits all units.
+    bool fitOnShow_ = false;
 };
 
 } // namespace tarvik

@@ -31,6 +31,11 @@ RestoreDialog::RestoreDialog(const std::vector<RestoreRow>& rows, QWidget* paren
     layout->addWidget(List);
 
     auto* buttons = new QHBoxLayout;
+    DiffBtn = new QPushButton(QStringLiteral("Differences"), this);
+    DiffBtn->setObjectName(QStringLiteral("DiffBtn"));
+    DiffBtn->setEnabled(!rows.empty());
+    connect(DiffBtn, &QPushButton::clicked, this, [this] { emit differencesRequested(ChosenRow()); });
+    buttons->addWidget(DiffBtn);
     buttons->addStretch(1);
     RestoreBtn = new QPushButton(QStringLiteral("Restore"), this);
     RestoreBtn->setObjectName(QStringLiteral("RestoreBtn"));

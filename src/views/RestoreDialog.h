@@ -2,7 +2,8 @@
 // "Restore Backup": the backups of the open saved game to go back to, the
 // backup file beside it first, then the kept generations, newest first; one
 // row each with its time, its scenario and how many units differ from the
-// file as it is now. "Restore" closes the dialog with the row chosen.
+// file as it is now. "Restore" closes the dialog with the row chosen;
+// "Differences" asks to be shown what the chosen one would change.
 
 #include <QDialog>
 #include <QString>
@@ -27,8 +28,12 @@ public:
     int ChosenRow() const;
 
     QTreeWidget* List = nullptr;
+    QPushButton* DiffBtn = nullptr;
     QPushButton* RestoreBtn = nullptr;
     QPushButton* CancelBtn = nullptr;
+
+signals:
+    void differencesRequested(int row);
 };
 
 } // namespace tarvik

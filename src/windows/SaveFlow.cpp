@@ -53,6 +53,9 @@ bool SaveFlow::Run()
             MessageBox::warn(failure.text);
             return MessageBox::ask(QStringLiteral("Save without a backup?"), MsgButtons::YesNo) == MsgResult::Yes;
         }
+        // Told once the save has ended: no box while the file work runs.
+        std::optional<Failure> notKept;
+        void GenerationNotKept(const Failure& failure) override { notKept = failure; }
     } part;
     part.flow = this;
 
@@ -83,6 +86,8 @@ bool SaveFlow::Run()
             ShowFailure(saved.failure());
         return false;
     }
+    // The file is saved; the state before it could not be kept to go back to.
+    if (part.notKept) ShowFailure(*part.notKept);
     // The history has marked where the file stands now: the document is saved.
     return true;
 }

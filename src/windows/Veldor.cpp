@@ -4,6 +4,8 @@
 
 #include "windows/Veldor.h"
 
+#include "windows/BrowseForm.h"
+
 #include "controls/NumCtrl.h"
 #include "core/PathParts.h"
 #include "gui/CommandGuard.h"
@@ -14,7 +16,10 @@
 #include "model/Scenarios.h"
 #include "views/FindDialog.h"
 #include "views/RestoreDialog.h"
+#include "views/SaveCompare.h"
+#include "views/SavedGameCheck.h"
 #include "views/ReviewDialog.h"
+#include "windows/BrowseForm.h"
 #include "windows/Edunit.h"
 #include "windows/FailureBox.h"
 #include "windows/HistoryWiring.h"
@@ -275,7 +280,7 @@ bool TVeldorForm::SaveSavedGame()
     if (!HasOpenFile() || IsSaving()) return false;
     // What the fields hold is a step of its own, before the save.
     recordStep();
-    if (!reviewBeforeSave()) return false;
+    if (!checks_->BeforeSave() || !reviewBeforeSave()) return false;
     // A unit chosen in the review became current: all is in the document.
     recordStep();
     saveFlow_.setNoticeDuration(ProgressDuration);
@@ -401,6 +406,28 @@ void TVeldorForm::Options1Click()
 {
     if (!finishFieldEdit()) return;
     RunPreferences(settings_, this);
+}
+
+// The setup dialog again, with the equipment file in use filled in; a file
+// that reads as a catalogue takes the old one's place at once (names, the
+// chooser's lines, class editing) and is kept in the settings.
+void TVeldorForm::EquipmentFile1Click()
+{
+    if (!finishFieldEdit()) return;
+    TBrowseForm dialog(this);
+    if (settings_.PanzEquip != QLatin1String(kNoEquipment)) dialog.SetPath(settings_.PanzEquip);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const Outcome read = doc_.ReplaceEquipment(dialog.EquipPath); read.failed()) {
+        ShowFailure(read.failure());
+        return;
+    }
+    settings_.SetEquipmentPath(dialog.EquipPath);
+    loadFailed_ = false;
+    if (HasOpenFile()) {
+        ChTypBtn->setEnabled(true);
+        ChTransBtn->setEnabled(true);
+    }
+    if (session_.HasCurrent()) ShowCurrentUnit();
 }
 
 // ===========================================================================
@@ -603,6 +630,8 @@ void TVeldorForm::RestoreBackup1Click()
 
     struct Source {
         QString name;
+        QString file;
+        bool backupFile = false;
         QByteArray bytes;
     };
     std::vector<Source> sources;
@@ -613,15 +642,23 @@ void TVeldorForm::RestoreBackup1Click()
         const QString name = s.generation > 0 ? QStringLiteral("Generation %1").arg(s.generation) : FileNamePart(s.file);
         rows.push_back({name, timeText(s.time), s.scenario >= 0 ? ScenarioName(s.scenario) : QStringLiteral("-"),
                         s.unitsDiffer >= 0 ? QString::number(s.unitsDiffer) : QStringLiteral("-")});
-        sources.push_back({name, s.bytes});
+        sources.push_back({name, s.file, s.generation == 0, s.bytes});
     }
 
     RestoreDialog dialog(rows, this);
+    connect(&dialog, &RestoreDialog::differencesRequested, this, [&](int row) {
+        if (row >= 0 && size_t(row) < sources.size())
+            compare_->ShowBackupDifferences(*present, sources[size_t(row)].name, sources[size_t(row)].bytes, &dialog);
+    });
     if (dialog.exec() != QDialog::Accepted) return;
     const int row = dialog.ChosenRow();
     if (row < 0 || size_t(row) >= sources.size()) return;
     const Source& chosen = sources[size_t(row)];
-    if (const Outcome fits = BackupFits(*present, chosen.bytes); fits.failed()) {
+    // The backup file is put back only onto the saved game it was made of
+    // (GAME01.SAV and GAME01.OLD share GAME01.VDB); a generation when it fits.
+    const Outcome fits = chosen.backupFile ? BackupFileFits(store, path, *present, chosen.file, chosen.bytes)
+                                           : BackupFits(*present, chosen.bytes);
+    if (fits.failed()) {
         MessageBox::warn(QStringLiteral("%1 does not fit this saved game: %2.").arg(chosen.name, fits.text()), this);
         return;
     }

@@ -44,9 +44,10 @@ class QUndoStack;
 namespace tarvik {
 
 class HistoryWiring;
+class SaveCompare;
+class SavedGameCheck;
 class RecentFilesMenu;
 class SideList;
-class TInfoForm;
 class TNumEdit;
 class TUnitForm;
 class TWin95SpeedButton;
@@ -118,6 +119,7 @@ private:
     void Undo1Click();
     void Close1Click();
     void Options1Click();
+    void EquipmentFile1Click();
     void ChTypBtnClick();
     void ChTransBtnClick();
     void StrEdExit();
@@ -250,6 +252,7 @@ private:
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Options1 = nullptr;
+    QAction* EquipmentFile1 = nullptr;
     QAction* Close1 = nullptr;
     QAction* MaxUnit1 = nullptr;
     QAction* MaxAll1 = nullptr;
@@ -285,6 +288,8 @@ private:
     std::unique_ptr<RecentFilesMenu> recent_;
     std::unique_ptr<OpenFlow> openFlow_;
     HistoryWiring* historyWiring_ = nullptr;
+    SavedGameCheck* checks_ = nullptr; // Edit > Check Saved Game, and before a save
+    SaveCompare* compare_ = nullptr;   // File > Compare With, Restore Backup > Differences
 };
 
 } // namespace tarvik

@@ -6,9 +6,13 @@
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
 #include "gui/CommandGuard.h"
+#include "views/SaveCompare.h"
+#include "views/SavedGameCheck.h"
+#include "views/MapController.h"
 #include "windows/FailureBox.h"
 #include "windows/HistoryWiring.h"
 #include "windows/RecentFilesMenu.h"
+#include "views/UnitsTableCommands.h"
 #include "windows/Edunit.h"
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
@@ -60,6 +64,11 @@ TVeldorForm::TVeldorForm(QWidget* parent)
     createMenu();
     createControls();
     connectDocument();
+    // The views beside the window.
+    checks_ = new SavedGameCheck(*this, this);
+    compare_ = new SaveCompare(*this, this);
+    new MapController(*this, this);
+    InstallUnitsTable(*this);
 
     setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
     centreOnScreen();
@@ -138,6 +147,7 @@ void TVeldorForm::createActions()
     Save1 = action("Save1", QStringLiteral("&Save"), &TVeldorForm::Save1Click);
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Options1 = action("Options1", QStringLiteral("&Preferences..."), &TVeldorForm::Options1Click);
+    EquipmentFile1 = action("EquipmentFile1", QStringLiteral("E&quipment File..."), &TVeldorForm::EquipmentFile1Click);
     Close1 = action("Close1", QStringLiteral("&Exit"), &TVeldorForm::Close1Click);
     MaxUnit1 = action("MaxUnit1", QStringLiteral("&Max Unit"), &TVeldorForm::MaxUnit1Click);
     MaxAll1 = action("MaxAll1", QStringLiteral("Max &All"), &TVeldorForm::MaxAll1Click);
@@ -166,7 +176,9 @@ void TVeldorForm::createActions()
     // Undo and redo follow the shared history and name its steps; the
     // window's values go into the document before any step.
     historyWiring_ = new HistoryWiring(history_, UndoChange1, RedoChange1, this, [this] {
-        if (IsSaving() || !HasOpenFile()) return true;
+        // Nothing changes the document while it is being written.
+        if (IsSaving()) return false;
+        if (!HasOpenFile()) return true;
         if (!finishFieldEdit()) return false;
         commitAll();
         return true;
@@ -189,6 +201,7 @@ void TVeldorForm::createMenu()
     file->addAction(RestoreBackup1);
     separator(file, "N3");
     file->addAction(Options1);
+    file->addAction(EquipmentFile1);
     separator(file, "N2");
     // The recent files go here, above Exit, with a separator of their own.
     QAction* recentSeparator = file->addSeparator();

@@ -2,7 +2,7 @@
 // (and the setup dialog on a first run), the chooser, then the main window
 // on screen and the splash gone.
 
-#include "../windows/tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "windows/BrowseForm.h"
 #include "windows/Edunit.h"
@@ -12,7 +12,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 class TestStart : public QObject {
     Q_OBJECT

@@ -11,6 +11,7 @@
 #include "model/SaveGame.h"
 #include "gui/MessageBox.h"
 #include "settings/Settings.h"
+#include "support/Gestures.h"
 #include "support/MainWindowControls.h"
 #include "support/TestEnv.h"
 #include "tst_cli_fixture.h"
@@ -28,33 +29,11 @@
 
 using namespace tarvik;
 using namespace clitest;
+using tarvik::test::click;
+using tarvik::test::clickEntry;
+using tarvik::test::typeInto;
 
 namespace {
-
-void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2)); }
-
-// As the player types: the focus arrives by Tab, the text replaces what the
-// field shows, Tab leaves it.
-void typeInto(QWidget* field, const QString& text)
-{
-    field->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-    QApplication::processEvents();
-}
-
-void clickEntryOfSlot(QListWidget* list, int slot)
-{
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->data(SlotRole).toInt() != slot) continue;
-        list->scrollToItem(list->item(i));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(i)).center());
-        return;
-    }
-    QFAIL("no entry for the slot");
-}
 
 TroupRecord slotOf(const QByteArray& file, int slot)
 {
@@ -113,12 +92,12 @@ private slots:
 
         {
             auto w = std::make_unique<tarvik::test::WindowUnderTest>();
-            w->show();
-            w->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(w.get()));
-            QVERIFY(!w->LoadFailed());
-            w->OpenSavedGame(byWindow);
-            QCOMPARE(w->CurSlot(), qint16(1));
+            w->form.show();
+            w->form.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w->form));
+            QVERIFY(!w->form.LoadFailed());
+            w->form.OpenSavedGame(byWindow);
+            QCOMPARE(w->form.CurSlot(), qint16(1));
 
             if (gesture == "fields") {
                 typeInto(w->StrEd, "15");
@@ -127,8 +106,8 @@ private slots:
                 click(w->MovCB);
                 typeInto(w->XKoEd, "200");
             } else if (gesture == "axis fields") {
-                clickEntryOfSlot(w->AxisLB, 2);
-                QCOMPARE(w->CurSlot(), qint16(2));
+                clickEntry(w->AxisLB, 2);
+                QCOMPARE(w->form.CurSlot(), qint16(2));
                 typeInto(w->StrEd, "3");
                 typeInto(w->EntrEd, "7");
                 typeInto(w->AmmoEd, "1");
@@ -143,8 +122,8 @@ private slots:
                 typeInto(w->AxPrestEd, "7");
             }
             click(w->SaveBtn);
-            QTRY_VERIFY(w->FileSaved());
-            QVERIFY(!w->IsSaving());
+            QTRY_VERIFY(w->form.FileSaved());
+            QVERIFY(!w->form.IsSaving());
         }
         QCOMPARE(MessageBox::shown().size(), 0);
 

@@ -5,6 +5,7 @@
 #include "gui/InputHold.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +89,39 @@ private slots:
         }
         gesture(held);
         QVERIFY(arrived(held));
+    }
+
+    // The windows beside it that it owns (a view of the same file) are held
+    // with it; a dialog it owns (a box asking during the hold) is not.
+    void holdsItsOwnWindowsButNotItsDialogs()
+    {
+        Window held(QStringLiteral("held"));
+        Window view(QStringLiteral("view"));
+        view.widget.setParent(&held.widget, Qt::Window);
+        QDialog dialog(&held.widget);
+        auto* answer = new QLineEdit(&dialog);
+        held.widget.show();
+        view.widget.move(300, 0);
+        view.widget.show();
+        dialog.move(0, 300);
+        dialog.show();
+        view.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&view.widget));
+        {
+            const InputHold hold(&held.widget);
+            QTest::mouseClick(view.button, Qt::LeftButton);
+            view.edit->setFocus();
+            QTest::keyClick(view.widget.windowHandle(), Qt::Key_X);
+            QCOMPARE(view.clicks, 0);
+            QVERIFY(view.edit->text().isEmpty());
+
+            dialog.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&dialog));
+            QTest::keyClicks(answer, QStringLiteral("yes"));
+            QCOMPARE(answer->text(), QStringLiteral("yes"));
+        }
+        QTest::mouseClick(view.button, Qt::LeftButton);
+        QCOMPARE(view.clicks, 1);
     }
 };
 

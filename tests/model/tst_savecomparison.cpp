@@ -185,6 +185,25 @@ private slots:
         QCOMPARE(refused.failure().message(), QStringLiteral("Error reading file."));
         QCOMPARE(s.path, path); // a refused file leaves the snapshot as it was
     }
+
+    // The open game as edited, unsaved changes included, against its file.
+    void documentAgainstItsFile()
+    {
+        QTemporaryDir dir;
+        const QString path = test::writeFixture(dir, QStringLiteral("A.SAV"), checks::DiffFirst().Bytes());
+        EditDocument doc;
+        QVERIFY(doc.Open(path, {}).ok());
+        QVERIFY(CompareSaves(SnapshotOf(doc), SnapshotOf(doc), nullptr).Same());
+        TroupRecord r = doc.Unit(checks::MovedSlot);
+        r.SetExperience(480);
+        doc.SetUnit(checks::MovedSlot, r);
+        doc.SetPrestige(Side::Axis, 950);
+        SaveSnapshot file;
+        QVERIFY(ReadSnapshot(path, file).ok());
+        QCOMPARE(rows(CompareSaves(file, SnapshotOf(doc), nullptr)),
+                 (QStringList{QStringLiteral("0 Axis : prestige: 900 \u2192 950"),
+                              QStringLiteral("3 Allied Roving Rangers: experience: 250 \u2192 480")}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaveComparison)

@@ -48,8 +48,8 @@ private slots:
                                           "Entrench.,Fuel,Ammo,X-Coord.,Y-Coord.,Moved,Movement,Dead"));
         QCOMPARE(lines[1], QStringLiteral("Allied,1,1st Marsh Rifles,Rifles,Truck,1,4,10,150,2,0,8,10,12,no,3,no"));
         // A comma and quotes inside a name are quoted as RFC 4180 has it.
-        QCOMPARE(lines[2], QStringLiteral("Allied,3,Grey Lancers,\"Scout, Mk \"\"A\"\"\",Truck,6,4,9,80,2,30,6,30,32,no,3,no"));
-        QCOMPARE(lines[7], QStringLiteral("Axis,8,Wolves of Ash,Tiger,Truck,5,4,40,420,2,80,12,60,62,yes,3,no"));
+        QCOMPARE(lines[2], QStringLiteral("Allied,3,Grey Lancers,\"Scout, Mk \"\"A\"\"\",Truck,6,4,9,80,2,30,6,30,32,no,7,no"));
+        QCOMPARE(lines[7], QStringLiteral("Axis,8,Wolves of Ash,Tiger,Truck,5,4,40,420,2,80,12,60,62,yes,4,no"));
         QCOMPARE(lines.size(), 9); // header, 7 units, the empty rest after the last CR LF
         QVERIFY(lines.last().isEmpty());
     }

@@ -63,6 +63,9 @@ struct MainWindowControls {
         find(MaxAll1, "MaxAll1");
         find(KillUnit1, "KillUnit1");
         find(Undo1, "Undo1");
+        find(UndoChange1, "UndoChange1");
+        find(RedoChange1, "RedoChange1");
+        find(History1, "History1");
     }
 
     QWidget* Central = nullptr;
@@ -106,6 +109,9 @@ struct MainWindowControls {
     QAction* MaxAll1 = nullptr;
     QAction* KillUnit1 = nullptr;
     QAction* Undo1 = nullptr;
+    QAction* UndoChange1 = nullptr;
+    QAction* RedoChange1 = nullptr;
+    QAction* History1 = nullptr;
 
 private:
     template <class T>
@@ -118,53 +124,17 @@ private:
     QWidget* window_;
 };
 
-// The real main window with its controls at hand by name.
-class WindowUnderTest : public TVeldorForm, public MainWindowControls {
+// Holds the real main window, so that it is made before its controls are
+// looked up.
+struct MainWindowHolder {
+    TVeldorForm form;
+};
+
+// The real main window (form) with its controls at hand by name beside it:
+// the window is held, not inherited, so its own members stay its own.
+class WindowUnderTest : public MainWindowHolder, public MainWindowControls {
 public:
-    WindowUnderTest() : TVeldorForm(), MainWindowControls(this) {}
-    // The controls' names stand for the controls found by name, not for the
-    // window's own members.
-    using MainWindowControls::Central;
-    using MainWindowControls::Panel1;
-    using MainWindowControls::OpenBtn;
-    using MainWindowControls::SaveBtn;
-    using MainWindowControls::MaxBtn;
-    using MainWindowControls::MaxAllBtn;
-    using MainWindowControls::KillBtn;
-    using MainWindowControls::UndoBtn;
-    using MainWindowControls::CloseBtn;
-    using MainWindowControls::SzLabel;
-    using MainWindowControls::GroupBox1;
-    using MainWindowControls::AlliedLB;
-    using MainWindowControls::GroupBox2;
-    using MainWindowControls::AxisLB;
-    using MainWindowControls::CName;
-    using MainWindowControls::Label1;
-    using MainWindowControls::StrEd;
-    using MainWindowControls::ExpEd;
-    using MainWindowControls::EntrEd;
-    using MainWindowControls::FuelEd;
-    using MainWindowControls::AmmoEd;
-    using MainWindowControls::XKoEd;
-    using MainWindowControls::YKoEd;
-    using MainWindowControls::MovCB;
-    using MainWindowControls::UnTypEd;
-    using MainWindowControls::TransEd;
-    using MainWindowControls::ChTypBtn;
-    using MainWindowControls::ChTransBtn;
-    using MainWindowControls::GroupBox3;
-    using MainWindowControls::Label10;
-    using MainWindowControls::AllPrestEd;
-    using MainWindowControls::Label11;
-    using MainWindowControls::AxPrestEd;
-    using MainWindowControls::Open1;
-    using MainWindowControls::Save1;
-    using MainWindowControls::Options1;
-    using MainWindowControls::Close1;
-    using MainWindowControls::MaxUnit1;
-    using MainWindowControls::MaxAll1;
-    using MainWindowControls::KillUnit1;
-    using MainWindowControls::Undo1;
+    WindowUnderTest() : MainWindowControls(&form) {}
 };
 
 } // namespace tarvik::test

@@ -49,7 +49,9 @@ struct UnitsFixture {
         u.x = quint16(x);
         u.y = quint16(y);
         u.moved = moved;
-        u.movement = 3;
+        // The class's movement, as the editor's commit of the unit keeps it.
+        static const int classMovement[] = {0, 3, 5, 6, 8, 4, 7};
+        u.movement = quint16(cls >= 1 && cls <= 6 ? classMovement[cls] : 3);
         return u;
     }
 

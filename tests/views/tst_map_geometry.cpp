@@ -354,6 +354,26 @@ void TestMapGeometry::documentUnitsWithTheirCatalogueTypes()
     QVERIFY(!m.Find(5)->alive);
     QVERIFY(m.StackAt({9, 9}).empty());
     QCOMPARE(m.StackAt({7, 8}), (std::vector<qint16>{3, 4}));
+
+    // One slot read again: moved, then no longer listed, then listed again.
+    TroupRecord rec = doc.Unit(3);
+    rec.SetXCoord(1);
+    rec.SetYCoord(1);
+    doc.SetUnit(3, rec);
+    m.Update(doc, 3);
+    QCOMPARE(m.StackAt({7, 8}), (std::vector<qint16>{4}));
+    QCOMPARE(m.StackAt({1, 1}), (std::vector<qint16>{3}));
+    rec.SetName(QStringLiteral("#gone"));
+    doc.SetUnit(3, rec);
+    m.Update(doc, 3);
+    QVERIFY(!m.Find(3));
+    QVERIFY(m.StackAt({1, 1}).empty());
+    rec.SetName(QStringLiteral("Back Again"));
+    doc.SetUnit(3, rec);
+    m.Update(doc, 3);
+    QCOMPARE(m.Find(3)->name, QStringLiteral("Back Again"));
+    QCOMPARE(m.StackAt({1, 1}), (std::vector<qint16>{3}));
+    QCOMPARE(int(m.Units().size()), 5);
 }
 
 void TestMapGeometry::sideColoursContrast()

@@ -6,7 +6,7 @@
 // 4.5:1 or more against what it is drawn on, and the toolbar pictures are
 // enlarged by whole factors only. Pictures go to $TARVIK_SHOTS when set.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "controls/ClassicLook.h"
 #include "windows/BrowseForm.h"
@@ -29,7 +29,8 @@
 #include <functional>
 #include <map>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 namespace {
 
@@ -365,14 +366,14 @@ void TestLooksScreens::mainWindow()
     const QString path = home.writeGame(QStringLiteral("SAVE01.SAV"), standardGame());
     auto w = showWindow();
     openByButton(*w, path);
-    const Shot s = take(w.get(), QStringLiteral("veldor"));
-    checkNumericFields(s, w.get());
-    checkLabelsWhole(s, w.get());
-    checkContrast(s, w.get());
-    checkGlyphs(s, w.get());
+    const Shot s = take(&w->form, QStringLiteral("veldor"));
+    checkNumericFields(s, &w->form);
+    checkLabelsWhole(s, &w->form);
+    checkContrast(s, &w->form);
+    checkGlyphs(s, &w->form);
     // The side lists' entries.
     for (const char* name : {"AlliedLB", "AxisLB"}) {
-        auto* list = w->findChild<QListWidget*>(name);
+        auto* list = w->form.findChild<QListWidget*>(name);
         QVERIFY(list && list->count() > 1);
         const QRect entry = list->visualItemRect(list->item(1)).adjusted(17, 0, 0, 0);
         const double c = textContrast(s, s.pixels(list->viewport(), entry));
@@ -389,7 +390,7 @@ void TestLooksScreens::editedFieldKeepsItsFrameAndTextPlace()
     const QString path = home.writeGame(QStringLiteral("SAVE01.SAV"), standardGame());
     auto w = showWindow();
     openByButton(*w, path);
-    auto* field = w->findChild<TNumEdit*>(QStringLiteral("ExpEd"));
+    auto* field = w->form.findChild<TNumEdit*>(QStringLiteral("ExpEd"));
     QVERIFY(field);
     QCOMPARE(field->text(), QStringLiteral("230"));
     const QColor base = field->palette().color(QPalette::Base);
@@ -402,12 +403,12 @@ void TestLooksScreens::editedFieldKeepsItsFrameAndTextPlace()
         const int digit = int(field->fontMetrics().horizontalAdvance(u'2') * s.dpr * 0.7);
         return inkRows(s, QRect(cols.first, inner.top(), digit, inner.height()), base);
     };
-    const InkSpan shownRows = firstDigitRows(take(w.get(), QStringLiteral("veldor-field-shown")));
+    const InkSpan shownRows = firstDigitRows(take(&w->form, QStringLiteral("veldor-field-shown")));
     field->setFocus(Qt::TabFocusReason);
     QVERIFY(field->hasFocus());
     field->deselect();
-    const Shot editing = take(w.get(), QStringLiteral("veldor-field-editing"));
-    checkNumericFields(editing, w.get());
+    const Shot editing = take(&w->form, QStringLiteral("veldor-field-editing"));
+    checkNumericFields(editing, &w->form);
     const InkSpan editingRows = firstDigitRows(editing);
     QVERIFY(shownRows.any() && editingRows.any());
     QCOMPARE(editingRows.first, shownRows.first);
@@ -421,7 +422,7 @@ void TestLooksScreens::chooser()
     const QString path = home.writeGame(QStringLiteral("SAVE01.SAV"), standardGame());
     auto w = showWindow();
     openByButton(*w, path);
-    auto* change = w->findChild<QPushButton*>(QStringLiteral("ChTypBtn"));
+    auto* change = w->form.findChild<QPushButton*>(QStringLiteral("ChTypBtn"));
     QVERIFY(change && change->isEnabled());
     onDialog<TUnitForm>([&] { click(change); }, [&](TUnitForm* d) {
         const Shot s = take(d, QStringLiteral("chooser"));

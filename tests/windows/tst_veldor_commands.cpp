@@ -2,7 +2,7 @@
 // leaving the strength field) and the class and transport chooser through
 // the real dialog; then the bytes that a save writes.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "windows/PrefForm.h"
 #include "windows/Edunit.h"
@@ -10,7 +10,8 @@
 #include <QTableView>
 #include <QTimer>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 class TestVeldorCommands : public QObject {
     Q_OBJECT
@@ -79,7 +80,7 @@ void TestVeldorCommands::maxUnitWithFirstRunValues()
 {
     Home home;
     auto w = openStandard(home, Home::firstRunValues(false));
-    const TroupRecord current = w->CurUnit();
+    const TroupRecord current = w->form.CurUnit();
     w->MaxUnit1->trigger();
     QCOMPARE(w->ExpEd->Value(), 599.0L);
     QCOMPARE(w->StrEd->Value(), 15.0L);
@@ -90,14 +91,14 @@ void TestVeldorCommands::maxUnitWithFirstRunValues()
     // The current unit takes nothing before a commit; the document holds
     // what the fields show, as a commit would store it (for every other
     // view and the history). Kill and Undo keep their states.
-    QVERIFY(w->CurUnit() == current);
-    const TroupRecord now = w->Document().Unit(1);
+    QVERIFY(w->form.CurUnit() == current);
+    const TroupRecord now = w->form.Document().Unit(1);
     QCOMPARE(now.Strength(), quint8(15));
     QCOMPARE(now.Fuel(), quint8(255));
     QVERIFY(!now.Moved());
     QVERIFY(w->KillBtn->isEnabled());
     QVERIFY(w->UndoBtn->isEnabled());
-    QVERIFY(!w->FileSaved());
+    QVERIFY(!w->form.FileSaved());
 }
 
 void TestVeldorCommands::maxAllReachesUnitsThatShareAName_data()
@@ -132,7 +133,7 @@ void TestVeldorCommands::maxAllReachesUnitsThatShareAName()
     // The last entry is selected, the fields still show the current unit.
     QCOMPARE(w->AlliedLB->selectedItems().first()->data(SlotRole).toInt(), 13);
     QCOMPARE(w->CName->text(), QStringLiteral("Rangers"));
-    QCOMPARE(w->CurSlot(), qint16(1));
+    QCOMPARE(w->form.CurSlot(), qint16(1));
     click(w->SaveBtn);
 
     const QByteArray after = fileBytes(path);
@@ -258,7 +259,7 @@ void TestVeldorCommands::typingZeroIntoStrengthMarksTheUnitDead()
     QVERIFY(!entryDead(w->AlliedLB, 1));
     // Leaving the field selected the unit's own entry, by the program: the
     // current unit stays.
-    QCOMPARE(w->CurSlot(), qint16(1));
+    QCOMPARE(w->form.CurSlot(), qint16(1));
 }
 
 void TestVeldorCommands::undoAfterMaxAll()
@@ -360,7 +361,7 @@ void TestVeldorCommands::chooserSetsClassAndTransport()
     auto w = openStandard(home, Home::firstRunValues(true), &path, game);
     const QByteArray before = fileBytes(path);
     TUnitForm chooser;
-    w->setUnitForm(&chooser);
+    w->form.setUnitForm(&chooser);
 
     QStringList listed;
     actOnChooser(-1, 4, How::Ok, &listed);
@@ -369,20 +370,20 @@ void TestVeldorCommands::chooserSetsClassAndTransport()
     QCOMPARE(listed, (QStringList{"Grenadier 43", "Tiger I", "Opel Blitz", "Tiger I", "Sherman", "Odd Thing",
                                   "Fighter X"}));
     QCOMPARE(w->UnTypEd->text(), QStringLiteral("Tiger I"));
-    QCOMPARE(w->CurUnit().UnitClass(), quint16(4));
-    QCOMPARE(w->CurUnit().Movement(), quint8(5));
+    QCOMPARE(w->form.CurUnit().UnitClass(), quint16(4));
+    QCOMPARE(w->form.CurUnit().Movement(), quint8(5));
 
     actOnChooser(-1, 7, How::DoubleClick);
     click(w->ChTransBtn);
     QCOMPARE(w->TransEd->text(), QStringLiteral("Fighter X"));
-    QCOMPARE(w->CurUnit().Transport(), quint16(7));
-    QCOMPARE(w->CurUnit().Movement(), quint8(5));
+    QCOMPARE(w->form.CurUnit().Transport(), quint16(7));
+    QCOMPARE(w->form.CurUnit().Movement(), quint8(5));
     // A new class is a change to save; Undo and Kill keep their states.
     click(w->SaveBtn);
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     actOnChooser(-1, 2, How::Ok);
     click(w->ChTypBtn);
-    QVERIFY(!w->FileSaved());
+    QVERIFY(!w->form.FileSaved());
     QVERIFY(w->UndoBtn->isEnabled());
     QVERIFY(w->KillBtn->isEnabled());
     actOnChooser(-1, 4, How::Ok);
@@ -399,7 +400,7 @@ void TestVeldorCommands::chooserSetsClassAndTransport()
     QCOMPARE(quint8(s1[41]), quint8(5));
     QCOMPARE(quint8(s1[42]), quint8(0));
     QCOMPARE(s1.mid(25, 2), before.mid(savlayout::SlotOffset(game.UnitTableOffset(), 1) + 25, 2));
-    w->setUnitForm(nullptr);
+    w->form.setUnitForm(nullptr);
 }
 
 void TestVeldorCommands::chooserCancelAndFilterKeptBetweenOpenings()
@@ -407,26 +408,26 @@ void TestVeldorCommands::chooserCancelAndFilterKeptBetweenOpenings()
     Home home;
     auto w = openStandard(home, Home::firstRunValues(true));
     TUnitForm chooser;
-    w->setUnitForm(&chooser);
-    const TroupRecord unitBefore = w->CurUnit();
+    w->form.setUnitForm(&chooser);
+    const TroupRecord unitBefore = w->form.CurUnit();
     QStringList listed;
     actOnChooser(1, 0, How::Esc, &listed);
     click(w->ChTypBtn);
     QCOMPARE(listed, (QStringList{"Tiger I", "Tiger I", "Sherman"}));
-    QVERIFY(w->CurUnit() == unitBefore);
+    QVERIFY(w->form.CurUnit() == unitBefore);
     QCOMPARE(w->UnTypEd->text(), QStringLiteral("Sherman"));
     // Opened again for the transport: the Tank type is still picked.
     actOnChooser(-1, 0, How::Esc, &listed);
     click(w->ChTransBtn);
     QCOMPARE(listed, (QStringList{"Tiger I", "Tiger I", "Sherman"}));
     QCOMPARE(w->TransEd->text(), QStringLiteral("Opel Blitz"));
-    QVERIFY(w->CurUnit() == unitBefore);
+    QVERIFY(w->form.CurUnit() == unitBefore);
     // A type without entries: nothing can be taken, Esc leaves.
     actOnChooser(11, 0, How::Esc, &listed);
     click(w->ChTypBtn);
     QVERIFY(listed.isEmpty());
-    QVERIFY(w->CurUnit() == unitBefore);
-    w->setUnitForm(nullptr);
+    QVERIFY(w->form.CurUnit() == unitBefore);
+    w->form.setUnitForm(nullptr);
 }
 
 void TestVeldorCommands::undoAfterClassAndTransportChange()
@@ -434,7 +435,7 @@ void TestVeldorCommands::undoAfterClassAndTransportChange()
     Home home;
     auto w = openStandard(home, Home::firstRunValues(true));
     TUnitForm chooser;
-    w->setUnitForm(&chooser);
+    w->form.setUnitForm(&chooser);
     actOnChooser(18, 7, How::Ok);
     click(w->ChTypBtn);
     actOnChooser(-1, 1, How::Ok);
@@ -444,10 +445,10 @@ void TestVeldorCommands::undoAfterClassAndTransportChange()
     click(w->UndoBtn);
     QCOMPARE(w->UnTypEd->text(), QStringLiteral("Sherman"));
     QCOMPARE(w->TransEd->text(), QStringLiteral("Opel Blitz"));
-    QCOMPARE(w->CurUnit().UnitClass(), quint16(5));
-    QCOMPARE(w->CurUnit().Transport(), quint16(3));
-    QCOMPARE(w->CurUnit().Movement(), quint8(5));
-    w->setUnitForm(nullptr);
+    QCOMPARE(w->form.CurUnit().UnitClass(), quint16(5));
+    QCOMPARE(w->form.CurUnit().Transport(), quint16(3));
+    QCOMPARE(w->form.CurUnit().Movement(), quint8(5));
+    w->form.setUnitForm(nullptr);
 }
 
 // The menu item "&Preferences...": confirmed values are used by the next Max
@@ -468,7 +469,7 @@ void TestVeldorCommands::preferencesTakeEffectForTheNextMax()
     });
     w->Options1->trigger();
     QVERIFY(acted);
-    QVERIFY(!w->Settings().MaxValues.Relative);
+    QVERIFY(!w->form.Settings().MaxValues.Relative);
     click(w->MaxBtn);
     QCOMPARE(w->StrEd->Value(), 21.0L);
     QCOMPARE(w->FuelEd->Value(), 77.0L);

@@ -3,7 +3,7 @@
 // equipment files that cannot be read, input during a save, and dropping a
 // saved game onto the window.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "support/FailingFileLayer.h"
 #include "windows/InfoForm.h"
@@ -14,7 +14,8 @@
 
 #include <algorithm>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 namespace {
 // The notice of a save on screen.
@@ -47,6 +48,7 @@ private slots:
     void classButtonsAfterACancelledOpen();
     void windowTakesNoInputDuringASave();
     void refusedTypedNumberStopsTheSave();
+    void recentListThatCannotBeWrittenIsSilent();
     void droppedSavedGameOpens_data();
     void droppedSavedGameOpens();
 };
@@ -67,9 +69,9 @@ void TestVeldorFailures::fileThatCannotBeWrittenGetsNoBackup()
     QCOMPARE(MessageBox::shown().first().caption, QStringLiteral("Tarvik Editor"));
     QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Warning);
     QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/ro.VDB")));
-    QVERIFY(!w->FileSaved());
-    QVERIFY(!w->findChild<TInfoForm*>());
-    QVERIFY(w->isEnabled());
+    QVERIFY(!w->form.FileSaved());
+    QVERIFY(!w->form.findChild<TInfoForm*>());
+    QVERIFY(w->form.isEnabled());
 }
 
 void TestVeldorFailures::backupThatCannotBeCreatedStillSaves_data()
@@ -97,7 +99,7 @@ void TestVeldorFailures::backupThatCannotBeCreatedStillSaves()
     QCOMPARE(MessageBox::shown().last().buttons, MsgButtons::YesNo);
     const bool saved = answer == MsgResult::Yes;
     QCOMPARE(wordAt(fileBytes(path), 34162 + 20257), quint16(saved ? 808 : 1200));
-    QCOMPARE(w->FileSaved(), saved);
+    QCOMPARE(w->form.FileSaved(), saved);
     QCOMPARE(w->AllPrestEd->Value(), 808.0L);
 }
 
@@ -117,15 +119,15 @@ void TestVeldorFailures::ioErrorWhileWritingKeepsTheChanges()
     faults.reset();
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().first().icon, MsgIcon::Error);
-    QVERIFY(!w->FileSaved());
-    QVERIFY(w->isEnabled());
-    QVERIFY(!w->IsSaving());
-    QVERIFY(!noticeShown(*w));
+    QVERIFY(!w->form.FileSaved());
+    QVERIFY(w->form.isEnabled());
+    QVERIFY(!w->form.IsSaving());
+    QVERIFY(!noticeShown(w->form));
     // The changes are still there and a second try writes them.
     MessageBox::clearShown();
     click(w->SaveBtn);
     QVERIFY(MessageBox::shown().isEmpty());
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     QCOMPARE(wordAt(fileBytes(path), 34162 + 20257), quint16(1));
 }
 
@@ -197,7 +199,7 @@ void TestVeldorFailures::failedLoadLeavesNothingToActOn()
     faults.reset();
     QCOMPARE(MessageBox::shown().size(), 1);
     if (kind != "ioerror") QVERIFY(MessageBox::shown().first().text.startsWith(QStringLiteral("Error reading file.")));
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor"));
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor"));
     QCOMPARE(w->SzLabel->text(), QStringLiteral("Scenario:"));
     QCOMPARE(w->AlliedLB->count(), 0);
     QCOMPARE(w->AxisLB->count(), 0);
@@ -213,13 +215,13 @@ void TestVeldorFailures::failedLoadLeavesNothingToActOn()
     QVERIFY(!w->ChTypBtn->isEnabled());
     // No key reaches the earlier file.
     MessageBox::clearShown();
-    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fileBytes(good), goodBytes);
     QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/bad.VDB")));
     // And leaving asks nothing.
     click(w->CloseBtn);
     QVERIFY(MessageBox::shown().isEmpty());
-    QVERIFY(!w->isVisible());
+    QVERIFY(!w->form.isVisible());
 }
 
 // A refused file leaves class editing off only until a good file is open;
@@ -239,6 +241,11 @@ void TestVeldorFailures::goodOpenAfterARefusedOneEnablesClassEditing()
     auto w = showWindow();
     openByButton(*w, bad);
     QVERIFY(!w->ChTypBtn->isEnabled());
+    // A cancelled Open in between does not bring them back.
+    FileDialog::queuePath(QString());
+    click(w->OpenBtn);
+    QVERIFY(!w->ChTypBtn->isEnabled());
+    QVERIFY(!w->ChTransBtn->isEnabled());
     openByButton(*w, good);
     QVERIFY(w->ChTypBtn->isEnabled());
     QVERIFY(w->ChTransBtn->isEnabled());
@@ -258,7 +265,7 @@ void TestVeldorFailures::classButtonsAfterACancelledOpen()
     home.writeSettings(Home::firstRunValues(true));
     if (!equipmentReadable) QVERIFY(QFile::remove(home.equipPath));
     auto w = showWindow();
-    QCOMPARE(w->LoadFailed(), !equipmentReadable);
+    QCOMPARE(w->form.LoadFailed(), !equipmentReadable);
     QCOMPARE(shownTexts(), equipmentReadable ? QStringList{}
                                              : QStringList{QStringLiteral("Error reading File panzequp.eqp.")});
     QVERIFY(!w->ChTypBtn->isEnabled());
@@ -283,15 +290,15 @@ void TestVeldorFailures::windowTakesNoInputDuringASave()
     w->StrEd->setFocus();
     const QString typed = w->StrEd->text();
     bool checked = false;
-    QTimer::singleShot(100, w.get(), [&] {
+    QTimer::singleShot(100, &w->form, [&] {
         checked = true;
-        QVERIFY(w->IsSaving());
-        auto* notice = w->findChild<TInfoForm*>();
+        QVERIFY(w->form.IsSaving());
+        auto* notice = w->form.findChild<TInfoForm*>();
         QVERIFY(notice);
         QVERIFY(notice->isVisible());
         // Keys typed into the field, through the window system or straight
         // to the field, change nothing.
-        QTest::keyClick(w->windowHandle(), Qt::Key_5);
+        QTest::keyClick(w->form.windowHandle(), Qt::Key_5);
         QTest::keyClicks(w->StrEd, QStringLiteral("7"));
         QCOMPARE(w->StrEd->text(), typed);
         QCOMPARE(notice->Label1->text(), QStringLiteral("Wait..."));
@@ -299,32 +306,32 @@ void TestVeldorFailures::windowTakesNoInputDuringASave()
         // The user tries a command, a selection and a key.
         click(w->KillBtn);
         clickEntry(w->AxisLB, 2);
-        QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
         w->Close1->trigger();
         w->MaxAll1->trigger();
-        QVERIFY(w->close() == false);
+        QVERIFY(w->form.close() == false);
     });
     click(w->SaveBtn);
     TVeldorForm::ProgressDuration = 20;
     QVERIFY(checked);
-    QVERIFY(w->isEnabled());
-    QVERIFY(!noticeShown(*w));
-    QVERIFY(w->isVisible());
-    QCOMPARE(w->CurSlot(), qint16(1));
+    QVERIFY(w->form.isEnabled());
+    QVERIFY(!noticeShown(w->form));
+    QVERIFY(w->form.isVisible());
+    QCOMPARE(w->form.CurSlot(), qint16(1));
     QVERIFY(w->KillBtn->isEnabled());
     QVERIFY(w->UndoBtn->isEnabled());
     QCOMPARE(w->StrEd->Value(), 9.0L);
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     QVERIFY(MessageBox::shown().isEmpty());
     // The window takes input again, and the next save shows the same notice.
-    QVERIFY(w->isActiveWindow());
+    QVERIFY(w->form.isActiveWindow());
     typeInto(w->StrEd, QStringLiteral("8"));
-    QVERIFY(!w->FileSaved());
-    TInfoForm* notice = w->findChild<TInfoForm*>();
+    QVERIFY(!w->form.FileSaved());
+    TInfoForm* notice = w->form.findChild<TInfoForm*>();
     click(w->SaveBtn);
-    QVERIFY(w->FileSaved());
-    QCOMPARE(w->findChildren<TInfoForm*>(), QList<TInfoForm*>{notice});
-    QVERIFY(!noticeShown(*w));
+    QVERIFY(w->form.FileSaved());
+    QCOMPARE(w->form.findChildren<TInfoForm*>(), QList<TInfoForm*>{notice});
+    QVERIFY(!noticeShown(w->form));
 }
 
 // A number typed beyond its field's limit and not yet left: Save first hands
@@ -344,7 +351,7 @@ void TestVeldorFailures::refusedTypedNumberStopsTheSave()
     click(w->SaveBtn);
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("Value must be between 0 and 30")});
     // The refused number changed nothing.
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     QCOMPARE(fileBytes(path), before);
     QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/refuse.VDB")));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->StrEd));
@@ -371,17 +378,44 @@ void TestVeldorFailures::droppedSavedGameOpens()
     mime.setUrls({QUrl::fromLocalFile(path)});
     const QPoint at(250, 200);
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.get(), &enter);
+    QApplication::sendEvent(&w->form, &enter);
     QCOMPARE(enter.isAccepted(), accepted);
     if (!accepted) return;
     QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.get(), &drop);
-    QCOMPARE(w->FileName(), path);
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [DROP.SAV]"));
+    QApplication::sendEvent(&w->form, &drop);
+    QCOMPARE(w->form.FileName(), path);
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [DROP.SAV]"));
     QCOMPARE(w->CName->text(), QStringLiteral("Rangers"));
     // The directory is remembered as after Open.
-    QCOMPARE(w->Settings().SaveDir, home.dir.path() + QLatin1Char('/'));
+    QCOMPARE(w->form.Settings().SaveDir, home.dir.path() + QLatin1Char('/'));
 }
 
 QTEST_MAIN(TestVeldorFailures)
+// The recent list is a convenience: with a settings file that takes no new
+// content, opening a file of the folder already remembered works and says
+// nothing, and the settings file keeps its bytes.
+void TestVeldorFailures::recentListThatCannotBeWrittenIsSilent()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString first = home.writeGame(QStringLiteral("first.sav"), standardGame());
+    const QString second = home.writeGame(QStringLiteral("second.sav"), standardGame(3));
+    auto w = showWindow();
+    openByButton(*w, first);
+    QCOMPARE(w->form.RecentFiles(), QStringList{first});
+    const QByteArray settingsBefore = fileBytes(SettingsFilePath());
+
+    MessageBox::clearShown();
+    {
+        auto faults = std::make_unique<tarvik::test::FailingFileLayer>();
+        faults->noNewFiles = true; // no file can be written whole any more
+        openByButton(*w, second);
+    }
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
+    QCOMPARE(w->form.Scenario(), 3);
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [second.sav]"));
+    QCOMPARE(fileBytes(SettingsFilePath()), settingsBefore);
+    QCOMPARE(w->form.RecentFiles(), QStringList{first});
+}
+
 #include "tst_veldor_failures.moc"

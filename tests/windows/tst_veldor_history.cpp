@@ -1,7 +1,7 @@
 // The history, the review of changes, the backups to go back to, the unit
 // search and the recent files, through the real main window.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "model/BackupGenerations.h"
 #include "support/DialogDriver.h"
@@ -19,7 +19,8 @@
 #include <QTreeWidget>
 #include <QUndoStack>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 using tarvik::test::whenShown;
 
 namespace {
@@ -152,37 +153,37 @@ void TestVeldorHistory::chainUndoneAndRedoneThenSaved()
     auto w = open(home, &path);
     const QByteArray original = fileBytes(path);
     TUnitForm chooser;
-    w->setUnitForm(&chooser);
-    QUndoStack* history = w->History();
+    w->form.setUnitForm(&chooser);
+    QUndoStack* history = w->form.History();
     QCOMPARE(history->count(), 0);
-    QVERIFY(!act(*w, "UndoChange1")->isEnabled());
+    QVERIFY(!act(w->form, "UndoChange1")->isEnabled());
 
     // Each edit of a different kind, what the window shows after it, and
     // the unit an undo or redo of it shows.
-    QList<Shown> states{shown(*w)};
+    QList<Shown> states{shown(w->form)};
     QList<qint16> concerned{0};
     auto step = [&](qint16 slot) {
-        states << shown(*w, states.last());
+        states << shown(w->form, states.last());
         concerned << slot;
     };
-    typeInto(field(*w, "StrEd"), "12");                       // a field left with Tab
+    typeInto(field(w->form, "StrEd"), "12");                       // a field left with Tab
     step(1);
-    click(child<QCheckBox>(w.get(), "MovCB"));                // the "Unit moved" box
+    click(child<QCheckBox>(&w->form, "MovCB"));                // the "Unit moved" box
     step(1);
-    clickEntry(list(*w, "AlliedLB"), 3);                      // no change by itself
-    QCOMPARE(w->History()->count(), 2);
-    states.last() = shown(*w, states.last());
-    click(child<TWin95SpeedButton>(w.get(), "MaxBtn"));       // Max unit
+    clickEntry(list(w->form, "AlliedLB"), 3);                      // no change by itself
+    QCOMPARE(w->form.History()->count(), 2);
+    states.last() = shown(w->form, states.last());
+    click(child<TWin95SpeedButton>(&w->form, "MaxBtn"));       // Max unit
     step(3);
-    click(child<TWin95SpeedButton>(w.get(), "KillBtn"));      // Kill
+    click(child<TWin95SpeedButton>(&w->form, "KillBtn"));      // Kill
     step(3);
     chooseClass(7);
-    click(child<QPushButton>(w.get(), "ChTypBtn"));           // a class chosen
-    QVERIFY(tarvik::test::activate(w.get()));
+    click(child<QPushButton>(&w->form, "ChTypBtn"));           // a class chosen
+    QVERIFY(tarvik::test::activate(&w->form));
     step(3);
-    typeInto(field(*w, "AxPrestEd"), "950");                  // a prestige value
+    typeInto(field(w->form, "AxPrestEd"), "950");                  // a prestige value
     step(3);
-    click(child<TWin95SpeedButton>(w.get(), "UndoBtn"));      // the unit's own Undo
+    click(child<TWin95SpeedButton>(&w->form, "UndoBtn"));      // the unit's own Undo
     step(3);
     QCOMPARE(history->count(), states.size() - 1);
     // Each step is named after what it did.
@@ -197,26 +198,26 @@ void TestVeldorHistory::chainUndoneAndRedoneThenSaved()
                         QStringLiteral("Axis prestige: 900 → 950"),
                         QStringLiteral("Twin back as selected"),
                     }));
-    QCOMPARE(act(*w, "UndoChange1")->text(), QStringLiteral("U&ndo Twin back as selected"));
+    QCOMPARE(act(w->form, "UndoChange1")->text(), QStringLiteral("U&ndo Twin back as selected"));
     QCOMPARE(states[1].units[1][0], QStringLiteral("12"));
     QCOMPARE(states[5].units[3][8], QStringLiteral("Fighter X"));
     QCOMPARE(states[6].prestige[1], QStringLiteral("950"));
 
     for (int i = states.size() - 2; i >= 0; --i) {
-        act(*w, "UndoChange1")->trigger();
-        QVERIFY2(shows(*w, states[i], concerned[i + 1]), qPrintable(QStringLiteral("undone to %1").arg(i)));
+        act(w->form, "UndoChange1")->trigger();
+        QVERIFY2(shows(w->form, states[i], concerned[i + 1]), qPrintable(QStringLiteral("undone to %1").arg(i)));
         // The unit concerned is the selected entry of its list.
-        QCOMPARE(listOfSlotIn(*w, concerned[i + 1])->selectedSlot(), concerned[i + 1]);
+        QCOMPARE(listOfSlotIn(w->form, concerned[i + 1])->selectedSlot(), concerned[i + 1]);
     }
-    QVERIFY(!act(*w, "UndoChange1")->isEnabled());
+    QVERIFY(!act(w->form, "UndoChange1")->isEnabled());
     for (int i = 1; i < states.size(); ++i) {
-        act(*w, "RedoChange1")->trigger();
-        QVERIFY2(shows(*w, states[i], concerned[i]), qPrintable(QStringLiteral("redone to %1").arg(i)));
+        act(w->form, "RedoChange1")->trigger();
+        QVERIFY2(shows(w->form, states[i], concerned[i]), qPrintable(QStringLiteral("redone to %1").arg(i)));
     }
-    QVERIFY(!act(*w, "RedoChange1")->isEnabled());
+    QVERIFY(!act(w->form, "RedoChange1")->isEnabled());
 
-    click(child<TWin95SpeedButton>(w.get(), "SaveBtn"));
-    QVERIFY(w->FileSaved());
+    click(child<TWin95SpeedButton>(&w->form, "SaveBtn"));
+    QVERIFY(w->form.FileSaved());
     const QByteArray saved = fileBytes(path);
     const qint64 U = standardGame().UnitTableOffset();
     TroupRecord rangers = slotIn(original, U, 1);
@@ -230,65 +231,65 @@ void TestVeldorHistory::chainUndoneAndRedoneThenSaved()
     for (int slot = 4; slot <= savlayout::SlotCount; ++slot) QCOMPARE(slotIn(saved, U, slot), slotIn(original, U, slot));
 
     // Away from the saved point and back to it: unsaved, then saved again.
-    act(*w, "UndoChange1")->trigger();
-    QVERIFY(!w->FileSaved());
-    QVERIFY(w->windowTitle().endsWith(QStringLiteral(" *")));
-    act(*w, "RedoChange1")->trigger();
-    QVERIFY(w->FileSaved());
-    QVERIFY(!w->windowTitle().endsWith(QStringLiteral(" *")));
+    act(w->form, "UndoChange1")->trigger();
+    QVERIFY(!w->form.FileSaved());
+    QVERIFY(w->form.windowTitle().endsWith(QStringLiteral(" *")));
+    act(w->form, "RedoChange1")->trigger();
+    QVERIFY(w->form.FileSaved());
+    QVERIFY(!w->form.windowTitle().endsWith(QStringLiteral(" *")));
 }
 
 void TestVeldorHistory::keysUndoAndRedo()
 {
     Home home;
     auto w = open(home);
-    typeInto(field(*w, "StrEd"), "3");
-    list(*w, "AlliedLB")->setFocus();
-    QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("9"));
-    QTest::keyClick(w.get(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("3"));
-    QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(w.get(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("3"));
+    typeInto(field(w->form, "StrEd"), "3");
+    list(w->form, "AlliedLB")->setFocus();
+    QTest::keyClick(&w->form, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field(w->form, "StrEd")->text(), QStringLiteral("9"));
+    QTest::keyClick(&w->form, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(field(w->form, "StrEd")->text(), QStringLiteral("3"));
+    QTest::keyClick(&w->form, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(&w->form, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(field(w->form, "StrEd")->text(), QStringLiteral("3"));
 
     // With the focus in a field: after Tab it sits in the next one, and the
     // keys still reach the history.
-    typeInto(field(*w, "ExpEd"), "300");
+    typeInto(field(w->form, "ExpEd"), "300");
     QVERIFY(qobject_cast<TNumEdit*>(QApplication::focusWidget()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(field(*w, "ExpEd")->text(), QStringLiteral("230"));
+    QCOMPARE(field(w->form, "ExpEd")->text(), QStringLiteral("230"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
-    QCOMPARE(field(*w, "ExpEd")->text(), QStringLiteral("300"));
+    QCOMPARE(field(w->form, "ExpEd")->text(), QStringLiteral("300"));
     // A value typed and not yet left is a step of its own, undone at once.
-    QWidget* fuel = field(*w, "FuelEd");
+    QWidget* fuel = field(w->form, "FuelEd");
     fuel->setFocus(Qt::TabFocusReason);
     QTest::keyClick(fuel, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(fuel, QStringLiteral("77"));
     QTest::keyClick(fuel, Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(field(*w, "FuelEd")->text(), QStringLiteral("40"));
-    QCOMPARE(field(*w, "ExpEd")->text(), QStringLiteral("300"));
+    QCOMPARE(field(w->form, "FuelEd")->text(), QStringLiteral("40"));
+    QCOMPARE(field(w->form, "ExpEd")->text(), QStringLiteral("300"));
 }
 
 void TestVeldorHistory::maxAllIsOneStep()
 {
     Home home;
     auto w = open(home);
-    clickEntry(list(*w, "AxisLB"), 2);
-    const Shown before = shown(*w);
+    clickEntry(list(w->form, "AxisLB"), 2);
+    const Shown before = shown(w->form);
     QList<TroupRecord> axisBefore;
-    for (int slot : {4, 6, 8}) axisBefore << w->Document().Unit(qint16(slot));
-    click(child<TWin95SpeedButton>(w.get(), "MaxAllBtn"));
-    QCOMPARE(w->History()->count(), 1);
-    QVERIFY(!(w->Document().Unit(4) == axisBefore[0]));
-    act(*w, "UndoChange1")->trigger();
-    QCOMPARE(w->History()->index(), 0);
-    QVERIFY(shows(*w, before, 2));
+    for (int slot : {4, 6, 8}) axisBefore << w->form.Document().Unit(qint16(slot));
+    click(child<TWin95SpeedButton>(&w->form, "MaxAllBtn"));
+    QCOMPARE(w->form.History()->count(), 1);
+    QVERIFY(!(w->form.Document().Unit(4) == axisBefore[0]));
+    act(w->form, "UndoChange1")->trigger();
+    QCOMPARE(w->form.History()->index(), 0);
+    QVERIFY(shows(w->form, before, 2));
     int i = 0;
-    for (int slot : {4, 6, 8}) QCOMPARE(w->Document().Unit(qint16(slot)), axisBefore[i++]);
-    act(*w, "RedoChange1")->trigger();
-    QCOMPARE(w->Document().Unit(4).Strength(), 15);
-    QVERIFY(!entryDead(list(*w, "AxisLB"), 4));
+    for (int slot : {4, 6, 8}) QCOMPARE(w->form.Document().Unit(qint16(slot)), axisBefore[i++]);
+    act(w->form, "RedoChange1")->trigger();
+    QCOMPARE(w->form.Document().Unit(4).Strength(), 15);
+    QVERIFY(!entryDead(list(w->form, "AxisLB"), 4));
 }
 
 void TestVeldorHistory::openEmptiesTheHistory()
@@ -296,27 +297,27 @@ void TestVeldorHistory::openEmptiesTheHistory()
     Home home;
     QString path;
     auto w = open(home, &path);
-    typeInto(field(*w, "StrEd"), "3");
-    QCOMPARE(w->History()->count(), 1);
+    typeInto(field(w->form, "StrEd"), "3");
+    QCOMPARE(w->form.History()->count(), 1);
     MessageBox::queueAnswer(MsgResult::No);
     openByButton(*w, path);
-    QCOMPARE(w->History()->count(), 0);
-    QVERIFY(!act(*w, "UndoChange1")->isEnabled());
+    QCOMPARE(w->form.History()->count(), 0);
+    QVERIFY(!act(w->form, "UndoChange1")->isEnabled());
 }
 
 void TestVeldorHistory::reviewRows()
 {
     Home home;
     auto w = open(home);
-    typeInto(field(*w, "StrEd"), "12");
-    typeInto(field(*w, "AxPrestEd"), "950");
-    clickEntry(list(*w, "AlliedLB"), 5);
+    typeInto(field(w->form, "StrEd"), "12");
+    typeInto(field(w->form, "AxPrestEd"), "950");
+    clickEntry(list(w->form, "AlliedLB"), 5);
     TUnitForm chooser;
-    w->setUnitForm(&chooser);
+    w->form.setUnitForm(&chooser);
     chooseClass(7);
-    click(child<QPushButton>(w.get(), "ChTypBtn"));
-    QVERIFY(tarvik::test::activate(w.get()));
-    typeInto(field(*w, "ExpEd"), "130"); // still in the fields, not stored
+    click(child<QPushButton>(&w->form, "ChTypBtn"));
+    QVERIFY(tarvik::test::activate(&w->form));
+    typeInto(field(w->form, "ExpEd"), "130"); // still in the fields, not stored
 
     QStringList rows;
     qint16 chosenAfterDoubleClick = 0;
@@ -339,10 +340,10 @@ void TestVeldorHistory::reviewRows()
         const QRect r = tree->visualItemRect(item);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-        chosenAfterDoubleClick = w->CurSlot();
+        chosenAfterDoubleClick = w->form.CurSlot();
         child<QPushButton>(d, "OkBtn")->click();
     });
-    act(*w, "ReviewChanges1")->trigger();
+    act(w->form, "ReviewChanges1")->trigger();
     QVERIFY(run->shown);
     // Rangers' movement follows its class (Sherman, 7) once it is stored.
     QCOMPARE(rows, (QStringList{
@@ -383,12 +384,12 @@ void TestVeldorHistory::reviewNoChanges()
         child<QCheckBox>(d, "BeforeSaveBox")->setChecked(true);
         d->accept();
     });
-    act(*w, "ReviewChanges1")->trigger();
+    act(w->form, "ReviewChanges1")->trigger();
     QVERIFY(run->shown);
     QVERIFY(noChangesShown);
     QCOMPARE(text, QStringLiteral("No changes."));
     QVERIFY(!checked);
-    QVERIFY(w->Settings().ReviewBeforeSave());
+    QVERIFY(w->form.Settings().ReviewBeforeSave());
     QVERIFY(fileBytes(SettingsFilePath()).contains("ReviewBefore=1"));
 }
 
@@ -407,7 +408,7 @@ void TestVeldorHistory::reviewBeforeSave()
     auto w = open(home, &path);
     TSettings().SetReviewBeforeSave(true);
     const QByteArray before = fileBytes(path);
-    typeInto(field(*w, "StrEd"), "12");
+    typeInto(field(w->form, "StrEd"), "12");
     QStringList rows;
     QString okText;
     auto run = whenShown<ReviewDialog>([&](ReviewDialog* d) {
@@ -415,12 +416,12 @@ void TestVeldorHistory::reviewBeforeSave()
         okText = child<QPushButton>(d, "OkBtn")->text();
         child<QPushButton>(d, ok ? "OkBtn" : "CancelBtn")->click();
     });
-    click(child<TWin95SpeedButton>(w.get(), "SaveBtn"));
+    click(child<TWin95SpeedButton>(&w->form, "SaveBtn"));
     QVERIFY(run->shown);
     QVERIFY(rows.contains(QStringLiteral("Allied|1|Rangers|Strength|9|12")));
     QCOMPARE(okText, QStringLiteral("Save"));
     QCOMPARE(fileBytes(path) != before, ok);
-    QCOMPARE(w->FileSaved(), ok);
+    QCOMPARE(w->form.FileSaved(), ok);
 }
 
 void TestVeldorHistory::restoreFirstGenerationAndUndoIt()
@@ -430,8 +431,8 @@ void TestVeldorHistory::restoreFirstGenerationAndUndoIt()
     auto w = open(home, &path);
     const QByteArray beforeFirstSave = fileBytes(path);
     for (const char* strength : {"11", "12", "13"}) {
-        typeInto(field(*w, "StrEd"), QString::fromLatin1(strength));
-        click(child<TWin95SpeedButton>(w.get(), "SaveBtn"));
+        typeInto(field(w->form, "StrEd"), QString::fromLatin1(strength));
+        click(child<TWin95SpeedButton>(&w->form, "SaveBtn"));
     }
     const QByteArray beforeRestore = fileBytes(path);
     QCOMPARE(BackupGenerations().List(path).size(), size_t(3));
@@ -451,30 +452,30 @@ void TestVeldorHistory::restoreFirstGenerationAndUndoIt()
     QStringList sources, differ;
     MessageBox::queueAnswer(MsgResult::Yes);
     auto run = restore(3, &sources, &differ);
-    act(*w, "RestoreBackup1")->trigger();
+    act(w->form, "RestoreBackup1")->trigger();
     QVERIFY(run->shown);
     QCOMPARE(sources, (QStringList{"hist.VDB", "Generation 3", "Generation 2", "Generation 1"}));
     QCOMPARE(differ, (QStringList{"1", "1", "1", "1"}));
     QVERIFY(MessageBox::shown().last().text.startsWith(QStringLiteral("Replace hist.sav with Generation 1?")));
     QCOMPARE(fileBytes(path), beforeFirstSave);
     // The editor shows the restored file.
-    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("9"));
-    QVERIFY(w->FileSaved() || !w->windowTitle().endsWith(QStringLiteral(" *")));
+    QCOMPARE(field(w->form, "StrEd")->text(), QStringLiteral("9"));
+    QVERIFY(w->form.FileSaved() || !w->form.windowTitle().endsWith(QStringLiteral(" *")));
 
     // The file the restore replaced is the newest generation: restoring it
     // undoes the restore.
     sources.clear();
     MessageBox::queueAnswer(MsgResult::Yes);
     run = restore(1, &sources, nullptr);
-    act(*w, "RestoreBackup1")->trigger();
+    act(w->form, "RestoreBackup1")->trigger();
     QCOMPARE(sources.mid(0, 2), (QStringList{"hist.VDB", "Generation 4"}));
     QCOMPARE(fileBytes(path), beforeRestore);
-    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("13"));
+    QCOMPARE(field(w->form, "StrEd")->text(), QStringLiteral("13"));
 
     // No answers Yes: nothing is written.
     MessageBox::queueAnswer(MsgResult::No);
     run = restore(3, nullptr, nullptr);
-    act(*w, "RestoreBackup1")->trigger();
+    act(w->form, "RestoreBackup1")->trigger();
     QCOMPARE(fileBytes(path), beforeRestore);
 }
 
@@ -487,7 +488,7 @@ void TestVeldorHistory::restoreRefusesABackupOfAnotherScenario()
     standardGame(17).WriteTo(BackupName(path));
     const QByteArray before = fileBytes(path);
     auto run = whenShown<RestoreDialog>([](RestoreDialog* d) { child<QPushButton>(d, "RestoreBtn")->click(); });
-    act(*w, "RestoreBackup1")->trigger();
+    act(w->form, "RestoreBackup1")->trigger();
     QVERIFY(run->shown);
     QVERIFY(shownTexts().last().contains(QStringLiteral("does not fit")));
     QCOMPARE(fileBytes(path), before);
@@ -501,8 +502,8 @@ void TestVeldorHistory::eleventhSaveDropsTheOldestGeneration()
     QByteArray beforeSecond;
     for (int i = 1; i <= 11; ++i) {
         if (i == 2) beforeSecond = fileBytes(path);
-        typeInto(field(*w, "StrEd"), QString::number(i));
-        click(child<TWin95SpeedButton>(w.get(), "SaveBtn"));
+        typeInto(field(w->form, "StrEd"), QString::number(i));
+        click(child<TWin95SpeedButton>(&w->form, "SaveBtn"));
     }
     QStringList sources;
     auto run = whenShown<RestoreDialog>([&](RestoreDialog* d) {
@@ -510,7 +511,7 @@ void TestVeldorHistory::eleventhSaveDropsTheOldestGeneration()
         for (int i = 0; i < tree->topLevelItemCount(); ++i) sources << tree->topLevelItem(i)->text(0);
         d->reject();
     });
-    act(*w, "RestoreBackup1")->trigger();
+    act(w->form, "RestoreBackup1")->trigger();
     QVERIFY(run->shown);
     QCOMPARE(sources.size(), 11);
     QCOMPARE(sources[1], QStringLiteral("Generation 11"));
@@ -533,33 +534,33 @@ void TestVeldorHistory::recentFilesAfterThreeOpensAndADeletedFile()
     // Opening one again moves it to the top.
     MessageBox::queueAnswer(MsgResult::No);
     openByButton(*w, paths[0]);
-    QCOMPARE(w->RecentFiles(), (QStringList{paths[0], paths[2], paths[1]}));
+    QCOMPARE(w->form.RecentFiles(), (QStringList{paths[0], paths[2], paths[1]}));
     QStringList texts;
-    for (QAction* a : child<QMenu>(w.get(), "File1")->actions())
+    for (QAction* a : child<QMenu>(&w->form, "File1")->actions())
         if (a->objectName().startsWith(QStringLiteral("Recent"))) texts << a->text();
     QCOMPARE(texts, (QStringList{"&1 a.sav", "&2 c.sav", "&3 b.sav"}));
 
     // Remembered in the settings: a new window has the same list.
     w.reset();
     w = showWindow();
-    QCOMPARE(w->RecentFiles(), (QStringList{paths[0], paths[2], paths[1]}));
+    QCOMPARE(w->form.RecentFiles(), (QStringList{paths[0], paths[2], paths[1]}));
 
     // A file that is gone: a message, and it leaves the list.
     QFile::remove(paths[2]);
     MessageBox::clearShown();
-    act(*w, "Recent2")->trigger();
+    act(w->form, "Recent2")->trigger();
     QCOMPARE(shownTexts(), QStringList{QStringLiteral("The file %1 no longer exists.").arg(paths[2])});
-    QCOMPARE(w->RecentFiles(), (QStringList{paths[0], paths[1]}));
-    QVERIFY(!w->HasOpenFile());
-    act(*w, "Recent2")->trigger();
-    QCOMPARE(w->FileName(), paths[1]);
+    QCOMPARE(w->form.RecentFiles(), (QStringList{paths[0], paths[1]}));
+    QVERIFY(!w->form.HasOpenFile());
+    act(w->form, "Recent2")->trigger();
+    QCOMPARE(w->form.FileName(), paths[1]);
 }
 
 void TestVeldorHistory::findSelectsTheSecondOfTwoThatShareAName()
 {
     Home home;
     auto w = open(home);
-    typeInto(field(*w, "StrEd"), "12"); // committed when another unit is found
+    typeInto(field(w->form, "StrEd"), "12"); // committed when another unit is found
     QStringList lines;
     auto run = whenShown<FindDialog>([&](FindDialog* d) {
         QTest::keyClicks(child<QLineEdit>(d, "FindText"), QStringLiteral("WI"));
@@ -570,14 +571,14 @@ void TestVeldorHistory::findSelectsTheSecondOfTwoThatShareAName()
         QTest::mouseClick(found->viewport(), Qt::LeftButton, {}, r.center());
         QTest::mouseDClick(found->viewport(), Qt::LeftButton, {}, r.center());
     });
-    act(*w, "FindUnit1")->trigger();
+    act(w->form, "FindUnit1")->trigger();
     QVERIFY(run->shown);
     QCOMPARE(lines, (QStringList{"Allied 3: Twin, strength 5, Grenadier 43", "Allied 5: Twin, strength 6, Grenadier 43",
                                  "Axis 6: twin, strength 7, Tiger I"}));
-    QCOMPARE(w->CurSlot(), qint16(5));
-    QCOMPARE(list(*w, "AlliedLB")->selectedSlot(), qint16(5));
-    QCOMPARE(w->Document().Unit(1).Strength(), 12);
-    QCOMPARE(field(*w, "StrEd")->text(), QStringLiteral("6"));
+    QCOMPARE(w->form.CurSlot(), qint16(5));
+    QCOMPARE(list(w->form, "AlliedLB")->selectedSlot(), qint16(5));
+    QCOMPARE(w->form.Document().Unit(1).Strength(), 12);
+    QCOMPARE(field(w->form, "StrEd")->text(), QStringLiteral("6"));
 }
 
 void TestVeldorHistory::findKeysMoveTheHighlight()
@@ -599,10 +600,10 @@ void TestVeldorHistory::findKeysMoveTheHighlight()
         focusKept = QApplication::focusWidget() == text;
         QTest::keyClick(text, Qt::Key_Return);
     });
-    act(*w, "FindUnit1")->trigger();
+    act(w->form, "FindUnit1")->trigger();
     QVERIFY(run->shown);
     QVERIFY(focusKept);
-    QCOMPARE(w->CurSlot(), qint16(5));
+    QCOMPARE(w->form.CurSlot(), qint16(5));
 }
 
 // The found unit's side list takes the focus, so the next Down moves within
@@ -611,9 +612,9 @@ void TestVeldorHistory::findFocusesTheFoundUnitsList()
 {
     Home home;
     auto w = open(home);
-    QListWidget* allied = list(*w, "AlliedLB");
-    QListWidget* axis = list(*w, "AxisLB");
-    QVERIFY(tarvik::test::activate(w.get()));
+    QListWidget* allied = list(w->form, "AlliedLB");
+    QListWidget* axis = list(w->form, "AxisLB");
+    QVERIFY(tarvik::test::activate(&w->form));
     allied->setFocus(Qt::OtherFocusReason);
     auto run = whenShown<FindDialog>([&](FindDialog* d) {
         auto* text = child<QLineEdit>(d, "FindText");
@@ -622,14 +623,14 @@ void TestVeldorHistory::findFocusesTheFoundUnitsList()
         QTest::keyClicks(text, QStringLiteral("panzer"));
         QTest::keyClick(text, Qt::Key_Return);
     });
-    QTest::keyClick(w.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClick(&w->form, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(run->shown);
-    QCOMPARE(w->CurSlot(), qint16(2));
-    QVERIFY(tarvik::test::activate(w.get()));
+    QCOMPARE(w->form.CurSlot(), qint16(2));
+    QVERIFY(tarvik::test::activate(&w->form));
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(axis));
     QTest::keyClick(axis, Qt::Key_Down);
-    QCOMPARE(w->CurSlot(), qint16(4)); // the Axis unit after Panzer Lehr
-    QCOMPARE(list(*w, "AxisLB")->selectedSlot(), qint16(4));
+    QCOMPARE(w->form.CurSlot(), qint16(4)); // the Axis unit after Panzer Lehr
+    QCOMPARE(list(w->form, "AxisLB")->selectedSlot(), qint16(4));
 }
 
 QTEST_MAIN(TestVeldorHistory)

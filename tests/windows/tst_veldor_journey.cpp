@@ -2,15 +2,20 @@
 // look at units in both lists, edit every field by typing, switch units,
 // save, and then the bytes of the file and of its backup.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "model/Scenarios.h"
+#include "support/DialogDriver.h"
+#include "windows/BrowseForm.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTimer>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 class TestVeldorJourney : public QObject {
     Q_OBJECT
@@ -36,6 +41,8 @@ private slots:
     void noListedUnitAtAllStillSavesPrestige();
     void saveWithoutEditsStillMakesTheBackup();
     void killWritesStrengthByTheEncodingRules();
+    void equipmentFileSwitchedTakesEffectAtOnce_data();
+    void equipmentFileSwitchedTakesEffectAtOnce();
 };
 
 void TestVeldorJourney::openShowsTheFirstAlliedUnit_data()
@@ -55,13 +62,13 @@ void TestVeldorJourney::openShowsTheFirstAlliedUnit()
     home.writeSettings(Home::firstRunValues(true));
     const QString path = home.writeGame(fileName, standardGame(scenario));
     auto w = showWindow();
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor"));
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor"));
     QVERIFY(!w->SaveBtn->isEnabled());
     QVERIFY(!w->ChTypBtn->isEnabled());
 
     openByButton(*w, path);
 
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [") + fileName + QStringLiteral("]"));
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [") + fileName + QStringLiteral("]"));
     QCOMPARE(w->SzLabel->text(), QStringLiteral("Scenario: ") + ScenarioName(scenario));
     QCOMPARE(entryTexts(w->AlliedLB), (QStringList{"Rangers", "Twin", "Twin", "Lost Class", "Dup Class"}));
     QCOMPARE(entryTexts(w->AxisLB), (QStringList{"Panzer Lehr", "Dead Axis", "twin", "Over Max"}));
@@ -89,7 +96,7 @@ void TestVeldorJourney::openShowsTheFirstAlliedUnit()
         QVERIFY2(c->isEnabled(), qPrintable(c->objectName()));
     for (QAction* a : {w->Save1, w->MaxUnit1, w->MaxAll1, w->KillUnit1, w->Undo1}) QVERIFY(a->isEnabled());
     // Opened, nothing changed yet.
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
@@ -123,7 +130,7 @@ void TestVeldorJourney::editEveryFieldSwitchUnitsAndSave()
     clickEntry(w->AxisLB, 2);
     QVERIFY(w->AlliedLB->selectedItems().isEmpty());
     QCOMPARE(w->CName->text(), QStringLiteral("Panzer Lehr"));
-    QCOMPARE(w->ActiveLB(), w->AxisLB);
+    QCOMPARE(w->form.ActiveLB(), w->AxisLB);
     QCOMPARE(w->StrEd->Value(), 12.0L);
     QVERIFY(w->MovCB->isChecked());
     typeInto(w->StrEd, QStringLiteral("0"));
@@ -135,7 +142,7 @@ void TestVeldorJourney::editEveryFieldSwitchUnitsAndSave()
     QVERIFY(w->MovCB->isChecked());
 
     click(w->SaveBtn);
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join('|')));
 
     const QByteArray after = fileBytes(path);
@@ -188,15 +195,15 @@ void TestVeldorJourney::backupHoldsTheFileBeforeTheLatestSave()
     auto w = showWindow();
     openByButton(*w, path);
     typeInto(w->AllPrestEd, QStringLiteral("5000"));
-    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(w->FileSaved());
+    QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(w->form.FileSaved());
     const QByteArray first = fileBytes(path);
     QVERIFY(first != original);
     QCOMPARE(fileBytes(backup), original);
 
     typeInto(w->AxPrestEd, QStringLiteral("6000"));
-    QVERIFY(!w->FileSaved());
-    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!w->form.FileSaved());
+    QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(fileBytes(backup), first);
     QCOMPARE(wordAt(fileBytes(path), 34162 + 20259), quint16(6000));
     // No temporary copy is left beside the files.
@@ -216,7 +223,7 @@ void TestVeldorJourney::sameNamedUnitsAreEditedEachInItsSlot()
     openByButton(*w, path);
 
     clickEntry(w->AlliedLB, 5);
-    QCOMPARE(w->CurSlot(), qint16(5));
+    QCOMPARE(w->form.CurSlot(), qint16(5));
     QCOMPARE(w->StrEd->Value(), 6.0L);
     QCOMPARE(w->ExpEd->Value(), 120.0L);
     typeInto(w->StrEd, QStringLiteral("22"));
@@ -289,8 +296,8 @@ void TestVeldorJourney::typedValueIsSavedByTheSaveKey()
     QApplication::processEvents();
     QTest::keyClick(w->StrEd, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(w->StrEd, QStringLiteral("17"));
-    QTest::keyClick(w.get(), Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(w->FileSaved());
+    QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(w->form.FileSaved());
     QCOMPARE(slotIn(fileBytes(path), game.UnitTableOffset(), 1).Strength(), quint8(17));
 }
 
@@ -307,20 +314,20 @@ void TestVeldorJourney::keyboardSelectsAndTabDoesNot()
     w->AlliedLB->setFocus(Qt::TabFocusReason);
     QTest::keyClick(w->AlliedLB, Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), w->AxisLB);
-    QCOMPARE(w->CurSlot(), qint16(1));
+    QCOMPARE(w->form.CurSlot(), qint16(1));
     QVERIFY(w->AxisLB->selectedItems().isEmpty());
     QTest::keyClick(w->AxisLB, Qt::Key_Down);
     QVERIFY(!w->AxisLB->selectedItems().isEmpty());
     const int slot = w->AxisLB->selectedItems().first()->data(SlotRole).toInt();
-    QCOMPARE(w->CurSlot(), qint16(slot));
+    QCOMPARE(w->form.CurSlot(), qint16(slot));
     QVERIFY(w->AlliedLB->selectedItems().isEmpty());
-    QCOMPARE(w->ActiveLB(), w->AxisLB);
+    QCOMPARE(w->form.ActiveLB(), w->AxisLB);
     // The first unit was committed on the way.
-    const TroupRecord first = w->Document().Unit(1);
+    const TroupRecord first = w->form.Document().Unit(1);
     QCOMPARE(first.Strength(), quint8(28));
     QTest::keyClick(w->AxisLB, Qt::Key_Down);
-    QCOMPARE(w->CurSlot(), qint16(w->AxisLB->selectedItems().first()->data(SlotRole).toInt()));
-    QVERIFY(w->CurSlot() != slot);
+    QCOMPARE(w->form.CurSlot(), qint16(w->AxisLB->selectedItems().first()->data(SlotRole).toInt()));
+    QVERIFY(w->form.CurSlot() != slot);
 }
 
 void TestVeldorJourney::unitOnlyLookedAtIsWrittenByTheEncodingRules_data()
@@ -384,13 +391,13 @@ void TestVeldorJourney::typedValueIsSavedThroughTheMenu()
     QApplication::processEvents();
     QTest::keyClick(w->FuelEd, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(w->FuelEd, QStringLiteral("123"));
-    QMenuBar* bar = w->menuBar();
+    QMenuBar* bar = w->form.menuBar();
     QAction* fileMenu = bar->actions().first();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(fileMenu).center());
     QMenu* menu = fileMenu->menu();
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(w->Save1).center());
-    QTRY_VERIFY(w->FileSaved());
+    QTRY_VERIFY(w->form.FileSaved());
     QCOMPARE(slotIn(fileBytes(path), game.UnitTableOffset(), 1).Fuel(), quint8(123));
 }
 
@@ -405,9 +412,9 @@ void TestVeldorJourney::noAlliedUnitOpensWithTheFirstAxisUnit()
     auto w = showWindow();
     openByButton(*w, path);
     QCOMPARE(w->AlliedLB->count(), 0);
-    QCOMPARE(w->CurSlot(), qint16(4));
+    QCOMPARE(w->form.CurSlot(), qint16(4));
     QCOMPARE(w->CName->text(), QStringLiteral("Afrika One"));
-    QCOMPARE(w->ActiveLB(), w->AxisLB);
+    QCOMPARE(w->form.ActiveLB(), w->AxisLB);
     QCOMPARE(w->AxisLB->currentRow(), 0);
     QVERIFY(w->MaxBtn->isEnabled());
     typeInto(w->StrEd, QStringLiteral("19"));
@@ -456,9 +463,9 @@ void TestVeldorJourney::saveWithoutEditsStillMakesTheBackup()
     const QByteArray before = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     click(w->SaveBtn);
-    QTRY_VERIFY(!w->IsSaving());
+    QTRY_VERIFY(!w->form.IsSaving());
     QCOMPARE(fileBytes(home.dir.path() + QStringLiteral("/SAME.VDB")), before);
     QVERIFY(fileBytes(path) == before);
 }
@@ -490,6 +497,69 @@ void TestVeldorJourney::killWritesStrengthByTheEncodingRules()
     expected[32] = char(1);
     expected[41] = char(3);
     QCOMPARE(fileBytes(path).mid(at, 49).toHex(' '), expected.toHex(' '));
+}
+
+void TestVeldorJourney::equipmentFileSwitchedTakesEffectAtOnce_data()
+{
+    QTest::addColumn<bool>("firstReadable");
+    QTest::newRow("from a catalogue") << true;
+    QTest::newRow("from one that could not be read") << false;
+}
+
+// File > Equipment File... runs the setup dialog with the path in use and
+// reads the file chosen at once: the shown names, the chooser's catalogue and
+// class editing follow it, and the settings file names it (its other keys
+// kept).
+void TestVeldorJourney::equipmentFileSwitchedTakesEffectAtOnce()
+{
+    QFETCH(bool, firstReadable);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    if (!firstReadable) QVERIFY(QFile::remove(home.equipPath));
+    EquipFileBuilder other = standardCatalogue();
+    other.Add(QStringLiteral("Comet"), 1, mvt(5)); // 8
+    QVERIFY(QDir().mkpath(home.dir.path() + QStringLiteral("/Other")));
+    const QString otherPath = home.dir.path() + QStringLiteral("/Other/Panzequp.eqp");
+    QVERIFY(other.WriteTo(otherPath));
+    SavedGameBuilder game = standardGame();
+    TroupRecord rangers = game.Unit(1);
+    rangers.SetUnitClass(8); // not in the first catalogue
+    game.SetUnit(1, rangers);
+    const QString path = home.writeGame(QStringLiteral("switch.sav"), game);
+
+    auto w = showWindow();
+    MessageBox::clearShown();
+    openByButton(*w, path);
+    QCOMPARE(w->UnTypEd->text(), QStringLiteral("none"));
+    QCOMPARE(w->ChTypBtn->isEnabled(), firstReadable);
+    const QByteArray settingsBefore = fileBytes(SettingsFilePath());
+    // The units table, open meanwhile, follows too.
+    w->form.findChild<QAction*>(QStringLiteral("UnitsTable1"))->trigger();
+    QTableView* table = nullptr;
+    QTRY_VERIFY((table = QApplication::activeWindow() ? QApplication::activeWindow()->findChild<QTableView*>() : nullptr));
+    QCOMPARE(table->model()->index(0, 3).data().toString(), QStringLiteral("none"));
+
+    QString shownPath;
+    auto run = tarvik::test::whenShown<TBrowseForm>([&](TBrowseForm* d) {
+        shownPath = d->Edit1->text();
+        d->Edit1->setText(otherPath);
+        QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+    });
+    w->form.findChild<QAction*>(QStringLiteral("EquipmentFile1"))->trigger();
+    QVERIFY(run->shown);
+    QCOMPARE(shownPath, home.equipPath);
+    QCOMPARE(w->UnTypEd->text(), QStringLiteral("Comet"));
+    QCOMPARE(table->model()->index(0, 3).data().toString(), QStringLiteral("Comet"));
+    QCOMPARE(w->form.Document().Equipment().Count(), other.Count());
+    QVERIFY(w->ChTypBtn->isEnabled());
+    QVERIFY(w->ChTransBtn->isEnabled());
+    QVERIFY(MessageBox::shown().isEmpty());
+    // The one key changed, every other byte of the file kept.
+    QByteArray expected = settingsBefore;
+    expected.replace("PanzEquip=" + home.equipPath.toUtf8(), "PanzEquip=" + otherPath.toUtf8());
+    QCOMPARE(fileBytes(SettingsFilePath()), expected);
+    // Nothing of the saved game changed.
+    QVERIFY(w->form.Document().Changes().empty());
 }
 
 QTEST_MAIN(TestVeldorJourney)

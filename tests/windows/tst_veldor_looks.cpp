@@ -2,7 +2,7 @@
 // menu, the drawing of the side-list entries. With TARVIK_SCREENSHOT_DIR set,
 // screenshots of a short journey go there for a person to look at.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "controls/FieldLabel.h"
 #include "support/Screenshots.h"
@@ -11,7 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 class TestVeldorLooks : public QObject {
     Q_OBJECT
@@ -42,19 +43,19 @@ void TestVeldorLooks::windowFrame()
     home.writeSettings(Home::firstRunValues(true));
     auto w = showWindow();
     QCOMPARE(w->Central->size(), QSize(514, 399));
-    QCOMPARE(w->Central->geometry().top(), w->menuBar()->geometry().bottom() + 1);
-    QCOMPARE(w->minimumSize(), w->maximumSize());
-    const Qt::WindowFlags f = w->windowFlags();
+    QCOMPARE(w->Central->geometry().top(), w->form.menuBar()->geometry().bottom() + 1);
+    QCOMPARE(w->form.minimumSize(), w->form.maximumSize());
+    const Qt::WindowFlags f = w->form.windowFlags();
     QVERIFY(f & Qt::WindowMinimizeButtonHint);
     QVERIFY(f & Qt::WindowSystemMenuHint);
     QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
-    QCOMPARE(w->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(w->font().pixelSize(), 12);
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor"));
+    QCOMPARE(w->form.font().family(), QStringLiteral("Arial"));
+    QCOMPARE(w->form.font().pixelSize(), 12);
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor"));
     QCOMPARE(w->SzLabel->text(), QStringLiteral("Scenario:"));
     QVERIFY(w->CName->text().isEmpty());
-    const QRect screen = w->screen()->availableGeometry();
-    QVERIFY(qAbs(w->frameGeometry().center().x() - screen.center().x()) <= 2);
+    const QRect screen = w->form.screen()->availableGeometry();
+    QVERIFY(qAbs(w->form.frameGeometry().center().x() - screen.center().x()) <= 2);
 }
 
 void TestVeldorLooks::controlPlaces_data()
@@ -118,7 +119,7 @@ void TestVeldorLooks::controlPlaces()
     Home home;
     home.writeSettings(Home::firstRunValues(true));
     auto w = showWindow();
-    auto* c = w->findChild<QWidget*>(name);
+    auto* c = w->form.findChild<QWidget*>(name);
     QVERIFY2(c, qPrintable(name));
     // A label beside a numeric field keeps its left edge; its text stands on
     // the field's text baseline, at whatever height that puts the label.
@@ -128,7 +129,7 @@ void TestVeldorLooks::controlPlaces()
         {"Label11", "AxPrestEd"}};
     if (beside.contains(name)) {
         auto* label = qobject_cast<QLabel*>(c);
-        auto* field = w->findChild<QLineEdit*>(beside.value(name));
+        auto* field = w->form.findChild<QLineEdit*>(beside.value(name));
         QVERIFY(label && field);
         QCOMPARE(c->x(), place.x());
         QCOMPARE(c->y(), LabelTopForField(*label, *field));
@@ -172,6 +173,7 @@ void TestVeldorLooks::menuItems_data()
     QTest::newRow("Open1") << "Open1" << "&Open" << "Ctrl+O" << true;
     QTest::newRow("Save1") << "Save1" << "&Save" << "Ctrl+S" << false;
     QTest::newRow("Options1") << "Options1" << "&Preferences..." << "" << true;
+    QTest::newRow("EquipmentFile1") << "EquipmentFile1" << "E&quipment File..." << "" << true;
     QTest::newRow("Close1") << "Close1" << "&Exit" << "" << true;
     QTest::newRow("MaxUnit1") << "MaxUnit1" << "&Max Unit" << "" << false;
     QTest::newRow("MaxAll1") << "MaxAll1" << "Max &All" << "" << false;
@@ -182,7 +184,13 @@ void TestVeldorLooks::menuItems_data()
     QTest::newRow("UndoChange1") << "UndoChange1" << "Undo &Change" << "Ctrl+Z" << false;
     QTest::newRow("RedoChange1") << "RedoChange1" << "&Redo Change" << "Ctrl+Shift+Z" << false;
     QTest::newRow("FindUnit1") << "FindUnit1" << "&Find Unit..." << "Ctrl+F" << false;
+    QTest::newRow("CheckSavedGame1") << "CheckSavedGame1" << "Check Saved Game..." << "Ctrl+K" << false;
+    QTest::newRow("CompareWith1") << "CompareWith1" << "Compare &With..." << "Ctrl+Shift+D" << false;
     QTest::newRow("History1") << "History1" << "&History" << "" << true;
+    QTest::newRow("UnitsTable1") << "UnitsTable1" << "&Units Table" << "Ctrl+T" << false;
+    QTest::newRow("BatchEdit1") << "BatchEdit1" << "&Batch Edit..." << "Ctrl+B" << false;
+    QTest::newRow("ExportUnits1") << "ExportUnits1" << "E&xport Units..." << "" << false;
+    QTest::newRow("ImportUnits1") << "ImportUnits1" << "&Import Units..." << "" << false;
 }
 
 void TestVeldorLooks::menuItems()
@@ -194,12 +202,12 @@ void TestVeldorLooks::menuItems()
     Home home;
     home.writeSettings(Home::firstRunValues(true));
     auto w = showWindow();
-    auto* a = w->findChild<QAction*>(name);
+    auto* a = w->form.findChild<QAction*>(name);
     QVERIFY(a);
     QCOMPARE(a->text(), caption);
     QCOMPARE(a->shortcut().toString(), shortcut);
     QCOMPARE(a->isEnabled(), enabledAtStart);
-    const QList<QAction*> menus = w->menuBar()->actions();
+    const QList<QAction*> menus = w->form.menuBar()->actions();
     QCOMPARE(menus.size(), 3);
     QCOMPARE(menus[0]->text(), QStringLiteral("&File"));
     QCOMPARE(menus[1]->text(), QStringLiteral("&Edit"));
@@ -209,11 +217,12 @@ void TestVeldorLooks::menuItems()
     for (QAction* x : menus[1]->menu()->actions()) edit << (x->isSeparator() ? "-" : x->objectName());
     for (QAction* x : menus[2]->menu()->actions()) view << x->objectName();
     // The recent files come above Exit, after a separator of their own.
-    QCOMPARE(file, (QStringList{"Open1", "Save1", "ReviewChanges1", "RestoreBackup1", "-", "Options1", "-", "-",
+    QCOMPARE(file, (QStringList{"Open1", "Save1", "ReviewChanges1", "RestoreBackup1", "CompareWith1",
+                                "ExportMapPictureMain1", "ExportUnits1", "ImportUnits1", "-", "Options1", "EquipmentFile1", "-", "-",
                                 "Close1"}));
     QCOMPARE(edit, (QStringList{"MaxUnit1", "MaxAll1", "KillUnit1", "-", "Undo1", "-", "UndoChange1", "RedoChange1",
-                                "-", "FindUnit1"}));
-    QCOMPARE(view, QStringList{"History1"});
+                                "-", "FindUnit1", "CheckSavedGame1", "BatchEdit1"}));
+    QCOMPARE(view, (QStringList{"History1", "Map1", "UnitsTable1"}));
 }
 
 // An entry: the marker at the left, two pixels down, its white left out so
@@ -267,14 +276,14 @@ void TestVeldorLooks::screenshots()
     home.writeSettings(Home::firstRunValues(false));
     const QString path = home.writeGame(QStringLiteral("SAVE01.SAV"), standardGame());
     auto w = showWindow();
-    shoot(w.get(), "veldor-start");
+    shoot(&w->form, "veldor-start");
     openByButton(*w, path);
-    shoot(w.get(), "veldor-open");
+    shoot(&w->form, "veldor-open");
     click(w->MaxAllBtn);
-    shoot(w.get(), "veldor-maxall");
+    shoot(&w->form, "veldor-maxall");
     clickEntry(w->AxisLB, 2);
     click(w->KillBtn);
-    shoot(w.get(), "veldor-kill");
+    shoot(&w->form, "veldor-kill");
 }
 
 QTEST_MAIN(TestVeldorLooks)

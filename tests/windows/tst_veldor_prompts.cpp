@@ -1,9 +1,10 @@
 // The "not saved" prompts of the main window with each answer: before
 // another file is opened, on Exit, and when the window is closed otherwise.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 Q_DECLARE_METATYPE(tarvik::MsgResult)
 
@@ -69,20 +70,20 @@ void TestVeldorPrompts::openAnotherWithUnsavedChanges()
     QCOMPARE(wordAt(fileBytes(first), 34162 + 20257), quint16(firstSaved ? 777 : 1200));
     if (answer == MsgResult::Cancel) {
         // Everything as it was: the first file open with its change.
-        QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [FIRST.SAV] *"));
+        QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [FIRST.SAV] *"));
         QCOMPARE(w->AllPrestEd->Value(), 777.0L);
-        QVERIFY(!w->FileSaved());
+        QVERIFY(!w->form.FileSaved());
         QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/FIRST.VDB")));
         return;
     }
     QCOMPARE(QFile::exists(home.dir.path() + QStringLiteral("/FIRST.VDB")), firstSaved);
     if (firstSaved) QCOMPARE(fileBytes(home.dir.path() + QStringLiteral("/FIRST.VDB")), firstBefore);
     // The second file is open now.
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [SECOND.SAV]"));
-    QCOMPARE(w->Scenario(), 3);
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [SECOND.SAV]"));
+    QCOMPARE(w->form.Scenario(), 3);
     QCOMPARE(w->AllPrestEd->Value(), 1200.0L);
     // Opened and not changed: nothing to save.
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
 }
 
 void TestVeldorPrompts::exitWithUnsavedChanges_data()
@@ -112,12 +113,12 @@ void TestVeldorPrompts::exitWithUnsavedChanges()
     // One prompt only: after Yes or No the closing asks nothing more.
     QCOMPARE(shownTexts(), QStringList{Q2});
     QCOMPARE(MessageBox::shown().first().buttons, MsgButtons::YesNoCancel);
-    QCOMPARE(!w->isVisible(), closed);
+    QCOMPARE(!w->form.isVisible(), closed);
     QCOMPARE(wordAt(fileBytes(path), 34162 + 20259), quint16(written ? 4444 : 900));
     if (!closed) {
         // Cancel keeps the window and its changes.
         QCOMPARE(w->AxPrestEd->Value(), 4444.0L);
-        QVERIFY(!w->FileSaved());
+        QVERIFY(!w->form.FileSaved());
     }
 }
 
@@ -141,12 +142,12 @@ void TestVeldorPrompts::closeByTheWindowFrame()
     openByButton(*w, path);
     typeInto(w->AllPrestEd, QStringLiteral("31"));
     MessageBox::queueAnswer(answer);
-    QCOMPARE(w->close(), answer != MsgResult::Cancel);
+    QCOMPARE(w->form.close(), answer != MsgResult::Cancel);
     QCOMPARE(shownTexts(), QStringList{Q2});
     QCOMPARE(MessageBox::shown().first().buttons, MsgButtons::YesNoCancel);
     QCOMPARE(wordAt(fileBytes(path), 34162 + 20257), quint16(written ? 31 : 1200));
     if (answer == MsgResult::Cancel) {
-        QVERIFY(w->isVisible());
+        QVERIFY(w->form.isVisible());
         QCOMPARE(w->AllPrestEd->Value(), 31.0L);
     }
 }
@@ -177,15 +178,15 @@ void TestVeldorPrompts::failedSaveKeepsTheEditorAndTheChanges()
     if (byExitCommand)
         click(w->CloseBtn);
     else
-        QVERIFY(!w->close());
+        QVERIFY(!w->form.close());
     QCOMPARE(shownTexts(), (QStringList{Q2, QStringLiteral("Error writing file.")}));
-    QVERIFY(w->isVisible());
-    QVERIFY(!w->FileSaved());
+    QVERIFY(w->form.isVisible());
+    QVERIFY(!w->form.FileSaved());
     QCOMPARE(w->AllPrestEd->Value(), 99.0L);
     // Asked again on the next try.
     MessageBox::clearShown();
     MessageBox::queueAnswer(MsgResult::No);
-    QVERIFY(w->close());
+    QVERIFY(w->form.close());
     QCOMPARE(shownTexts(), QStringList{Q2});
 }
 
@@ -203,11 +204,11 @@ void TestVeldorPrompts::failedSaveBeforeOpenKeepsTheOpenFile()
     MessageBox::queueAnswer(MsgResult::Yes);
     openByButton(*w, other);
     QCOMPARE(shownTexts(), (QStringList{Q1, QStringLiteral("Error writing file.")}));
-    QCOMPARE(w->FileName(), path);
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [keep.sav] *"));
+    QCOMPARE(w->form.FileName(), path);
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [keep.sav] *"));
     QCOMPARE(w->AllPrestEd->Value(), 55.0L);
     QCOMPARE(w->AlliedLB->count(), 5);
-    QVERIFY(!w->FileSaved());
+    QVERIFY(!w->form.FileSaved());
 }
 
 // Before any saved game is open there is no file to save; prestige typed
@@ -219,7 +220,7 @@ void TestVeldorPrompts::noPromptWithoutAnOpenFile()
     auto w = showWindow();
     typeInto(w->AllPrestEd, QStringLiteral("12"));
     click(w->CloseBtn);
-    QVERIFY(!w->isVisible());
+    QVERIFY(!w->form.isVisible());
     QVERIFY(MessageBox::shown().isEmpty());
 }
 
@@ -246,25 +247,25 @@ void TestVeldorPrompts::unitEditsAskBeforeLeaving()
     const QByteArray before = fileBytes(path);
     auto w = showWindow();
     openByButton(*w, path);
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [units.sav]"));
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [units.sav]"));
     if (edit == "typed strength") typeInto(w->StrEd, QStringLiteral("3"));
     if (edit == "moved box") click(w->MovCB);
     if (edit == "Kill") click(w->KillBtn);
     if (edit == "Max unit") click(w->MaxBtn);
     if (edit == "Max all") click(w->MaxAllBtn);
-    QVERIFY(!w->FileSaved());
-    QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [units.sav] *"));
+    QVERIFY(!w->form.FileSaved());
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [units.sav] *"));
 
     // Escape answers Cancel: the window stays, nothing is opened or written.
     MessageBox::queueAnswer(MsgResult::Cancel);
     if (leave == "Exit") click(w->CloseBtn);
-    if (leave == "frame") QVERIFY(!w->close());
+    if (leave == "frame") QVERIFY(!w->form.close());
     if (leave == "Open") openByButton(*w, other);
     QCOMPARE(MessageBox::shown().size(), 1);
     QCOMPARE(MessageBox::shown().first().buttons, MsgButtons::YesNoCancel);
-    QVERIFY(w->isVisible());
-    QCOMPARE(w->FileName(), path);
-    QVERIFY(!w->FileSaved());
+    QVERIFY(w->form.isVisible());
+    QCOMPARE(w->form.FileName(), path);
+    QVERIFY(!w->form.FileSaved());
     QCOMPARE(fileBytes(path), before);
 }
 
@@ -279,11 +280,11 @@ void TestVeldorPrompts::openAloneAsksNothing()
     // Looking at units changes nothing.
     clickEntry(w->AxisLB, 2);
     clickEntry(w->AlliedLB, 3);
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     openByButton(*w, other);
-    QCOMPARE(w->FileName(), other);
+    QCOMPARE(w->form.FileName(), other);
     click(w->CloseBtn);
-    QVERIFY(!w->isVisible());
+    QVERIFY(!w->form.isVisible());
     QVERIFY(MessageBox::shown().isEmpty());
 }
 

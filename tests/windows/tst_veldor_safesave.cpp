@@ -3,11 +3,12 @@
 // left highlighted, a value above a field's range, names planted where the
 // save makes its new files.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "support/FailingFileLayer.h"
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 class TestVeldorSafeSave : public QObject {
     Q_OBJECT
@@ -70,9 +71,9 @@ void TestVeldorSafeSave::changedByAnotherProgram()
     if (answer == MsgResult::No) {
         QCOMPARE(now, theirs);
         QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/shared.VDB")));
-        QVERIFY(!w->FileSaved());
+        QVERIFY(!w->form.FileSaved());
         QCOMPARE(w->StrEd->Value(), 21.0L);
-        QCOMPARE(w->windowTitle(), QStringLiteral("Tarvik Editor  [shared.sav] *"));
+        QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [shared.sav] *"));
         return;
     }
     // Saved over it: every unit as the editor shows it, the other
@@ -81,7 +82,7 @@ void TestVeldorSafeSave::changedByAnotherProgram()
     QCOMPARE(quint8(now[U16 + 49 + 35]), quint8(30));
     QCOMPARE(now[5], theirs[5]);
     QCOMPARE(fileBytes(home.dir.path() + QStringLiteral("/shared.VDB")), theirs);
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     // The next save compares with what it wrote itself: no question.
     MessageBox::clearShown();
     typeInto(w->StrEd, QStringLiteral("22"));
@@ -102,22 +103,22 @@ void TestVeldorSafeSave::clickOnTheEntryMaxAllHighlighted()
     click(w->MaxAllBtn);
     const int last = w->AlliedLB->count() - 1;
     QCOMPARE(w->AlliedLB->currentRow(), last);
-    QCOMPARE(w->CurSlot(), qint16(1));
+    QCOMPARE(w->form.CurSlot(), qint16(1));
     const qint16 lastSlot = qint16(w->AlliedLB->item(last)->data(SlotRole).toInt());
     clickEntry(w->AlliedLB, lastSlot);
-    QCOMPARE(w->CurSlot(), lastSlot);
+    QCOMPARE(w->form.CurSlot(), lastSlot);
     QCOMPARE(w->CName->text(), w->AlliedLB->item(last)->text());
     // A click on the current unit's own entry commits it and takes a new
     // undo copy.
     typeInto(w->StrEd, QStringLiteral("4"));
     clickEntry(w->AlliedLB, lastSlot);
-    QCOMPARE(w->Document().Unit(lastSlot).Strength(), quint8(4));
-    QCOMPARE(w->UndoUnit().Strength(), quint8(4));
+    QCOMPARE(w->form.Document().Unit(lastSlot).Strength(), quint8(4));
+    QCOMPARE(w->form.UndoUnit().Strength(), quint8(4));
     // Enter on it does the same.
     typeInto(w->StrEd, QStringLiteral("5"));
     w->AlliedLB->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(w->AlliedLB, Qt::Key_Return);
-    QCOMPARE(w->Document().Unit(lastSlot).Strength(), quint8(5));
+    QCOMPARE(w->form.Document().Unit(lastSlot).Strength(), quint8(5));
 }
 
 // "Over Max" (slot 8) holds strength 40 and entrenchment 12: shown as they
@@ -194,9 +195,9 @@ void TestVeldorSafeSave::fullDisk()
     }
     QCOMPARE(fileBytes(path), before);
     QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/full.VDB")));
-    QVERIFY(!w->FileSaved());
+    QVERIFY(!w->form.FileSaved());
     QCOMPARE(w->StrEd->Value(), 19.0L);
-    QVERIFY(w->isEnabled());
+    QVERIFY(w->form.isEnabled());
 }
 
 // A folder that takes no new file while the saved game itself may be
@@ -226,18 +227,24 @@ void TestVeldorSafeSave::folderThatTakesNoNewFile()
         MessageBox::queueAnswers({MsgResult::Ok, answer});
         click(w->SaveBtn);
     }
-    QCOMPARE(shownTexts(), (QStringList{QStringLiteral("Error writing Backup-file."),
-                                        QStringLiteral("Save without a backup?")}));
+    QStringList texts = shownTexts();
+    // The layer takes new files from the backup store as well: once saved,
+    // the window tells that the state before could not be kept either.
+    if (answer == MsgResult::Yes) {
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts.takeLast().startsWith(QStringLiteral("The earlier state of ")), qPrintable(shownTexts().last()));
+    }
+    QCOMPARE(texts, (QStringList{QStringLiteral("Error writing Backup-file."), QStringLiteral("Save without a backup?")}));
     QVERIFY(!QFile::exists(home.dir.path() + QStringLiteral("/rofolder.VDB")));
     const QByteArray now = fileBytes(path);
     if (answer == MsgResult::No) {
         QCOMPARE(now, before);
-        QVERIFY(!w->FileSaved());
+        QVERIFY(!w->form.FileSaved());
         return;
     }
     QCOMPARE(now.size(), before.size());
     QCOMPARE(slotIn(now, U16, 1).Strength(), quint8(23));
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
 }
 
 // Names planted beside the saved game, links to a file outside its folder

@@ -4,19 +4,22 @@
 // followed and asked for; the saved state following undo back to the saved
 // point; the history panel going back to a step; a view's menu item.
 
-#include "tst_veldor_fixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "history/EditHistory.h"
 #include "model/EditSession.h"
 #include "views/HistoryPanel.h"
 #include "views/ViewHost.h"
+#include "support/Screenshots.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QUndoStack>
 #include <QUndoView>
 
-using namespace veldortest;
+using namespace tarvik;
+using namespace tarvik::test;
 
 namespace {
 
@@ -58,6 +61,7 @@ private slots:
     void currentUnitFollowedAndAskedFor();
     void savedStateFollowsUndoBackToTheSavedPoint();
     void historyPanelGoesBackToAStep();
+    void nothingMovesWhileSaving();
     void viewAddsItsMenuItem();
 
 private:
@@ -76,16 +80,16 @@ void TestVeldorViews::probeEditShowsInTheWindow()
 {
     Home home;
     auto w = open(home);
-    ProbeView probe(*w);
+    ProbeView probe(w->form);
     // The current unit (Rangers, 9) and another one (Twin of slot 3, 5).
     QVERIFY(probe.setStrength(1, 14));
     QCOMPARE(w->StrEd->text(), QStringLiteral("14"));
     QVERIFY(probe.setStrength(3, 0));
     QVERIFY(entryDead(w->AlliedLB, 3));
-    QVERIFY(!w->FileSaved());
-    QVERIFY(w->windowTitle().endsWith(QStringLiteral(" *")));
+    QVERIFY(!w->form.FileSaved());
+    QVERIFY(w->form.windowTitle().endsWith(QStringLiteral(" *")));
     // The window's Undo names the probe's step and takes it back.
-    QAction* undo = w->findChild<QAction*>(QStringLiteral("UndoChange1"));
+    QAction* undo = w->form.findChild<QAction*>(QStringLiteral("UndoChange1"));
     QCOMPARE(undo->text(), QStringLiteral("U&ndo Strength of Twin: 5 → 0"));
     undo->trigger();
     QVERIFY(!entryDead(w->AlliedLB, 3));
@@ -93,7 +97,7 @@ void TestVeldorViews::probeEditShowsInTheWindow()
     undo->trigger();
     QCOMPARE(w->StrEd->text(), QStringLiteral("9"));
     QCOMPARE(undo->text(), QStringLiteral("Undo &Change"));
-    QCOMPARE(w->findChild<QAction*>(QStringLiteral("RedoChange1"))->text(),
+    QCOMPARE(w->form.findChild<QAction*>(QStringLiteral("RedoChange1"))->text(),
              QStringLiteral("&Redo Strength of Rangers: 9 → 14"));
 }
 
@@ -102,10 +106,10 @@ void TestVeldorViews::windowEditShowsInTheProbe()
     Home home;
     QString path;
     auto w = open(home, &path);
-    ProbeView probe(*w);
+    ProbeView probe(w->form);
     typeInto(w->StrEd, "12");
     QCOMPARE(probe.strength[1], 12);
-    QCOMPARE(w->Document().Unit(1).Strength(), quint8(12));
+    QCOMPARE(w->form.Document().Unit(1).Strength(), quint8(12));
     typeInto(w->AxPrestEd, "950");
     QCOMPARE(probe.prestige[1], 950);
     click(w->KillBtn);
@@ -117,7 +121,7 @@ void TestVeldorViews::windowEditShowsInTheProbe()
     QTest::keyClick(fuel, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(fuel, QStringLiteral("77"));
     QVERIFY(probe.setStrength(5, 2));
-    const QUndoStack* stack = w->History();
+    const QUndoStack* stack = w->form.History();
     QCOMPARE(stack->count(), 5);
     QCOMPARE(stack->text(0), QStringLiteral("Strength of Rangers: 9 → 12"));
     QCOMPARE(stack->text(1), QStringLiteral("Axis prestige: 900 → 950"));
@@ -138,45 +142,45 @@ void TestVeldorViews::currentUnitFollowedAndAskedFor()
 {
     Home home;
     auto w = open(home);
-    ProbeView probe(*w);
+    ProbeView probe(w->form);
     clickEntry(w->AxisLB, 2);
     QCOMPARE(probe.current, QList<qint16>{2});
-    QCOMPARE(w->Session().CurSlot(), qint16(2));
+    QCOMPARE(w->form.Session().CurSlot(), qint16(2));
     // The probe asks for slot 5: the window selects it as the user would,
     // its typed value first committed.
     typeInto(w->StrEd, "3");
-    w->Session().RequestCurrent(5);
+    w->form.Session().RequestCurrent(5);
     QCOMPARE(probe.current, (QList<qint16>{2, 5}));
-    QCOMPARE(w->CurSlot(), qint16(5));
+    QCOMPARE(w->form.CurSlot(), qint16(5));
     QCOMPARE(w->AlliedLB->selectedSlot(), qint16(5));
     QVERIFY(w->AxisLB->selectedItems().isEmpty());
     QCOMPARE(w->CName->text(), QStringLiteral("Twin"));
-    QCOMPARE(w->Document().Unit(2).Strength(), quint8(3));
+    QCOMPARE(w->form.Document().Unit(2).Strength(), quint8(3));
 }
 
 void TestVeldorViews::savedStateFollowsUndoBackToTheSavedPoint()
 {
     Home home;
     auto w = open(home);
-    ProbeView probe(*w);
-    QVERIFY(w->FileSaved());
+    ProbeView probe(w->form);
+    QVERIFY(w->form.FileSaved());
     typeInto(w->StrEd, "12");
     QVERIFY(probe.setStrength(3, 1));
     click(w->SaveBtn);
-    QVERIFY(w->FileSaved());
-    QVERIFY(!w->windowTitle().endsWith(QStringLiteral(" *")));
+    QVERIFY(w->form.FileSaved());
+    QVERIFY(!w->form.windowTitle().endsWith(QStringLiteral(" *")));
     QVERIFY(probe.setStrength(5, 1));
-    QVERIFY(!w->FileSaved());
-    QVERIFY(w->windowTitle().endsWith(QStringLiteral(" *")));
+    QVERIFY(!w->form.FileSaved());
+    QVERIFY(w->form.windowTitle().endsWith(QStringLiteral(" *")));
     // Back to the saved point: saved, and Exit asks nothing.
-    w->findChild<QAction*>(QStringLiteral("UndoChange1"))->trigger();
-    QVERIFY(w->FileSaved());
-    QVERIFY(!w->windowTitle().endsWith(QStringLiteral(" *")));
+    w->form.findChild<QAction*>(QStringLiteral("UndoChange1"))->trigger();
+    QVERIFY(w->form.FileSaved());
+    QVERIFY(!w->form.windowTitle().endsWith(QStringLiteral(" *")));
     // Further back: unsaved again.
-    w->findChild<QAction*>(QStringLiteral("UndoChange1"))->trigger();
-    QVERIFY(!w->FileSaved());
-    w->findChild<QAction*>(QStringLiteral("RedoChange1"))->trigger();
-    QVERIFY(w->FileSaved());
+    w->form.findChild<QAction*>(QStringLiteral("UndoChange1"))->trigger();
+    QVERIFY(!w->form.FileSaved());
+    w->form.findChild<QAction*>(QStringLiteral("RedoChange1"))->trigger();
+    QVERIFY(w->form.FileSaved());
     MessageBox::clearShown();
     click(w->CloseBtn);
     QVERIFY(MessageBox::shown().isEmpty());
@@ -189,25 +193,66 @@ void TestVeldorViews::historyPanelGoesBackToAStep()
     typeInto(w->StrEd, "12");
     typeInto(w->ExpEd, "300");
     typeInto(w->AxPrestEd, "950");
-    w->findChild<QAction*>(QStringLiteral("History1"))->trigger();
-    auto* panel = w->findChild<HistoryPanel*>(QStringLiteral("HistoryPanel"));
+    w->form.findChild<QAction*>(QStringLiteral("History1"))->trigger();
+    auto* panel = w->form.findChild<HistoryPanel*>(QStringLiteral("HistoryPanel"));
     QVERIFY(panel);
     QVERIFY(QTest::qWaitForWindowExposed(panel));
     QUndoView* view = panel->View();
     // The file as opened, then one row per step.
     QCOMPARE(view->model()->rowCount(), 4);
     QCOMPARE(view->model()->index(1, 0).data().toString(), QStringLiteral("Strength of Rangers: 9 → 12"));
+    // Pictures for a person to look at: the panel, and the Edit menu naming
+    // the step its Undo takes back.
+    QVERIFY(keepScreenshot(panel->grab().toImage(), QStringLiteral("history-panel")));
+    auto* edit = w->form.menuBar()->findChild<QMenu*>(QStringLiteral("Edit1"));
+    edit->popup(w->form.mapToGlobal(QPoint(40, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    QVERIFY(keepScreenshot(edit->grab().toImage(), QStringLiteral("edit-menu-history")));
+    edit->hide();
     // A click on the first step: the state after it.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
-    QCOMPARE(w->History()->index(), 1);
+    QCOMPARE(w->form.History()->index(), 1);
     QCOMPARE(w->StrEd->text(), QStringLiteral("12"));
     QCOMPARE(w->ExpEd->text(), QStringLiteral("230"));
     QCOMPARE(w->AxPrestEd->text(), QStringLiteral("900"));
-    QVERIFY(!w->FileSaved());
+    QVERIFY(!w->form.FileSaved());
     // The top row is the file as it was opened, and saved.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
     QCOMPARE(w->StrEd->text(), QStringLiteral("9"));
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
+}
+
+// While the file is being written, neither another view's edit nor the
+// history panel changes the document: the save writes what was there.
+void TestVeldorViews::nothingMovesWhileSaving()
+{
+    Home home;
+    QString path;
+    auto w = open(home, &path);
+    ProbeView probe(w->form);
+    typeInto(w->StrEd, "12");
+    w->History1->trigger();
+    auto* panel = w->form.findChild<HistoryPanel*>(QStringLiteral("HistoryPanel"));
+    QVERIFY(panel);
+    TVeldorForm::ProgressDuration = 400;
+    bool checked = false;
+    QTimer::singleShot(100, &w->form, [&] {
+        checked = true;
+        QVERIFY(w->form.IsSaving());
+        QVERIFY(!probe.setStrength(3, 1));
+        QUndoView* view = panel->View();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+        QCOMPARE(w->form.History()->index(), 1);
+        QCOMPARE(w->form.Document().Unit(1).Strength(), quint8(12));
+    });
+    click(w->SaveBtn);
+    TVeldorForm::ProgressDuration = 20;
+    QVERIFY(checked);
+    QVERIFY(w->form.FileSaved());
+    const QByteArray saved = fileBytes(path);
+    const qint64 U = standardGame().UnitTableOffset();
+    QCOMPARE(slotIn(saved, U, 1).Strength(), quint8(12));
+    QCOMPARE(slotIn(saved, U, 3).Strength(), quint8(5));
 }
 
 void TestVeldorViews::viewAddsItsMenuItem()
@@ -215,18 +260,19 @@ void TestVeldorViews::viewAddsItsMenuItem()
     Home home;
     home.writeSettings(Home::firstRunValues(false));
     auto w = showWindow();
-    QAction table(QStringLiteral("&Units Table"), w.get());
+    QAction table(QStringLiteral("&Units Table"), &w->form);
     table.setObjectName(QStringLiteral("UnitsTable1"));
-    QAction check(QStringLiteral("&Check..."), w.get());
-    w->AddMenuAction(ViewHost::Menu::View, &table);
-    w->AddMenuAction(ViewHost::Menu::File, &check);
-    auto* view = w->menuBar()->findChild<QMenu*>(QStringLiteral("View1"));
+    QAction check(QStringLiteral("&Check..."), &w->form);
+    w->form.AddMenuAction(ViewHost::Menu::View, &table);
+    w->form.AddMenuAction(ViewHost::Menu::File, &check);
+    auto* view = w->form.menuBar()->findChild<QMenu*>(QStringLiteral("View1"));
     QVERIFY(view);
     QCOMPARE(view->actions().last(), &table);
-    auto* file = w->menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
+    auto* file = w->form.menuBar()->findChild<QMenu*>(QStringLiteral("File1"));
     const QList<QAction*> items = file->actions();
     const qsizetype at = items.indexOf(&check);
-    QCOMPARE(items[at - 1]->objectName(), QStringLiteral("RestoreBackup1"));
+    // Below the window's own file commands, above Preferences.
+    QVERIFY(items.indexOf(w->form.findChild<QAction*>(QStringLiteral("RestoreBackup1"))) < at);
     QCOMPARE(items[at + 1]->objectName(), QStringLiteral("N3"));
 }
 

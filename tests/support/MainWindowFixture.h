@@ -11,6 +11,7 @@
 #include "gui/MessageBox.h"
 #include "settings/Settings.h"
 #include "support/Files.h"
+#include "support/Gestures.h"
 #include "support/MainWindowControls.h"
 #include "support/TestEnv.h"
 #include "tools/SampleData.h"
@@ -31,13 +32,11 @@
 
 #include <memory>
 
-namespace veldortest {
+namespace tarvik::test {
 
-using namespace tarvik;
 using sample::EquipFileBuilder;
 using sample::EquipValues;
 using sample::SavedGameBuilder;
-using sample::UnitValues;
 
 inline EquipValues mvt(quint8 m)
 {
@@ -63,9 +62,9 @@ inline EquipFileBuilder standardCatalogue()
     return b;
 }
 
-inline UnitValues unit(const char* name, quint16 cls, int str, int exp = 0)
+inline sample::UnitValues unit(const char* name, quint16 cls, int str, int exp = 0)
 {
-    UnitValues s;
+    sample::UnitValues s;
     s.name = QByteArray(name);
     s.unitClass = cls;
     s.transport = 3;
@@ -90,7 +89,7 @@ inline UnitValues unit(const char* name, quint16 cls, int str, int exp = 0)
 inline SavedGameBuilder standardGame(int scenario = 16)
 {
     SavedGameBuilder g(scenario);
-    UnitValues r = unit("Rangers", 5, 9, 230);
+    sample::UnitValues r = unit("Rangers", 5, 9, 230);
     r.x = 12;
     r.y = 34;
     r.fuel = 40;
@@ -101,7 +100,7 @@ inline SavedGameBuilder standardGame(int scenario = 16)
     rangers.SetByte(42, 9);
     rangers.SetByte(43, 5);
     g.SetUnit(1, rangers);
-    UnitValues p = unit("Panzer Lehr", 2, 12, 410);
+    sample::UnitValues p = unit("Panzer Lehr", 2, 12, 410);
     p.moved = true;
     p.x = 50;
     p.y = 60;
@@ -110,20 +109,18 @@ inline SavedGameBuilder standardGame(int scenario = 16)
     g.SetUnit(5, unit("Twin", 1, 6, 120));
     g.SetUnit(4, unit("Dead Axis", 2, 0, 50));
     g.SetUnit(6, unit("twin", 2, 7, 10));
-    UnitValues o = unit("Over Max", 2, 40, 650);
+    sample::UnitValues o = unit("Over Max", 2, 40, 650);
     o.entrenchment = 12;
     o.x = 300;
     g.SetUnit(8, o);
     g.SetUnit(9, unit("-hidden", 1, 3));
-    UnitValues l = unit("Lost Class", 99, 8, 0);
+    sample::UnitValues l = unit("Lost Class", 99, 8, 0);
     l.movement = 17;
     g.SetUnit(11, l);
     g.SetUnit(13, unit("Dup Class", 4, 8, 0));
     g.SetPrestige(1200, 900);
     return g;
 }
-
-using tarvik::test::fileBytes;
 
 inline TroupRecord slotIn(const QByteArray& file, qint64 U, int slot)
 {
@@ -139,7 +136,7 @@ class Home {
 public:
     Home()
     {
-        tarvik::test::scriptDialogs();
+        scriptDialogs();
         MessageBox::queueAnswers({});
         TVeldorForm::ProgressDuration = 20;
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.path() + QStringLiteral("/config")));
@@ -194,21 +191,14 @@ public:
 
 // The real window, shown and active; the test fails when it never becomes
 // active.
-using tarvik::test::WindowUnderTest;
-
 inline std::unique_ptr<WindowUnderTest> showWindow()
 {
     auto w = std::make_unique<WindowUnderTest>();
-    w->show();
-    w->activateWindow();
-    if (!QTest::qWaitForWindowActive(w.get()))
+    w->form.show();
+    w->form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&w->form))
         QTest::qFail("the main window did not become active", __FILE__, __LINE__);
     return w;
-}
-
-inline void click(QWidget* w)
-{
-    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
 }
 
 // Opens a saved game as the user does: the Open button, the dialog's answer.
@@ -218,48 +208,6 @@ inline void openByButton(WindowUnderTest& w, const QString& path)
     click(w.OpenBtn);
 }
 
-inline int rowOfSlot(QListWidget* list, int slot)
-{
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->data(SlotRole).toInt() == slot) return i;
-    return -1;
-}
-
-// A mouse click on the entry of a slot.
-inline void clickEntry(QListWidget* list, int slot)
-{
-    const int row = rowOfSlot(list, slot);
-    QVERIFY2(row >= 0, "no entry for the slot");
-    list->scrollToItem(list->item(row));
-    const QRect r = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-}
-
-// Types a text into a field as the user does: the focus arrives by Tab (the
-// whole text selected), the text replaces it, Tab leaves the field.
-inline void typeInto(QWidget* field, const QString& text)
-{
-    field->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-    QApplication::processEvents();
-}
-
-inline QStringList entryTexts(QListWidget* list)
-{
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
-    return out;
-}
-
-inline bool entryDead(QListWidget* list, int slot)
-{
-    const int row = rowOfSlot(list, slot);
-    return row >= 0 && list->item(row)->data(DeadRole).toBool();
-}
-
 inline QStringList shownTexts()
 {
     QStringList out;
@@ -267,4 +215,4 @@ inline QStringList shownTexts()
     return out;
 }
 
-} // namespace veldortest
+} // namespace tarvik::test

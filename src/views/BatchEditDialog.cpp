@@ -1,0 +1,140 @@
+#include "views/BatchEditDialog.h"
+
+#include "model/UnitColumns.h"
+#include "views/ChangeList.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tarvik {
+
+BatchEditDialog::BatchEditDialog(const EditDocument& doc, Applier apply, std::optional<std::vector<qint16>> selection,
+                                 QWidget* parent)
+    : QDialog(parent), doc_(doc), apply_(std::move(apply)), selection_(std::move(selection))
+{
+    const bool batch = !selection_;
+    setObjectName(batch ? QStringLiteral("BatchEditDialog") : QStringLiteral("SetValueDialog"));
+    setWindowTitle(batch ? QStringLiteral("Batch Edit") : QStringLiteral("Set Value"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+
+    WhereEd = new QLineEdit(this);
+    WhereEd->setObjectName(QStringLiteral("WhereEd"));
+    WhereEd->setPlaceholderText(QStringLiteral("side=axis type=Tank fuel<20"));
+    CountLbl = new QLabel(this);
+    CountLbl->setObjectName(QStringLiteral("CountLbl"));
+    if (batch) {
+        form->addRow(QStringLiteral("&Units:"), WhereEd);
+        form->addRow(QString(), CountLbl);
+        connect(WhereEd, &QLineEdit::textChanged, this, &BatchEditDialog::updateCount);
+    } else {
+        WhereEd->hide();
+        form->addRow(QStringLiteral("Units:"), CountLbl);
+    }
+
+    SetEd = new QLineEdit(this);
+    SetEd->setObjectName(QStringLiteral("SetEd"));
+    SetEd->setPlaceholderText(QStringLiteral("exp=300 fuel=cap"));
+    form->addRow(QStringLiteral("&Set:"), SetEd);
+    auto* hint = new QLabel(QStringLiteral("FIELD=VALUE: str exp ent fuel ammo x y moved class transport; "
+                                           "a number, +N, -N, max or (fuel, ammo) cap"),
+                            this);
+    hint->setWordWrap(true);
+    form->addRow(QString(), hint);
+
+    MessageLbl = new QLabel(this);
+    MessageLbl->setObjectName(QStringLiteral("MessageLbl"));
+    MessageLbl->setWordWrap(true);
+    layout->addWidget(MessageLbl);
+
+    Changes = new ChangeList(this);
+    layout->addWidget(Changes, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    PreviewBtn = new QPushButton(QStringLiteral("Preview"), this);
+    PreviewBtn->setObjectName(QStringLiteral("PreviewBtn"));
+    ApplyBtn = new QPushButton(QStringLiteral("Apply"), this);
+    ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
+    ApplyBtn->setDefault(true);
+    CloseBtn = new QPushButton(QStringLiteral("Close"), this);
+    CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
+    for (QPushButton* b : {PreviewBtn, ApplyBtn, CloseBtn}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(PreviewBtn, &QPushButton::clicked, this, &BatchEditDialog::preview);
+    connect(ApplyBtn, &QPushButton::clicked, this, &BatchEditDialog::apply);
+    connect(CloseBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    updateCount();
+    resize(560, 380);
+}
+
+std::vector<qint16> BatchEditDialog::Units() const
+{
+    if (selection_) return *selection_;
+    if (!filterValid_) return {};
+    return MatchingSlots(doc_, filter_);
+}
+
+void BatchEditDialog::updateCount()
+{
+    if (selection_) {
+        CountLbl->setText(selection_->size() == 1 ? QStringLiteral("1 unit selected")
+                                                  : QStringLiteral("%1 units selected").arg(selection_->size()));
+        return;
+    }
+    UnitFilter filter;
+    if (const std::optional<FilterError> error = UnitFilter::Parse(WhereEd->text(), filter)) {
+        filterValid_ = false;
+        CountLbl->setText(error->message);
+        return;
+    }
+    filterValid_ = true;
+    filter_ = std::move(filter);
+    CountLbl->setText(QStringLiteral("%1 of %2 units").arg(MatchingSlots(doc_, filter_).size()).arg(ListedSlots(doc_).size()));
+}
+
+bool BatchEditDialog::Plan(UnitPlan& plan)
+{
+    if (!filterValid_) {
+        MessageLbl->setText(CountLbl->text());
+        return false;
+    }
+    std::vector<BatchSetting> settings;
+    Outcome o = ParseBatchSettings(SetEd->text().split(u' ', Qt::SkipEmptyParts), settings);
+    if (o.ok()) o = PlanBatch(doc_, Units(), settings, plan);
+    if (o.failed()) {
+        MessageLbl->setText(o.text());
+        return false;
+    }
+    MessageLbl->setText(plan.IsEmpty() ? QStringLiteral("No changes.")
+                                       : QStringLiteral("%1 values of %2 units change.")
+                                             .arg(plan.Changes().size())
+                                             .arg(plan.units.size()));
+    return true;
+}
+
+void BatchEditDialog::preview()
+{
+    UnitPlan plan;
+    Changes->Show(doc_, Plan(plan) ? plan.Changes() : std::vector<Change>{});
+}
+
+void BatchEditDialog::apply()
+{
+    UnitPlan plan;
+    if (!Plan(plan)) return;
+    if (plan.IsEmpty()) return;
+    const QString text = (selection_ ? QStringLiteral("Set Value: ") : QStringLiteral("Batch Edit: ")) +
+                         SetEd->text().simplified() +
+                         (plan.units.size() == 1 ? QStringLiteral(" (1 unit)")
+                                                 : QStringLiteral(" (%1 units)").arg(plan.units.size()));
+    if (apply_(plan, text)) accept();
+}
+
+} // namespace tarvik

@@ -1,0 +1,47 @@
+#include "views/ChangeList.h"
+
+#include "model/EquipmentIndex.h"
+
+#include <QHeaderView>
+
+namespace tarvik {
+
+ChangeList::ChangeList(QWidget* parent) : QTreeWidget(parent)
+{
+    setObjectName(QStringLiteral("ChangeList"));
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setHeaderLabels({QStringLiteral("Side"), QStringLiteral("Slot"), QStringLiteral("Unit"), QStringLiteral("Field"),
+                     QStringLiteral("Old"), QStringLiteral("New")});
+    header()->setStretchLastSection(false);
+    header()->setMinimumSectionSize(50);
+}
+
+void ChangeList::Show(const EditDocument& doc, const std::vector<Change>& changes)
+{
+    clear();
+    const EquipmentIndex equipment(doc.Equipment());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(changes.size()));
+    for (const Change& c : changes) {
+        QStringList cells{c.side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis")};
+        if (!c.field) {
+            cells << QString() << QString() << QStringLiteral("Prestige") << QString::number(c.before)
+                  << QString::number(c.after);
+        } else {
+            const bool named = *c.field == FieldId::Class || *c.field == FieldId::Transport;
+            cells << QString::number(c.slot) << doc.Unit(c.slot).Name() << QString::fromLatin1(FieldOf(*c.field).name)
+                  << (named ? equipment.Name(c.before) : QString::number(c.before))
+                  << (named ? equipment.Name(c.after) : QString::number(c.after));
+        }
+        auto* item = new QTreeWidgetItem(cells);
+        item->setData(0, Qt::UserRole, int(c.slot));
+        for (int col : {1, 4, 5}) item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+        items << item;
+    }
+    addTopLevelItems(items);
+    for (int col = 0; col < columnCount(); ++col) resizeColumnToContents(col);
+}
+
+} // namespace tarvik

@@ -1,0 +1,453 @@
+// The Units Table and its commands through the real windows: a cell edited
+// and the bytes saved, its undo in the main window, a sort, a filter and its
+// count, the selection followed both ways, a batch edit, a paste of three
+// rows, a CSV export imported back with one change, refused CSV files that
+// change nothing, and the window's state kept in the settings.
+
+#include "support/MainWindowFixture.h"
+
+#include "model/UnitTableText.h"
+#include "support/Screenshots.h"
+#include "support/UnitsFixture.h"
+#include "views/BatchEditDialog.h"
+#include "views/ChangeList.h"
+#include "views/UnitsTable.h"
+#include "views/UnitTableModel.h"
+#include "views/UnitFilterProxy.h"
+#include "windows/Edunit.h"
+
+#include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTimer>
+#include <QUndoStack>
+
+using namespace tarvik;
+using namespace tarvik::test;
+using Fx = tarvik::test::UnitsFixture;
+
+namespace {
+
+int columnOf(const char* header)
+{
+    const auto& columns = TableColumns();
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (QLatin1String(columns[i].header) == QLatin1String(header)) return int(i);
+    return -1;
+}
+
+// The slots of the grid's rows, top to bottom.
+QList<int> shownSlots(UnitsTableWindow* t)
+{
+    QList<int> s;
+    for (int r = 0; r < t->Grid->model()->rowCount(); ++r)
+        s << t->Grid->model()->index(r, 0).data(UnitTableModel::SlotRole).toInt();
+    return s;
+}
+
+int rowOf(UnitsTableWindow* t, int slot) { return shownSlots(t).indexOf(slot); }
+
+// The bytes of the fixture game with some records replaced.
+QByteArray gameWith(const QMap<int, TroupRecord>& units)
+{
+    sample::SavedGameBuilder g = Fx::Game();
+    for (auto it = units.begin(); it != units.end(); ++it) g.SetUnit(it.key(), it.value());
+    return g.Bytes();
+}
+
+// Where two saved games differ first: "slot 6 byte 35" (or the offset).
+QString firstDifference(const QByteArray& a, const QByteArray& b)
+{
+    const qint64 U = Fx::Game().UnitTableOffset();
+    for (qint64 i = 0; i < qMin(a.size(), b.size()); ++i) {
+        if (a[i] == b[i]) continue;
+        if (i >= U && i < U + 413 * 49) return QStringLiteral("slot %1 byte %2").arg((i - U) / 49 + 1).arg((i - U) % 49);
+        return QStringLiteral("offset %1").arg(i);
+    }
+    return a.size() == b.size() ? QString() : QStringLiteral("size");
+}
+#define COMPARE_GAME(actual, expected) QCOMPARE(firstDifference(actual, expected), QString())
+
+// Runs `act` on the next modal dialog, once it is shown.
+void onNextDialog(const std::function<void(QDialog*)>& act)
+{
+    QTimer::singleShot(0, [act] {
+        QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!d) return onNextDialog(act);
+        act(d);
+    });
+}
+
+} // namespace
+
+class TestUnitsTable : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Home> home;
+    std::unique_ptr<WindowUnderTest> w;
+    QString path;
+
+    UnitsTableWindow* openTable()
+    {
+        QTest::keyClick(&w->form, Qt::Key_T, Qt::ControlModifier);
+        auto* t = w->form.findChild<UnitsTableWindow*>(QStringLiteral("UnitsTable"));
+        if (!t) return nullptr;
+        // A window with a parent counts as active with it; wait for its own turn.
+        if (!QTest::qWaitFor([t] { return QApplication::activeWindow() == t; })) return nullptr;
+        return t;
+    }
+
+    // Types `text` into the cell of `slot` in `column` and ends with `end`.
+    void typeCell(UnitsTableWindow* t, int slot, const char* column, const QString& text, Qt::Key end = Qt::Key_Return)
+    {
+        const QModelIndex at = t->Grid->model()->index(rowOf(t, slot), columnOf(column));
+        t->Grid->setCurrentIndex(at);
+        t->Grid->setFocus();
+        QTest::keyClick(t->Grid, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY2(qobject_cast<QLineEdit*>(editor), editor ? editor->metaObject()->className() : "none");
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, end);
+        QApplication::processEvents();
+    }
+
+    // File > Save in the main window, by its keys.
+    void save()
+    {
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
+        QTest::keyClick(&w->form, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(w->form.Document().IsSaved());
+    }
+
+private slots:
+    void init()
+    {
+        home = std::make_unique<Home>();
+        QVERIFY(Fx::Catalogue().WriteTo(home->equipPath));
+        home->writeSettings(Home::firstRunValues(false));
+        path = home->writeGame(QStringLiteral("army.sav"), Fx::Game());
+        w = showWindow();
+        openByButton(*w, path);
+        QCOMPARE(w->CName->text(), QStringLiteral("1st Marsh Rifles"));
+    }
+    void cleanup()
+    {
+        w.reset();
+        home.reset();
+    }
+
+    void showsEveryListedUnit()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        QCOMPARE(t->windowTitle(), QStringLiteral("Units Table"));
+        QVERIFY(!t->isModal());
+        QStringList headers;
+        for (int c = 0; c < t->Grid->model()->columnCount(); ++c)
+            headers << t->Grid->model()->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(headers, (QStringList{"Side", "Slot", "Name", "Class", "Transport", "Strength", "Experience",
+                                       "Entrench.", "Fuel", "Ammo", "X-Coord.", "Y-Coord.", "Moved", "Movement", "Dead"}));
+        QCOMPARE(shownSlots(t), Fx::Listed());
+        QCOMPARE(t->CountLbl->text(), QStringLiteral("7 of 7 units"));
+        const QModelIndex moved = t->Grid->model()->index(rowOf(t, 8), columnOf("Moved"));
+        QCOMPARE(moved.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+        QCOMPARE(t->Grid->model()->index(rowOf(t, 4), columnOf("Dead")).data().toString(), QStringLiteral("yes"));
+        QCOMPARE(t->Grid->model()->index(rowOf(t, 3), columnOf("Class")).data().toString(), QStringLiteral("Scout, Mk \"A\""));
+        QApplication::processEvents();
+        QVERIFY(test::keepScreenshot(t->grab().toImage(), QStringLiteral("units-table")));
+    }
+
+    // A value typed into a cell is one step of the shared history; the
+    // save writes its bytes; the main window's Undo takes it back.
+    void cellEditSavedAndUndoneInTheMainWindow()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        typeCell(t, 6, "Fuel", QStringLiteral("99"));
+        QCOMPARE(w->form.Document().Unit(6).Fuel(), quint8(99));
+        QCOMPARE(w->form.History()->count(), 1);
+        QCOMPARE(w->form.History()->text(0), QStringLiteral("Fuel of Storm Rifles: 50 → 99"));
+        // Out of its limits: the message of the main window's fields, and no change.
+        typeCell(t, 6, "Strength", QStringLiteral("31"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("Value must be between 0 and 30")});
+        QCOMPARE(MessageBox::shown().last().caption, QStringLiteral("Error"));
+        QCOMPARE(w->form.Document().Unit(6).Strength(), quint8(11));
+        // Moved is a check box.
+        const QModelIndex moved = t->Grid->model()->index(rowOf(t, 2), columnOf("Moved"));
+        QVERIFY(t->Grid->model()->setData(moved, Qt::Checked, Qt::CheckStateRole));
+        QCOMPARE(w->form.History()->count(), 2);
+
+        save();
+        TroupRecord fuel = Fx::Game().Unit(6);
+        fuel.SetFuel(99);
+        TroupRecord moves = Fx::Game().Unit(2);
+        moves.SetMoved(true);
+        COMPARE_GAME(fileBytes(path), gameWith({{6, fuel}, {2, moves}}));
+
+        QAction* undo = w->form.findChild<QAction*>(QStringLiteral("UndoChange1"));
+        undo->trigger();
+        undo->trigger();
+        QCOMPARE(w->form.Document().Unit(6).Fuel(), quint8(50));
+        QCOMPARE(t->Grid->model()->index(rowOf(t, 6), columnOf("Fuel")).data().toString(), QStringLiteral("50"));
+        save();
+        COMPARE_GAME(fileBytes(path), Fx::Game().Bytes());
+    }
+
+    // A double click on a Class cell opens the chooser for that unit; its
+    // choice is one step, and Undo in the table's own menu takes it back.
+    void classCellOpensTheChooser()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        TUnitForm chooser;
+        w->form.setUnitForm(&chooser);
+        bool shown = false;
+        onNextDialog([&shown](QDialog* d) {
+            auto* form = qobject_cast<TUnitForm*>(d);
+            QVERIFY(form);
+            shown = true;
+            const QAbstractItemModel* lines = form->ListBox->model();
+            for (int i = 0; i < lines->rowCount(); ++i)
+                if (lines->index(i, 0).data(Qt::UserRole).toInt() == Fx::Panther)
+                    QTest::mouseClick(form->ListBox->viewport(), Qt::LeftButton, {},
+                                      form->ListBox->visualRect(lines->index(i, 0)).center());
+            QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+        });
+        const QRect cell = t->Grid->visualRect(t->Grid->model()->index(rowOf(t, 2), columnOf("Class")));
+        QTest::mouseClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(shown);
+        QCOMPARE(w->CName->text(), QStringLiteral("Iron Wolves"));
+        QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Panther));
+        QCOMPARE(int(w->form.Document().Unit(2).Movement()), 6);
+        QTRY_COMPARE(t->Grid->model()->index(rowOf(t, 2), columnOf("Class")).data().toString(), QStringLiteral("Panther"));
+        QVERIFY(t->UndoAct->isEnabled());
+        t->UndoAct->trigger();
+        QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Tiger));
+        QCOMPARE(w->UnTypEd->text(), QStringLiteral("Tiger"));
+        w->form.setUnitForm(nullptr);
+    }
+
+    void sortByFuel()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        QHeaderView* header = t->Grid->horizontalHeader();
+        const int fuel = columnOf("Fuel");
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(fuel) + header->sectionSize(fuel) / 2, header->height() / 2));
+        // Numbers as numbers: 5 before 15 before 100.
+        QCOMPARE(shownSlots(t), (QList<int>{1, 4, 2, 3, 6, 8, 413}));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(fuel) + header->sectionSize(fuel) / 2, header->height() / 2));
+        QCOMPARE(shownSlots(t), (QList<int>{413, 8, 6, 3, 2, 4, 1}));
+    }
+
+    void filterAndCount()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        QTest::keyClicks(t->FilterEd, QStringLiteral("side=axis type=Tank fuel<20"));
+        QCOMPARE(shownSlots(t), (QList<int>{2, 4}));
+        QCOMPARE(t->CountLbl->text(), QStringLiteral("2 of 7 units"));
+        t->FilterEd->setText(QStringLiteral("side=axis  fule<20"));
+        QCOMPARE(t->CountLbl->text(), QStringLiteral("unknown field 'fule' at 12, did you mean fuel?"));
+        QCOMPARE(shownSlots(t), (QList<int>{2, 4})); // the last good filter stays
+        t->FilterEd->setText(QStringLiteral("wolves"));
+        QCOMPARE(shownSlots(t), (QList<int>{2, 8}));
+        QCOMPARE(t->CountLbl->text(), QStringLiteral("2 of 7 units"));
+        // An edit that takes a unit out of the filter takes its row away.
+        t->FilterEd->setText(QStringLiteral("fuel<20"));
+        QCOMPARE(t->CountLbl->text(), QStringLiteral("3 of 7 units"));
+        typeCell(t, 2, "Fuel", QStringLiteral("40"), Qt::Key_Tab);
+        QTRY_COMPARE(t->CountLbl->text(), QStringLiteral("2 of 7 units"));
+        QCOMPARE(shownSlots(t), (QList<int>{1, 4}));
+    }
+
+    void selectionFollowedBothWays()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        QCOMPARE(t->SelectedSlots(), std::vector<qint16>{1});
+        const QRect cell = t->Grid->visualRect(t->Grid->model()->index(rowOf(t, 4), columnOf("Name")));
+        QTest::mouseClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QCOMPARE(w->CName->text(), QStringLiteral("Black Hounds"));
+        QCOMPARE(w->AxisLB->currentRow(), rowOfSlot(w->AxisLB, 4));
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
+        clickEntry(w->AlliedLB, 413);
+        QCOMPARE(t->SelectedSlots(), std::vector<qint16>{413});
+    }
+
+    // The batch edit changes the bytes of every matching unit and of no
+    // other, in one step.
+    void batchEditAxisTanks()
+    {
+        onNextDialog([](QDialog* d) {
+            auto* dialog = qobject_cast<BatchEditDialog*>(d);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Batch Edit"));
+            QTest::keyClicks(dialog->WhereEd, QStringLiteral("side=axis type=Tank"));
+            QCOMPARE(dialog->CountLbl->text(), QStringLiteral("3 of 7 units"));
+            QTest::keyClicks(dialog->SetEd, QStringLiteral("exp=300 fuel=cap"));
+            click(dialog->PreviewBtn);
+            QCOMPARE(dialog->Changes->topLevelItemCount(), 6);
+            QCOMPARE(dialog->Changes->topLevelItem(0)->text(2), QStringLiteral("Iron Wolves"));
+            QCOMPARE(dialog->Changes->topLevelItem(0)->text(4), QStringLiteral("250"));
+            QCOMPARE(dialog->Changes->topLevelItem(0)->text(5), QStringLiteral("300"));
+            click(dialog->ApplyBtn);
+        });
+        QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(w->form.History()->count(), 1);
+        QCOMPARE(w->form.History()->text(0), QStringLiteral("Batch Edit: exp=300 fuel=cap (3 units)"));
+        save();
+        QMap<int, TroupRecord> expected;
+        for (const auto& [slot, fuel] : {std::pair{2, 60}, {4, 70}, {8, 50}}) {
+            TroupRecord rec = Fx::Game().Unit(slot);
+            rec.SetExperience(300);
+            rec.SetFuel(fuel);
+            expected[slot] = rec;
+        }
+        COMPARE_GAME(fileBytes(path), gameWith(expected));
+    }
+
+    void setValueOnSelectedRows()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        t->Grid->selectionModel()->select(t->Grid->model()->index(rowOf(t, 1), 0),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        t->Grid->selectionModel()->select(t->Grid->model()->index(rowOf(t, 3), 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        onNextDialog([](QDialog* d) {
+            auto* dialog = qobject_cast<BatchEditDialog*>(d);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("Set Value"));
+            QCOMPARE(dialog->CountLbl->text(), QStringLiteral("2 units selected"));
+            QTest::keyClicks(dialog->SetEd, QStringLiteral("ent=max"));
+            click(dialog->ApplyBtn);
+        });
+        t->SetValueAct->trigger();
+        QCOMPARE(w->form.Document().Unit(1).Entrenchment(), quint8(8));
+        QCOMPARE(w->form.Document().Unit(3).Entrenchment(), quint8(8));
+        QCOMPARE(w->form.Document().Unit(413).Entrenchment(), quint8(2));
+        QCOMPARE(w->form.History()->count(), 1);
+    }
+
+    // Three rows copied from the table go back by their slots; three rows
+    // of a spreadsheet go to the three selected rows; one step each.
+    void pasteThreeRows()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Fuel\tAmmo\tStrength\n1\t2\t3\n4\t5\t6\n7\t8\t9\n"));
+        for (const int slot : {2, 4, 6})
+            t->Grid->selectionModel()->select(t->Grid->model()->index(rowOf(t, slot), 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        t->Grid->selectionModel()->select(t->Grid->model()->index(rowOf(t, 1), 0),
+                                          QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        QCOMPARE(t->SelectedSlots(), (std::vector<qint16>{2, 4, 6}));
+        QTest::keyClick(t->Grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->form.History()->count(), 1);
+        QCOMPARE(int(w->form.Document().Unit(4).Fuel()), 4);
+        QCOMPARE(int(w->form.Document().Unit(6).Strength()), 9);
+
+        QTest::keyClick(t->Grid, Qt::Key_C, Qt::ControlModifier);
+        const QString copied = QGuiApplication::clipboard()->text();
+        QVERIFY2(copied.count(u'\n') == 4, qPrintable(copied));
+        w->form.findChild<QAction*>(QStringLiteral("UndoChange1"))->trigger();
+        QCOMPARE(int(w->form.Document().Unit(4).Fuel()), 5);
+        t->Grid->selectionModel()->clearSelection();
+        QTest::keyClick(t->Grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->form.History()->index(), 1);
+        QCOMPARE(w->form.History()->count(), 1);
+        save();
+        QMap<int, TroupRecord> expected;
+        for (const auto& [slot, f, a, s] : {std::tuple{2, 1, 2, 3}, {4, 4, 5, 6}, {6, 7, 8, 9}}) {
+            TroupRecord rec = Fx::Game().Unit(slot);
+            rec.SetFuel(f);
+            rec.SetAmmo(a);
+            rec.SetStrength(s);
+            expected[slot] = rec;
+        }
+        COMPARE_GAME(fileBytes(path), gameWith(expected));
+    }
+
+    // Export, one value changed in the text, import: exactly that change.
+    void exportChangeImport()
+    {
+        const QString csv = home->dir.filePath(QStringLiteral("army.csv"));
+        FileDialog::queuePath(csv);
+        w->form.findChild<QAction*>(QStringLiteral("ExportUnits1"))->trigger();
+        QString text = QString::fromUtf8(fileBytes(csv));
+        QCOMPARE(text, QString::fromUtf8(ExportCsv(w->form.Document())));
+        text.replace(QStringLiteral("Axis,6,Storm Rifles,Rifles,Truck,1,4,11,90,"),
+                     QStringLiteral("Axis,6,Storm Rifles,Rifles,Truck,1,4,11,95,"));
+        QVERIFY(test::writeBytes(csv, text.toUtf8()));
+
+        FileDialog::queuePath(csv);
+        onNextDialog([](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Import Units"));
+            auto* list = d->findChild<ChangeList*>();
+            QCOMPARE(list->topLevelItemCount(), 1);
+            QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("experience"));
+            click(d->findChild<QPushButton*>(QStringLiteral("OkBtn")));
+        });
+        w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        QCOMPARE(w->form.History()->count(), 1);
+        save();
+        TroupRecord rec = Fx::Game().Unit(6);
+        rec.SetExperience(95);
+        COMPARE_GAME(fileBytes(path), gameWith({{6, rec}}));
+    }
+
+    void importRefused_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a slot that does not exist") << QByteArray("Slot,Fuel\n2,1\n999,1\n") << "line 3, Slot: there is no slot 999 (slots are 1 to 413)";
+        QTest::newRow("a value out of range") << QByteArray("Slot,Fuel\n2,256\n") << "line 2, Fuel: Value must be between 0 and 255 ('256')";
+        QTest::newRow("a duplicated slot") << QByteArray("Slot,Fuel\n2,1\n2,1\n") << "line 3, Slot: slot 2 is also on line 2";
+        QTest::newRow("a wrong header") << QByteArray("Slot,Fuell\n2,1\n") << "unknown column 'Fuell' in the header, did you mean Fuel?";
+    }
+    void importRefused()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, message);
+        const QString file = home->dir.filePath(QStringLiteral("bad.csv"));
+        QVERIFY(test::writeBytes(file, csv));
+        FileDialog::queuePath(file);
+        w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("bad.csv\n") + message});
+        QCOMPARE(w->form.History()->count(), 0);
+        for (int slot = 1; slot <= 413; ++slot) QCOMPARE(w->form.Document().Unit(qint16(slot)), Fx::Game().Unit(slot));
+    }
+
+    // Size, column widths and sort come back at the next start.
+    void stateKept()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        t->resize(700, 300);
+        t->Grid->horizontalHeader()->resizeSection(columnOf("Name"), 222);
+        t->Grid->sortByColumn(columnOf("Strength"), Qt::DescendingOrder);
+        // Left open: the editor's exit keeps it as it is.
+        QVERIFY(w->form.close());
+        w.reset();
+        w = showWindow();
+        openByButton(*w, path);
+        t = openTable();
+        QVERIFY(t);
+        QCOMPARE(t->size(), QSize(700, 300));
+        QCOMPARE(t->Grid->horizontalHeader()->sectionSize(columnOf("Name")), 222);
+        QCOMPARE(t->Grid->horizontalHeader()->sortIndicatorSection(), columnOf("Strength"));
+        QCOMPARE(shownSlots(t).first(), 8);
+    }
+};
+
+QTEST_MAIN(TestUnitsTable)
+#include "tst_units_table.moc"
