@@ -5,9 +5,13 @@
 // With TARVIK_JOURNEY_OUT set the saved file is copied there, so that the
 // bytes of two builds (Linux, Windows) can be compared with each other.
 
-#include "tst_veldor_fixture.h"
+#include "support/Gestures.h"
+#include "support/MainWindowFixture.h"
 
-using namespace veldortest;
+#include <QDir>
+
+using namespace tarvik;
+using namespace tarvik::test;
 
 class TestCrossJourney : public QObject {
     Q_OBJECT
@@ -36,7 +40,7 @@ void TestCrossJourney::changeAStrengthAndSave()
     QCOMPARE(w->StrEd->Value(), 12.0L);
     typeInto(w->StrEd, QStringLiteral("14"));
     click(w->SaveBtn);
-    QVERIFY(w->FileSaved());
+    QVERIFY(w->form.FileSaved());
     QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(u'\n')));
 
     const QByteArray after = fileBytes(path);
