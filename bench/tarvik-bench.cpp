@@ -13,6 +13,8 @@
 //     move and the paint they cause).
 // Then rounds of whole runs, each figure taken in turn with its reference in
 // the same round:
+//   - View > Units Table until the grid's first paint, against a bare
+//     QTableView over a QStandardItemModel of the same 413 x 15 texts;
 //   - a save through the window (File > Save, less its one-second notice)
 //     against cp of the file plus dd conv=notrunc,fsync of the bytes written;
 //   - the editor's start until its main window is mapped (less its
@@ -35,6 +37,8 @@
 #include "tools/SampleData.h"
 #include "views/MapView.h"
 #include "windows/Veldor.h"
+#include "model/BatchEdit.h"
+#include "views/UnitsTable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +48,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -433,6 +439,65 @@ void BM_MapDragFrame(benchmark::State& state)
     QTest::mouseRelease(v, Qt::LeftButton, {}, from);
 }
 
+// A batch edit over all 413 slots as the Batch Edit dialog makes it: the
+// filter, the settings, the plan and the text of every preview row.
+void BM_Batch413(benchmark::State& state)
+{
+    EditDocument doc;
+    if (doc.LoadEquipment(fx->equipPath).failed() || doc.Open(fx->savePath, {}, EditDocument::Access::ReadOnly).failed()) {
+        state.SkipWithError("the saved game could not be opened");
+        return;
+    }
+    size_t rows = 0;
+    for (auto _ : state) {
+        UnitFilter filter;
+        (void)UnitFilter::Parse(QString(), filter);
+        std::vector<BatchSetting> settings;
+        (void)ParseBatchSettings({QStringLiteral("exp=+10"), QStringLiteral("fuel=cap"), QStringLiteral("str=max")},
+                                 settings);
+        UnitPlan plan;
+        (void)PlanBatch(doc, MatchingSlots(doc, filter), settings, plan);
+        QStringList texts;
+        for (const Change& c : plan.Changes())
+            texts << QString::number(c.slot) << doc.Unit(c.slot).Name() << QLatin1String(FieldOf(*c.field).name)
+                  << QString::number(c.before) << QString::number(c.after);
+        rows = size_t(texts.size() / 5);
+        benchmark::DoNotOptimize(texts);
+    }
+    state.counters["rows"] = double(rows);
+}
+
+// The time from `start` until the first paint of the viewport of the
+// widget named `name`.
+class FirstPaint : public QObject {
+public:
+    explicit FirstPaint(const char* name) : name_(QString::fromLatin1(name)) { qApp->installEventFilter(this); }
+    ~FirstPaint() override { qApp->removeEventFilter(this); }
+    void start() { timer_.start(); }
+    std::optional<double> wait()
+    {
+        QElapsedTimer limit;
+        limit.start();
+        while (!ms_ && limit.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return ms_;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (!ms_ && event->type() == QEvent::Paint && object->isWidgetType()) {
+            QWidget* parent = static_cast<QWidget*>(object)->parentWidget();
+            if (parent && parent->objectName() == name_) ms_ = double(timer_.nsecsElapsed()) / 1e6;
+        }
+        return false;
+    }
+
+private:
+    QString name_;
+    QElapsedTimer timer_;
+    std::optional<double> ms_;
+};
+
 // Keeps every figure while printing the usual table.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -501,6 +566,66 @@ std::optional<double> ratio(const Series& a, const Series& b)
     const auto x = a.median(), y = b.median();
     if (!x || !y || *y <= 0) return std::nullopt;
     return *x / *y;
+}
+
+struct TableFigures {
+    Series table; // View > Units Table until the grid's first paint, ms
+    Series bare;  // a QTableView over a QStandardItemModel of the same cells, ms
+};
+
+// The units table opened from the shown main window, and the bare table
+// with the same 413 x 15 texts, in turn. Each takes some milliseconds only,
+// so three times Rounds rounds steady the medians on a busy machine.
+TableFigures runTables()
+{
+    TableFigures f;
+    OpenWindow w;
+    if (!w.open(fx->configHome, fx->windowSavePath)) {
+        f.table.fail(w.error());
+        return f;
+    }
+    QAction* open = w.action("UnitsTable1");
+    if (!open || !open->isEnabled()) {
+        f.table.fail("View > Units Table is not there or not enabled");
+        return f;
+    }
+    for (int round = 0; round < 3 * Rounds; ++round) {
+        {
+            FirstPaint paint("BareGrid");
+            paint.start();
+            QStandardItemModel model(savlayout::SlotCount, 15);
+            for (int r = 0; r < savlayout::SlotCount; ++r) {
+                const TroupRecord& rec = fx->units.At(r).rec;
+                const QStringList cells = {SideOfSlot(r + 1) == Side::Allied ? "Allied" : "Axis",
+                                           QString::number(r + 1), rec.Name(), fx->equip.RecordAt(0).Name(),
+                                           fx->equip.RecordAt(1).Name(), QString::number(rec.Strength()),
+                                           QString::number(rec.Experience()), QString::number(rec.Entrenchment()),
+                                           QString::number(rec.Fuel()), QString::number(rec.Ammo()),
+                                           QString::number(rec.XCoord()), QString::number(rec.YCoord()),
+                                           rec.Moved() ? "yes" : "no", QString::number(rec.Movement()),
+                                           rec.Strength() == 0 ? "yes" : "no"};
+                for (int c = 0; c < 15; ++c) model.setItem(r, c, new QStandardItem(cells[c]));
+            }
+            QTableView view;
+            view.setObjectName(QStringLiteral("BareGrid"));
+            view.setModel(&model);
+            view.resize(1100, 520);
+            view.show();
+            if (const auto ms = paint.wait()) f.bare.add(*ms);
+            else f.bare.fail("the bare table was never painted");
+        }
+        {
+            FirstPaint paint("UnitsGrid");
+            paint.start();
+            open->trigger();
+            if (const auto ms = paint.wait()) f.table.add(*ms);
+            else f.table.fail("the units table was never painted");
+            // A fresh window for the next round.
+            delete w.child<UnitsTableWindow>("UnitsTable");
+            QApplication::processEvents();
+        }
+    }
+    return f;
 }
 
 struct SaveFigures {
@@ -620,6 +745,7 @@ BENCHMARK(BM_SaveSession)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_MapPaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapPaintImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapDragFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Batch413)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -646,6 +772,7 @@ int main(int argc, char** argv)
                     "(median, then lowest .. highest)\n", Rounds);
         std::fflush(stdout);
         const SaveFigures save = runSaves();
+        const TableFigures tables = runTables();
         // The editor's windows of this process are gone before the starts are
         // watched.
         bench::WindowWatcher watcher;
@@ -655,6 +782,8 @@ int main(int argc, char** argv)
         row("cp of the same file", save.cp, "ms");
         row("dd conv=notrunc,fsync of the written bytes", save.dd, "ms");
         row("cp + dd", save.floor, "ms");
+        row("units table opened until its first paint", tables.table, "ms");
+        row("bare QTableView of the same 413 x 15 cells", tables.bare, "ms");
         row("bare window start until mapped", start.bare, "ms");
         row("editor start until mapped, less the 1 s splash", start.editor, "ms");
         row("the same, catalogue of 30,000 entries", start.editorLarge, "ms");
@@ -667,6 +796,8 @@ int main(int argc, char** argv)
         row("the same, catalogue of 30,000 entries", ratio(start.editorLarge, start.bare), "x");
         row("peak memory editor / bare window", ratio(start.editorMiB, start.bareMiB), "x");
         row("save through the window / (cp + dd)", ratio(save.window, save.floor), "x");
+        row("units table / bare QTableView, until the first paint", ratio(tables.table, tables.bare), "x");
+        row("batch edit over 413 slots with preview rows", collector.ms("BM_Batch413"), "ms");
         row("Max all over 207 units, the window's command", collector.ms("BM_MaxAllWindow"), "ms");
         row("Max all over 207 units, the unit records", collector.ms("BM_MaxAllRecords"), "ms");
         row("read a catalogue of 30,000 entries", collector.ms("BM_ReadEquipment30000"), "ms");
@@ -679,6 +810,8 @@ int main(int argc, char** argv)
             {"start-ratio-30000", ratio(start.editorLarge, start.bare)},
             {"rss-ratio", ratio(start.editorMiB, start.bareMiB)},
             {"save-ratio", ratio(save.window, save.floor)},
+            {"units-table-ratio", ratio(tables.table, tables.bare)},
+            {"batch-413-ms", collector.ms("BM_Batch413")},
             {"max-all-window-ms", collector.ms("BM_MaxAllWindow")},
             {"max-all-records-ms", collector.ms("BM_MaxAllRecords")},
             {"catalogue-30000-ms", collector.ms("BM_ReadEquipment30000")},

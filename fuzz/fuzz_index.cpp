@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::fail("a new generation not numbered above the listed ones");
         if (generations.Read(after.front()) != std::optional<QByteArray>(bytes)) fuzz::fail("the kept bytes read back differ");
         if (after.size() > size_t(BackupGenerations::Capacity)) fuzz::fail("more generations than the store keeps");
-    } else if (kept.text().isEmpty()) {
+    } else if (kept.kind() != Failure::Kind::WriteGeneration || kept.failure().reason().isEmpty()) {
         fuzz::fail("a keep that failed without saying why");
     }
     return 0;

@@ -135,28 +135,27 @@ bool EditHistory::Record(const QString& text)
 
 void EditHistory::Undo()
 {
-    CommitViews();
-    if (stack_->canUndo()) stack_->undo();
+    if (CommitViews() && stack_->canUndo()) stack_->undo();
 }
 
 void EditHistory::Redo()
 {
-    CommitViews();
-    if (stack_->canRedo()) stack_->redo();
+    if (CommitViews() && stack_->canRedo()) stack_->redo();
 }
 
 void EditHistory::apply(const HistoryStep& step, bool forward)
 {
+    // No step is taken while the records of one are put back.
     applying_ = true;
     for (const SlotChange& c : step.changes) doc_.SetUnit(c.slot, forward ? c.after : c.before);
     doc_.SetPrestige(Side::Allied, forward ? step.after[0] : step.before[0]);
     doc_.SetPrestige(Side::Axis, forward ? step.after[1] : step.before[1]);
-    applying_ = false;
     Rebase();
     emit stepApplied(step.focus);
     // The views may have shown a unit in a form of their own; that is the
     // state the history stands at.
     Rebase();
+    applying_ = false;
 }
 
 // --- Step texts -------------------------------------------------------------------

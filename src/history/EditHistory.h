@@ -69,15 +69,16 @@ public:
     void Rebase();
 
     // A view that holds values not yet in the document: `commit` puts them
-    // in and gives false when they were refused. It is called before each
-    // step, undo and redo, as long as `owner` lives.
+    // in and gives false when they were refused, or when the document must
+    // not change now (a save is under way). It is called before each step,
+    // undo and redo, as long as `owner` lives.
     void AddCommitter(QObject* owner, std::function<bool()> commit);
     // Every committer in turn; false when one refused. What they committed
     // is recorded as a step.
     bool CommitViews();
 
     // The last step taken back, or the next one done again, after the views
-    // committed their values.
+    // committed their values (nothing moves when one refused).
     void Undo();
     void Redo();
 

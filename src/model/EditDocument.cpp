@@ -55,8 +55,8 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
     if (access == Access::ForEditing) {
         // A file that a save could not write is not offered for editing.
         GameFile probe;
-        if (probe.openExisting(path, GameFile::Access::ReadWrite).failed())
-            return Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)};
+        if (const Outcome writable = probe.openExisting(path, GameFile::Access::ReadWrite); writable.failed())
+            return OpenRefusal(writable.failure(), path);
     }
     TTroupList units;
     SavedGameInfo info;

@@ -4,6 +4,8 @@
 #include "core/WholeFile.h"
 #include "model/Scenarios.h"
 
+#include <QDir>
+
 #include <cstring>
 
 namespace tarvik {
@@ -81,12 +83,24 @@ std::optional<QByteArray> ReadWholeFile(const QString& path, QString* why)
     return ReadWholeFile(file, why);
 }
 
+Failure OpenRefusal(const Failure& openFailure, const QString& path)
+{
+    // The second line names the system's reason and the file, as the other
+    // refusals say why.
+    QString reason = openFailure.text;
+    if (reason == QLatin1String("No such file or directory")) reason = QStringLiteral("No such file");
+    return refusal(reason + QStringLiteral(": ") + QDir::toNativeSeparators(path));
+}
+
 Outcome ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,
                                      const ListedUnitSink& sink, QByteArray* bytesRead)
 {
+    GameFile file;
+    if (const Outcome opened = file.openExisting(path, GameFile::Access::ReadOnly); opened.failed())
+        return OpenRefusal(opened.failure(), path);
     QString why;
-    const std::optional<QByteArray> bytes = ReadWholeFile(path, &why);
-    if (!bytes) return why.isEmpty() ? Failure{Failure::Kind::ReadFile, QString::fromLatin1(kReadError)} : refusal(why);
+    const std::optional<QByteArray> bytes = ReadWholeFile(file, &why);
+    if (!bytes) return refusal(why);
     // Everything was read: only now is anything handed on.
     Outcome parsed = ParseSavedGame(*bytes, list, info, sink);
     if (parsed.ok() && bytesRead) *bytesRead = *bytes;

@@ -67,8 +67,14 @@ inline const char* const kReadError = "Error reading file.";
 Outcome ParseSavedGame(QByteArrayView bytes, TTroupList& list, SavedGameInfo& info,
                                       const ListedUnitSink& sink);
 
+// The refusal of a saved game that could not be opened: "Error reading file."
+// and a second line with the system's reason and the file.
+Failure OpenRefusal(const Failure& openFailure, const QString& path);
+
 // Reads the saved game at `path` (opened for reading only) and parses it. A
-// file that cannot be opened gives "Error reading file."; an I/O error after
+// file that cannot be opened gives "Error reading file." with a second line
+// naming the reason and the file ("No such file: /games/save02.sav",
+// "Permission denied: ..."); an I/O error after
 // the open throws IoError, and then nothing was added either. `bytesRead`,
 // when given, receives the whole file as it was read.
 Outcome ReadSavedGame(const QString& path, TTroupList& list, SavedGameInfo& info,

@@ -6,6 +6,8 @@
 #include "core/WholeFile.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <type_traits>
 
@@ -163,15 +165,27 @@ QStringList TSettings::RecentFiles() const
     return paths;
 }
 
-void TSettings::SetRecentFiles(const QStringList& paths)
+bool TSettings::SetRecentFiles(const QStringList& paths)
 {
-    IniFile ini(SettingsFilePath());
+    const QString path = SettingsFilePath();
+    QByteArray before;
+    if (const QFileInfo info(path); info.exists() || info.isSymLink()) {
+        // A file that is there but cannot be read is left as it is.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        before = file.readAll();
+        if (file.error() != QFileDevice::NoError) return false;
+    }
     QStringList kept;
     // A line break would make lines of its own in the file.
     for (const QString& p : paths)
         if (!p.contains(u'\n') && !p.contains(u'\r') && !kept.contains(p) && kept.size() < RecentCount) kept << p;
+    // The four keys are changed in memory and the file written once.
+    IniFile ini = IniFile::FromBytes(before);
     for (int i = 1; i <= RecentCount; ++i)
         ini.WriteString(kSection, QStringLiteral("Recent%1").arg(i), i <= kept.size() ? kept[i - 1] : QString());
+    if (ini.bytes() == before) return true;
+    return WriteWholeFile(path, ini.bytes()).ok();
 }
 
 } // namespace tarvik

@@ -89,9 +89,12 @@ public:
     bool CheckBeforeSave() const;
     void SetCheckBeforeSave(bool on);
     // Keys Recent1..Recent4: the saved games opened last, the latest first.
+    // The list is a convenience: it is written in one write of the file (none
+    // when it is unchanged), and a file that cannot be read or written only
+    // gives false, never an error of the command that remembers a file.
     static constexpr int RecentCount = 4;
     QStringList RecentFiles() const;
-    void SetRecentFiles(const QStringList& paths);
+    [[nodiscard]] bool SetRecentFiles(const QStringList& paths);
 
 private:
     QString openDialogDir_;

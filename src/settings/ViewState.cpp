@@ -3,13 +3,20 @@
 #include "core/IniFile.h"
 #include "settings/Settings.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace tarvik {
 
-QString ReadViewState(const QString& section, const QString& key)
+QStringList ReadViewState(const QString& section, const QStringList& keys)
 {
-    return IniFile(SettingsFilePath()).ReadString(section, key, QString());
+    QByteArray bytes;
+    QFile file(SettingsFilePath());
+    if (file.open(QIODevice::ReadOnly)) bytes = file.readAll();
+    const IniFile ini = IniFile::FromBytes(bytes);
+    QStringList values;
+    for (const QString& key : keys) values << ini.ReadString(section, key, QString());
+    return values;
 }
 
 void WriteViewState(const QString& section, const QString& key, const QString& value)

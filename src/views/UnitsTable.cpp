@@ -314,13 +314,18 @@ void UnitsTableWindow::SetValue()
 
 void UnitsTableWindow::RestoreState()
 {
-    const QByteArray geometry = QByteArray::fromBase64(ReadViewState(kSection, QStringLiteral("Geometry")).toLatin1());
+    const QStringList state = ReadViewState(kSection, {QStringLiteral("Geometry"), QStringLiteral("Columns"),
+                                                        QStringLiteral("Sort")});
+    const QByteArray geometry = QByteArray::fromBase64(state[0].toLatin1());
     if (!geometry.isEmpty()) restoreGeometry(geometry);
-    const QByteArray header = QByteArray::fromBase64(ReadViewState(kSection, QStringLiteral("Columns")).toLatin1());
-    if (!header.isEmpty()) Grid->horizontalHeader()->restoreState(header);
-    // The sort is kept as column and order, so that it holds whatever the
-    // header's own state says.
-    const QStringList sort = ReadViewState(kSection, QStringLiteral("Sort")).split(u',');
+    // The widths as a list of numbers: short enough for a settings line.
+    const QStringList widths = state[1].split(u',', Qt::SkipEmptyParts);
+    for (int c = 0; c < widths.size() && c < model_->columnCount(); ++c) {
+        bool ok = false;
+        const int width = widths[c].toInt(&ok);
+        if (ok && width >= 8 && width <= 2000) Grid->horizontalHeader()->resizeSection(c, width);
+    }
+    const QStringList sort = state[2].split(u',');
     bool ok = false;
     const int column = sort.value(0).toInt(&ok);
     if (ok && column >= -1 && column < model_->columnCount())
@@ -330,8 +335,10 @@ void UnitsTableWindow::RestoreState()
 void UnitsTableWindow::SaveState() const
 {
     const QHeaderView* header = Grid->horizontalHeader();
+    QStringList widths;
+    for (int c = 0; c < model_->columnCount(); ++c) widths << QString::number(header->sectionSize(c));
     WriteViewState(kSection, QStringLiteral("Geometry"), QString::fromLatin1(saveGeometry().toBase64()));
-    WriteViewState(kSection, QStringLiteral("Columns"), QString::fromLatin1(header->saveState().toBase64()));
+    WriteViewState(kSection, QStringLiteral("Columns"), widths.join(u','));
     WriteViewState(kSection, QStringLiteral("Sort"),
                    QStringLiteral("%1,%2")
                        .arg(header->sortIndicatorSection())

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvik {
@@ -106,9 +107,13 @@ void UnitsTableCommands::ShowTable()
 {
     if (!host_.Document().HasFile()) return;
     UnitsTableWindow* table = Table();
+    const bool first = !table->isVisible();
     table->show();
     table->raise();
-    table->activateWindow();
+    // A window shown for the first time takes the focus once it is up, so
+    // that it is painted before the main window repaints as inactive.
+    if (first) QTimer::singleShot(0, table, [table] { table->activateWindow(); });
+    else table->activateWindow();
 }
 
 void UnitsTableCommands::chooseEquipment(qint16 slot, bool transport)

@@ -25,8 +25,9 @@ void OpenFlow::OpenFromDialog()
         FileDialog::getOpenFileName(window_, QStringLiteral("Open"), settings_.OpenDialogDir(),
                                     QString::fromLatin1(OpenDlgFilter), QString::fromLatin1(OpenDlgDefaultExt));
     if (path.isEmpty()) {
-        // The class buttons are switched at the end of every Open, a cancelled one included.
-        screen_.OpenEnded(false);
+        // The class buttons are switched at the end of every Open, a
+        // cancelled one included; after a refused file they stay off.
+        screen_.OpenEnded(lastRefused_);
         return;
     }
     Open(path, true);
@@ -47,9 +48,14 @@ void OpenFlow::Open(const QString& path, bool askToSave)
     // follow it.
     struct EndOfOpen {
         Screen& screen;
+        bool& lastRefused;
         bool opened = false;
-        ~EndOfOpen() { screen.OpenEnded(!opened); }
-    } endOfOpen{screen_};
+        ~EndOfOpen()
+        {
+            lastRefused = !opened;
+            screen.OpenEnded(!opened);
+        }
+    } endOfOpen{screen_, lastRefused_};
 
     settings_.RememberSaveDir(path);
 

@@ -33,7 +33,8 @@ public:
         // The file was read: its first unit, prestige, commands, caption.
         virtual void ShowOpened() = 0;
         // The end of every Open, a cancelled one included; `refused` when a
-        // file could not be read.
+        // file could not be read, and for a cancelled Open that follows one
+        // (only a good file ends what a refused one began).
         virtual void OpenEnded(bool refused) = 0;
         // Saves the open saved game; true when it was written.
         virtual bool SaveOpenFile() = 0;
@@ -55,6 +56,7 @@ private:
     RecentFilesMenu& recent_;
     QWidget* window_;
     Screen& screen_;
+    bool lastRefused_ = false; // the last Open that read a file refused it
 };
 
 } // namespace tarvik

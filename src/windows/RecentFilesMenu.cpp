@@ -27,7 +27,9 @@ void RecentFilesMenu::Remember(const QString& path)
     QStringList paths = settings_.RecentFiles();
     paths.removeAll(full);
     paths.prepend(full);
-    settings_.SetRecentFiles(paths);
+    // A settings file that cannot be written only leaves the list as it was:
+    // the Open it follows has succeeded and goes on unhindered.
+    (void)settings_.SetRecentFiles(paths);
     Rebuild();
 }
 
@@ -57,7 +59,7 @@ QString RecentFilesMenu::Take(int index)
     if (QFileInfo(path).isFile()) return path;
     QStringList paths = settings_.RecentFiles();
     paths.removeAll(path);
-    settings_.SetRecentFiles(paths);
+    (void)settings_.SetRecentFiles(paths);
     Rebuild();
     MessageBox::warn(QStringLiteral("The file %1 no longer exists.").arg(path), window_);
     return {};

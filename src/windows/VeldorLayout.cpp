@@ -175,7 +175,9 @@ void TVeldorForm::createActions()
     // Undo and redo follow the shared history and name its steps; the
     // window's values go into the document before any step.
     historyWiring_ = new HistoryWiring(history_, UndoChange1, RedoChange1, this, [this] {
-        if (IsSaving() || !HasOpenFile()) return true;
+        // Nothing changes the document while it is being written.
+        if (IsSaving()) return false;
+        if (!HasOpenFile()) return true;
         if (!finishFieldEdit()) return false;
         commitAll();
         return true;

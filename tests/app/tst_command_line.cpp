@@ -6,6 +6,7 @@
 #include "tarvik/Version.h"
 #include "support/MainWindowFixture.h"
 
+#include <QDir>
 #include <QProcess>
 
 using namespace tarvik;
@@ -16,6 +17,7 @@ class TestCommandLine : public QObject {
 private slots:
     void init() { tarvik::test::scriptDialogs(); }
     void fileGivenIsOpened();
+    void missingFileGivenIsNamed();
     void helpAndVersionWithoutAWindow();
     void unknownOptionRefused();
 };
@@ -29,6 +31,21 @@ void TestCommandLine::fileGivenIsOpened()
     QTRY_VERIFY(program->VeldorForm->HasOpenFile());
     QCOMPARE(program->VeldorForm->FileName(), path);
     QCOMPARE(program->VeldorForm->CurSlot(), qint16(1));
+}
+
+// A file given that is not there: the box says so in its second line, with
+// the file's path, and the editor goes on without a file.
+void TestCommandLine::missingFileGivenIsNamed()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    const QString path = home.dir.path() + QStringLiteral("/save02.sav");
+    auto program = StartProgram(0, path);
+    QTRY_VERIFY(!MessageBox::shown().isEmpty());
+    QCOMPARE(MessageBox::shown().first().text,
+             QStringLiteral("Error reading file.\nNo such file: ") + QDir::toNativeSeparators(path));
+    QVERIFY(!program->VeldorForm->HasOpenFile());
+    QVERIFY(program->VeldorForm->isVisible());
 }
 
 void TestCommandLine::helpAndVersionWithoutAWindow()

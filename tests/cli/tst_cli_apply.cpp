@@ -412,6 +412,15 @@ private slots:
         const QString program = qEnvironmentVariable("TARVIK_BINARY_DIR") + QStringLiteral("/tarvik-cli");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), config_);
+        // The time the refusal takes in the program itself (its processor
+        // time: a loaded machine stretches the wall clock, not this), and a
+        // wall clock far below what reading on would take.
+        const auto cpuMs = [] {
+            struct rusage u {};
+            ::getrusage(RUSAGE_CHILDREN, &u);
+            return qint64(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+        };
+        const qint64 cpuBefore = cpuMs();
         QProcess p;
         p.setProcessEnvironment(env);
         QElapsedTimer t;
@@ -419,10 +428,12 @@ private slots:
         p.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral("sh"), program, save_, big});
         const Result r = tarvik::test::Finish(p, 30000);
         const qint64 took = t.elapsed();
+        const qint64 cpu = cpuMs() - cpuBefore;
         QFile::remove(big);
         QVERIFY2(r.code == 1 || r.code == 2, qPrintable(r.err));
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+        QVERIFY2(cpu < 1000, qPrintable(QString::number(cpu)));
+        QVERIFY2(took < 10000, qPrintable(QString::number(took)));
         QCOMPARE(readFile(save_), original_);
         // The largest of this test's children, the refused one included.
         struct rusage usage {};

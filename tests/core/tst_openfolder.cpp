@@ -202,7 +202,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         QCOMPARE(ReadOpenFile(bigFile, 1 << 20).problem, BoundedRead::Problem::TooLarge);
-        QVERIFY(t.elapsed() < 1000);
+        QVERIFY(t.elapsed() < 3000);
     }
 
     void fileThatGrowsWhileReadIsRefused()

@@ -106,10 +106,11 @@ private slots:
         QTest::addColumn<QString>("failure"); // empty: opened
         QTest::newRow("writable, for editing") << "writable" << true << "";
         QTest::newRow("writable, only to look") << "writable" << false << "";
-        QTest::newRow("read-only, for editing") << "read-only" << true << "Error reading file.";
+        QTest::newRow("read-only, for editing") << "read-only" << true << "Error reading file.\n%2: %1";
         QTest::newRow("read-only, only to look") << "read-only" << false << "";
-        QTest::newRow("missing, for editing") << "missing" << true << "Error reading file.";
-        QTest::newRow("missing, only to look") << "missing" << false << "Error reading file.";
+        // %1: the file's path
+        QTest::newRow("missing, for editing") << "missing" << true << "Error reading file.\nNo such file: %1";
+        QTest::newRow("missing, only to look") << "missing" << false << "Error reading file.\nNo such file: %1";
         QTest::newRow("refused, only to look")
             << "refused" << false << "Error reading file.\nUnknown scenario number 0.";
         QTest::newRow("refused, for editing")
@@ -148,7 +149,11 @@ private slots:
         if (!failure.isEmpty()) {
             QVERIFY(opened.failed());
             QCOMPARE(opened.kind(), Failure::Kind::ReadFile);
-            QCOMPARE(opened.text(), failure);
+            // %2: whatever the system says of a file that cannot be written
+            QString expected = failure;
+            if (expected.contains(QLatin1String("%2")))
+                expected.replace(QLatin1String("%2"), opened.text().section(QLatin1Char('\n'), 1).section(QStringLiteral(": "), 0, 0));
+            QCOMPARE(opened.text(), expected.replace(QLatin1String("%1"), QDir::toNativeSeparators(path)));
             QVERIFY(!d.HasFile());
             QVERIFY(d.FileName().isEmpty());
             QVERIFY(d.BytesRead().isEmpty());

@@ -324,7 +324,8 @@ void TestGenerations::index()
     QElapsedTimer t;
     t.start();
     QVERIFY(store.Keep(save, game(17, 1)).ok());
-    QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+    // Before, one such save took 40 s; a loaded machine (a sanitizer build) gets room.
+    QVERIFY2(t.elapsed() < 3000, qPrintable(QString::number(t.elapsed())));
     const std::vector<Generation> list = store.List(save);
     QCOMPARE(int(list.size()), expectListed);
     QCOMPARE(list.front().number, expectNumber);

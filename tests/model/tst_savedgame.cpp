@@ -613,13 +613,15 @@ private slots:
     void fileThatCannotBeOpened_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("missing") << "missing";
-        QTest::newRow("directory") << "directory";
-        QTest::newRow("not readable") << "unreadable";
+        QTest::addColumn<QString>("reason"); // the second line: the reason, then the file
+        QTest::newRow("missing") << "missing" << "No such file";
+        QTest::newRow("directory") << "directory" << "Not a regular file";
+        QTest::newRow("not readable") << "unreadable" << "Permission denied";
     }
     void fileThatCannotBeOpened()
     {
         QFETCH(QString, kind);
+        QFETCH(QString, reason);
         QString path = dir.filePath(QStringLiteral("nothing.sav"));
         if (kind == "directory") path = dir.path();
         if (kind == "unreadable") {
@@ -634,8 +636,8 @@ private slots:
         if (kind == "unreadable") QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(read.failed());
         QCOMPARE(read.kind(), Failure::Kind::ReadFile);
-        QCOMPARE(read.text(), QString("Error reading file."));
-        QVERIFY(read.failure().reason().isEmpty());
+        QCOMPARE(read.text(), "Error reading file.\n" + reason + ": " + QDir::toNativeSeparators(path));
+        QCOMPARE(read.failure().message(), QString("Error reading file."));
         QVERIFY(list.IsEmpty());
         QVERIFY(rec.units.isEmpty());
         QCOMPARE(info.Scenario, 99);

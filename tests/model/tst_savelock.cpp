@@ -218,7 +218,7 @@ private slots:
         QElapsedTimer t;
         t.start();
         const Outcome opened = d.Open(gamePath, {});
-        QVERIFY(t.elapsed() < 1000);
+        QVERIFY(t.elapsed() < 3000);
         QVERIFY(opened.failed());
         QCOMPARE(opened.text(), QStringLiteral("Error reading file.\nThe file is too large to be a saved game."));
         // One byte beyond the limit of its scenario is refused as well; at

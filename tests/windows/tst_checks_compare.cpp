@@ -442,6 +442,7 @@ private slots:
             auto* list = child<QTreeWidget>(d, "BackupList");
             list->setCurrentItem(list->topLevelItem(1)); // Generation 1
             diffEnabled = child<QPushButton>(d, "DiffBtn")->isEnabled();
+            keepPicture(d, "restore-backup");
             click(child<QPushButton>(d, "DiffBtn"));
             d->reject();
         });

@@ -14,6 +14,7 @@
 #include "views/UnitsTable.h"
 #include "views/UnitTableModel.h"
 #include "views/UnitFilterProxy.h"
+#include "windows/Edunit.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -196,6 +197,41 @@ private slots:
         COMPARE_GAME(fileBytes(path), Fx::Game().Bytes());
     }
 
+    // A double click on a Class cell opens the chooser for that unit; its
+    // choice is one step, and Undo in the table's own menu takes it back.
+    void classCellOpensTheChooser()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        TUnitForm chooser;
+        w->form.setUnitForm(&chooser);
+        bool shown = false;
+        onNextDialog([&shown](QDialog* d) {
+            auto* form = qobject_cast<TUnitForm*>(d);
+            QVERIFY(form);
+            shown = true;
+            const QAbstractItemModel* lines = form->ListBox->model();
+            for (int i = 0; i < lines->rowCount(); ++i)
+                if (lines->index(i, 0).data(Qt::UserRole).toInt() == Fx::Panther)
+                    QTest::mouseClick(form->ListBox->viewport(), Qt::LeftButton, {},
+                                      form->ListBox->visualRect(lines->index(i, 0)).center());
+            QTest::mouseClick(form->OkBtn, Qt::LeftButton);
+        });
+        const QRect cell = t->Grid->visualRect(t->Grid->model()->index(rowOf(t, 2), columnOf("Class")));
+        QTest::mouseClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QVERIFY(shown);
+        QCOMPARE(w->CName->text(), QStringLiteral("Iron Wolves"));
+        QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Panther));
+        QCOMPARE(int(w->form.Document().Unit(2).Movement()), 6);
+        QTRY_COMPARE(t->Grid->model()->index(rowOf(t, 2), columnOf("Class")).data().toString(), QStringLiteral("Panther"));
+        QVERIFY(t->UndoAct->isEnabled());
+        t->UndoAct->trigger();
+        QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Tiger));
+        QCOMPARE(w->UnTypEd->text(), QStringLiteral("Tiger"));
+        w->form.setUnitForm(nullptr);
+    }
+
     void sortByFuel()
     {
         UnitsTableWindow* t = openTable();
@@ -227,7 +263,7 @@ private slots:
         // An edit that takes a unit out of the filter takes its row away.
         t->FilterEd->setText(QStringLiteral("fuel<20"));
         QCOMPARE(t->CountLbl->text(), QStringLiteral("3 of 7 units"));
-        typeCell(t, 2, "Fuel", QStringLiteral("40"));
+        typeCell(t, 2, "Fuel", QStringLiteral("40"), Qt::Key_Tab);
         QTRY_COMPARE(t->CountLbl->text(), QStringLiteral("2 of 7 units"));
         QCOMPARE(shownSlots(t), (QList<int>{1, 4}));
     }

@@ -48,6 +48,7 @@ private slots:
     void classButtonsAfterACancelledOpen();
     void windowTakesNoInputDuringASave();
     void refusedTypedNumberStopsTheSave();
+    void recentListThatCannotBeWrittenIsSilent();
     void droppedSavedGameOpens_data();
     void droppedSavedGameOpens();
 };
@@ -240,6 +241,11 @@ void TestVeldorFailures::goodOpenAfterARefusedOneEnablesClassEditing()
     auto w = showWindow();
     openByButton(*w, bad);
     QVERIFY(!w->ChTypBtn->isEnabled());
+    // A cancelled Open in between does not bring them back.
+    FileDialog::queuePath(QString());
+    click(w->OpenBtn);
+    QVERIFY(!w->ChTypBtn->isEnabled());
+    QVERIFY(!w->ChTransBtn->isEnabled());
     openByButton(*w, good);
     QVERIFY(w->ChTypBtn->isEnabled());
     QVERIFY(w->ChTransBtn->isEnabled());
@@ -385,4 +391,31 @@ void TestVeldorFailures::droppedSavedGameOpens()
 }
 
 QTEST_MAIN(TestVeldorFailures)
+// The recent list is a convenience: with a settings file that takes no new
+// content, opening a file of the folder already remembered works and says
+// nothing, and the settings file keeps its bytes.
+void TestVeldorFailures::recentListThatCannotBeWrittenIsSilent()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString first = home.writeGame(QStringLiteral("first.sav"), standardGame());
+    const QString second = home.writeGame(QStringLiteral("second.sav"), standardGame(3));
+    auto w = showWindow();
+    openByButton(*w, first);
+    QCOMPARE(w->form.RecentFiles(), QStringList{first});
+    const QByteArray settingsBefore = fileBytes(SettingsFilePath());
+
+    MessageBox::clearShown();
+    {
+        auto faults = std::make_unique<tarvik::test::FailingFileLayer>();
+        faults->noNewFiles = true; // no file can be written whole any more
+        openByButton(*w, second);
+    }
+    QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join(QLatin1Char('|'))));
+    QCOMPARE(w->form.Scenario(), 3);
+    QCOMPARE(w->form.windowTitle(), QStringLiteral("Tarvik Editor  [second.sav]"));
+    QCOMPARE(fileBytes(SettingsFilePath()), settingsBefore);
+    QCOMPARE(w->form.RecentFiles(), QStringList{first});
+}
+
 #include "tst_veldor_failures.moc"

@@ -10,9 +10,11 @@
 #include "model/EditSession.h"
 #include "views/HistoryPanel.h"
 #include "views/ViewHost.h"
+#include "support/Screenshots.h"
 
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
 #include <QUndoStack>
 #include <QUndoView>
 
@@ -59,6 +61,7 @@ private slots:
     void currentUnitFollowedAndAskedFor();
     void savedStateFollowsUndoBackToTheSavedPoint();
     void historyPanelGoesBackToAStep();
+    void nothingMovesWhileSaving();
     void viewAddsItsMenuItem();
 
 private:
@@ -198,6 +201,14 @@ void TestVeldorViews::historyPanelGoesBackToAStep()
     // The file as opened, then one row per step.
     QCOMPARE(view->model()->rowCount(), 4);
     QCOMPARE(view->model()->index(1, 0).data().toString(), QStringLiteral("Strength of Rangers: 9 → 12"));
+    // Pictures for a person to look at: the panel, and the Edit menu naming
+    // the step its Undo takes back.
+    QVERIFY(keepScreenshot(panel->grab().toImage(), QStringLiteral("history-panel")));
+    auto* edit = w->form.menuBar()->findChild<QMenu*>(QStringLiteral("Edit1"));
+    edit->popup(w->form.mapToGlobal(QPoint(40, 20)));
+    QVERIFY(QTest::qWaitForWindowExposed(edit));
+    QVERIFY(keepScreenshot(edit->grab().toImage(), QStringLiteral("edit-menu-history")));
+    edit->hide();
     // A click on the first step: the state after it.
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(1, 0)).center());
     QCOMPARE(w->form.History()->index(), 1);
@@ -209,6 +220,39 @@ void TestVeldorViews::historyPanelGoesBackToAStep()
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
     QCOMPARE(w->StrEd->text(), QStringLiteral("9"));
     QVERIFY(w->form.FileSaved());
+}
+
+// While the file is being written, neither another view's edit nor the
+// history panel changes the document: the save writes what was there.
+void TestVeldorViews::nothingMovesWhileSaving()
+{
+    Home home;
+    QString path;
+    auto w = open(home, &path);
+    ProbeView probe(w->form);
+    typeInto(w->StrEd, "12");
+    w->History1->trigger();
+    auto* panel = w->form.findChild<HistoryPanel*>(QStringLiteral("HistoryPanel"));
+    QVERIFY(panel);
+    TVeldorForm::ProgressDuration = 400;
+    bool checked = false;
+    QTimer::singleShot(100, &w->form, [&] {
+        checked = true;
+        QVERIFY(w->form.IsSaving());
+        QVERIFY(!probe.setStrength(3, 1));
+        QUndoView* view = panel->View();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+        QCOMPARE(w->form.History()->index(), 1);
+        QCOMPARE(w->form.Document().Unit(1).Strength(), quint8(12));
+    });
+    click(w->SaveBtn);
+    TVeldorForm::ProgressDuration = 20;
+    QVERIFY(checked);
+    QVERIFY(w->form.FileSaved());
+    const QByteArray saved = fileBytes(path);
+    const qint64 U = standardGame().UnitTableOffset();
+    QCOMPARE(slotIn(saved, U, 1).Strength(), quint8(12));
+    QCOMPARE(slotIn(saved, U, 3).Strength(), quint8(5));
 }
 
 void TestVeldorViews::viewAddsItsMenuItem()
