@@ -48,7 +48,6 @@ class SaveCompare;
 class SavedGameCheck;
 class RecentFilesMenu;
 class SideList;
-class TInfoForm;
 class TNumEdit;
 class TUnitForm;
 class TWin95SpeedButton;
