@@ -456,6 +456,10 @@
         <source>valid values: 0 (!) - 65535</source>
         <translation>gültige Werte: 0 (!) - 65535</translation>
     </message>
+    <message>
+        <source>E&amp;quipment File...</source>
+        <translation>&amp;Ausrüstungsdatei...</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::UnitPanel</name>

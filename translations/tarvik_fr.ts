@@ -456,6 +456,10 @@
         <source>valid values: 0 (!) - 65535</source>
         <translation>valeurs valides : 0 (!) - 65535</translation>
     </message>
+    <message>
+        <source>E&amp;quipment File...</source>
+        <translation>Fichier d&apos;é&amp;quipement...</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::UnitPanel</name>

@@ -36,6 +36,15 @@ Outcome EditDocument::LoadEquipment(const QString& path)
     return ReadEquipment(path, equipment_);
 }
 
+Outcome EditDocument::ReplaceEquipment(const QString& path)
+{
+    TEquipList other;
+    if (Outcome read = ReadEquipment(path, other); read.failed()) return read;
+    equipment_ = std::move(other);
+    emit equipmentChanged();
+    return {};
+}
+
 QString EditDocument::EquipmentName(int equipNo) const
 {
     // NameOf moves the catalogue's cursor, which nobody else relies on.

@@ -85,6 +85,9 @@ public:
     const TEquipList& Equipment() const { return equipment_; }
     // Reads the catalogue into the (empty) equipment list.
     Outcome LoadEquipment(const QString& path);
+    // Reads another catalogue and, when it could be read, puts it in place
+    // of the one held (equipmentChanged follows); a failure keeps the old one.
+    Outcome ReplaceEquipment(const QString& path);
     // The name of a catalogue entry, "none" when there is no such entry.
     QString EquipmentName(int equipNo) const;
 
@@ -172,6 +175,9 @@ signals:
     void savedStateChanged(bool saved);
     // A save has written the file; what it holds now is the saved point.
     void savedToFile();
+    // Another catalogue took the place of the one read before: names,
+    // movement values and unit types may differ, the units do not.
+    void equipmentChanged();
 
 private:
     TEquipList equipment_;

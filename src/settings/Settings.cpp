@@ -114,6 +114,12 @@ void TSettings::CompleteSetup(const QString& equipPath, bool& LoadFailed)
     LoadFailed = false;
 }
 
+void TSettings::SetEquipmentPath(const QString& equipPath)
+{
+    IniFile(SettingsFilePath()).WriteString(kSection, QStringLiteral("PanzEquip"), equipPath);
+    PanzEquip = equipPath;
+}
+
 void TSettings::WriteMaxValues(const tarvik::MaxValues& values)
 {
     MaxValues = values;

@@ -62,6 +62,10 @@ public:
     // and read back, and LoadFailed is cleared.
     void CompleteSetup(const QString& equipPath, bool& LoadFailed);
 
+    // Another equipment file named later (File > Equipment File...): the
+    // key PanzEquip alone is written, every other line kept.
+    void SetEquipmentPath(const QString& equipPath);
+
     // Takes the given Max values and writes their seven keys one after the
     // other.
     void WriteMaxValues(const tarvik::MaxValues& values);

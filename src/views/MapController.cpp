@@ -31,6 +31,10 @@ MapController::MapController(ViewHost& host, QObject* parent) : QObject(parent),
     host.AddMenuAction(ViewHost::Menu::File, export_);
 
     connect(&doc, &EditDocument::documentReset, this, &MapController::documentReset);
+    // Another catalogue gives the counters other unit types.
+    connect(&doc, &EditDocument::equipmentChanged, this, [this] {
+        if (window_) window_->Map()->Reload();
+    });
 }
 
 MapWindow* MapController::window()

@@ -12,6 +12,9 @@ UnitTableModel::UnitTableModel(EditDocument& doc, QObject* parent) : QAbstractTa
     for (size_t i = 0; i < rows_.size(); ++i) rowOfSlot_[size_t(rows_[i])] = int(i);
     connect(&doc_, &EditDocument::unitChanged, this, &UnitTableModel::unitChanged);
     connect(&doc_, &EditDocument::documentReset, this, &UnitTableModel::Reload);
+    // Another catalogue: other names and types, and the index over the old
+    // one must go.
+    connect(&doc_, &EditDocument::equipmentChanged, this, &UnitTableModel::Reload);
 }
 
 void UnitTableModel::Reload()

@@ -12,7 +12,7 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCloseEvent>
+#include <QHideEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -346,15 +346,16 @@ void UnitsTableWindow::SaveState() const
                                                                                : QStringLiteral("asc")));
 }
 
-void UnitsTableWindow::closeEvent(QCloseEvent* event)
+void UnitsTableWindow::hideEvent(QHideEvent* event)
 {
+    // Closed by the user or with the main window: either way it is left so.
     try {
         SaveState();
     } catch (const AppError&) {
         // A settings file that cannot be written costs the window's state
-        // only; the window closes all the same.
+        // only; the window goes all the same.
     }
-    QWidget::closeEvent(event);
+    QWidget::hideEvent(event);
 }
 
 } // namespace tarvik

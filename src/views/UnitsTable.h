@@ -65,7 +65,7 @@ signals:
     void batchEditRequested();
 
 protected:
-    void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void setDefaultWidths();

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
+#include <QEvent>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -83,6 +84,15 @@ UnitsTableCommands::UnitsTableCommands(ViewHost& host) : QObject(host.HostWindow
 
     connect(&host.Document(), &EditDocument::documentReset, this, &UnitsTableCommands::updateActions);
     updateActions();
+    // The table goes with the main window (and keeps its state then).
+    window->installEventFilter(this);
+}
+
+bool UnitsTableCommands::eventFilter(QObject* object, QEvent* event)
+{
+    if (object == host_.HostWindow() && event->type() == QEvent::Hide && table_ && table_->isVisible())
+        table_->close();
+    return QObject::eventFilter(object, event);
 }
 
 void UnitsTableCommands::updateActions()

@@ -37,6 +37,9 @@ public:
     void ExportUnits();
     void ImportUnits();
 
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
 private:
     void updateActions();
     void chooseEquipment(qint16 slot, bool transport);

@@ -50,6 +50,12 @@ TBrowseForm::TBrowseForm(QWidget* parent) : QDialog(parent)
     form::centreOnScreen(this);
 }
 
+void TBrowseForm::SetPath(const QString& path)
+{
+    Edit1->setText(path);
+    Edit1->selectAll();
+}
+
 void TBrowseForm::BrowseBtnClick()
 {
     const QString path = FileDialog::getOpenFileName(this, QString(), QString(),

@@ -15,6 +15,9 @@ class TBrowseForm : public QDialog {
     Q_OBJECT
 public:
     explicit TBrowseForm(QWidget* parent = nullptr);
+    // Run again later (File > Equipment File...): the field starts with the
+    // path in use.
+    void SetPath(const QString& path);
 
     // The accepted path; set when the dialog closes with OK.
     QString EquipPath;

@@ -4,6 +4,8 @@
 
 #include "windows/Veldor.h"
 
+#include "windows/BrowseForm.h"
+
 #include "controls/NumCtrl.h"
 #include "core/PathParts.h"
 #include "gui/CommandGuard.h"
@@ -17,6 +19,7 @@
 #include "views/SaveCompare.h"
 #include "views/SavedGameCheck.h"
 #include "views/ReviewDialog.h"
+#include "windows/BrowseForm.h"
 #include "windows/Edunit.h"
 #include "windows/FailureBox.h"
 #include "windows/HistoryWiring.h"
@@ -403,6 +406,28 @@ void TVeldorForm::Options1Click()
 {
     if (!finishFieldEdit()) return;
     RunPreferences(settings_, this);
+}
+
+// The setup dialog again, with the equipment file in use filled in; a file
+// that reads as a catalogue takes the old one's place at once (names, the
+// chooser's lines, class editing) and is kept in the settings.
+void TVeldorForm::EquipmentFile1Click()
+{
+    if (!finishFieldEdit()) return;
+    TBrowseForm dialog(this);
+    if (settings_.PanzEquip != QLatin1String(kNoEquipment)) dialog.SetPath(settings_.PanzEquip);
+    if (dialog.exec() != QDialog::Accepted) return;
+    if (const Outcome read = doc_.ReplaceEquipment(dialog.EquipPath); read.failed()) {
+        ShowFailure(read.failure());
+        return;
+    }
+    settings_.SetEquipmentPath(dialog.EquipPath);
+    loadFailed_ = false;
+    if (HasOpenFile()) {
+        ChTypBtn->setEnabled(true);
+        ChTransBtn->setEnabled(true);
+    }
+    if (session_.HasCurrent()) ShowCurrentUnit();
 }
 
 // ===========================================================================

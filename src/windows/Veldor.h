@@ -48,7 +48,6 @@ class SaveCompare;
 class SavedGameCheck;
 class RecentFilesMenu;
 class SideList;
-class TInfoForm;
 class TNumEdit;
 class TUnitForm;
 class TWin95SpeedButton;
@@ -120,6 +119,7 @@ private:
     void Undo1Click();
     void Close1Click();
     void Options1Click();
+    void EquipmentFile1Click();
     void ChTypBtnClick();
     void ChTransBtnClick();
     void StrEdExit();
@@ -252,6 +252,7 @@ private:
     QAction* Open1 = nullptr;
     QAction* Save1 = nullptr;
     QAction* Options1 = nullptr;
+    QAction* EquipmentFile1 = nullptr;
     QAction* Close1 = nullptr;
     QAction* MaxUnit1 = nullptr;
     QAction* MaxAll1 = nullptr;

@@ -147,6 +147,7 @@ void TVeldorForm::createActions()
     Save1 = action("Save1", tr("&Save"), &TVeldorForm::Save1Click);
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     Options1 = action("Options1", tr("&Preferences..."), &TVeldorForm::Options1Click);
+    EquipmentFile1 = action("EquipmentFile1", tr("E&quipment File..."), &TVeldorForm::EquipmentFile1Click);
     Close1 = action("Close1", tr("&Exit"), &TVeldorForm::Close1Click);
     MaxUnit1 = action("MaxUnit1", tr("&Max Unit"), &TVeldorForm::MaxUnit1Click);
     MaxAll1 = action("MaxAll1", tr("Max &All"), &TVeldorForm::MaxAll1Click);
@@ -200,6 +201,7 @@ void TVeldorForm::createMenu()
     file->addAction(RestoreBackup1);
     separator(file, "N3");
     file->addAction(Options1);
+    file->addAction(EquipmentFile1);
     separator(file, "N2");
     // The recent files go here, above Exit, with a separator of their own.
     QAction* recentSeparator = file->addSeparator();

@@ -435,7 +435,8 @@ private slots:
         t->resize(700, 300);
         t->Grid->horizontalHeader()->resizeSection(columnOf("Name"), 222);
         t->Grid->sortByColumn(columnOf("Strength"), Qt::DescendingOrder);
-        t->close();
+        // Left open: the editor's exit keeps it as it is.
+        QVERIFY(w->form.close());
         w.reset();
         w = showWindow();
         openByButton(*w, path);

@@ -5,9 +5,13 @@
 #include "support/MainWindowFixture.h"
 
 #include "model/Scenarios.h"
+#include "support/DialogDriver.h"
+#include "windows/BrowseForm.h"
 
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTimer>
 
 using namespace tarvik;
@@ -37,6 +41,8 @@ private slots:
     void noListedUnitAtAllStillSavesPrestige();
     void saveWithoutEditsStillMakesTheBackup();
     void killWritesStrengthByTheEncodingRules();
+    void equipmentFileSwitchedTakesEffectAtOnce_data();
+    void equipmentFileSwitchedTakesEffectAtOnce();
 };
 
 void TestVeldorJourney::openShowsTheFirstAlliedUnit_data()
@@ -491,6 +497,69 @@ void TestVeldorJourney::killWritesStrengthByTheEncodingRules()
     expected[32] = char(1);
     expected[41] = char(3);
     QCOMPARE(fileBytes(path).mid(at, 49).toHex(' '), expected.toHex(' '));
+}
+
+void TestVeldorJourney::equipmentFileSwitchedTakesEffectAtOnce_data()
+{
+    QTest::addColumn<bool>("firstReadable");
+    QTest::newRow("from a catalogue") << true;
+    QTest::newRow("from one that could not be read") << false;
+}
+
+// File > Equipment File... runs the setup dialog with the path in use and
+// reads the file chosen at once: the shown names, the chooser's catalogue and
+// class editing follow it, and the settings file names it (its other keys
+// kept).
+void TestVeldorJourney::equipmentFileSwitchedTakesEffectAtOnce()
+{
+    QFETCH(bool, firstReadable);
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    if (!firstReadable) QVERIFY(QFile::remove(home.equipPath));
+    EquipFileBuilder other = standardCatalogue();
+    other.Add(QStringLiteral("Comet"), 1, mvt(5)); // 8
+    QVERIFY(QDir().mkpath(home.dir.path() + QStringLiteral("/Other")));
+    const QString otherPath = home.dir.path() + QStringLiteral("/Other/Panzequp.eqp");
+    QVERIFY(other.WriteTo(otherPath));
+    SavedGameBuilder game = standardGame();
+    TroupRecord rangers = game.Unit(1);
+    rangers.SetUnitClass(8); // not in the first catalogue
+    game.SetUnit(1, rangers);
+    const QString path = home.writeGame(QStringLiteral("switch.sav"), game);
+
+    auto w = showWindow();
+    MessageBox::clearShown();
+    openByButton(*w, path);
+    QCOMPARE(w->UnTypEd->text(), QStringLiteral("none"));
+    QCOMPARE(w->ChTypBtn->isEnabled(), firstReadable);
+    const QByteArray settingsBefore = fileBytes(SettingsFilePath());
+    // The units table, open meanwhile, follows too.
+    w->form.findChild<QAction*>(QStringLiteral("UnitsTable1"))->trigger();
+    QTableView* table = nullptr;
+    QTRY_VERIFY((table = QApplication::activeWindow() ? QApplication::activeWindow()->findChild<QTableView*>() : nullptr));
+    QCOMPARE(table->model()->index(0, 3).data().toString(), QStringLiteral("none"));
+
+    QString shownPath;
+    auto run = tarvik::test::whenShown<TBrowseForm>([&](TBrowseForm* d) {
+        shownPath = d->Edit1->text();
+        d->Edit1->setText(otherPath);
+        QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+    });
+    w->form.findChild<QAction*>(QStringLiteral("EquipmentFile1"))->trigger();
+    QVERIFY(run->shown);
+    QCOMPARE(shownPath, home.equipPath);
+    QCOMPARE(w->UnTypEd->text(), QStringLiteral("Comet"));
+    QCOMPARE(table->model()->index(0, 3).data().toString(), QStringLiteral("Comet"));
+    QCOMPARE(w->form.Document().Equipment().Count(), other.Count());
+    QVERIFY(w->ChTypBtn->isEnabled());
+    QVERIFY(w->ChTransBtn->isEnabled());
+    QVERIFY(MessageBox::shown().isEmpty());
+    // The one key changed, every other byte of the file kept.
+    QByteArray expected = settingsBefore;
+    expected.replace("PanzEquip=" + home.equipPath.toUtf8(), "PanzEquip=" + otherPath.toUtf8());
+    QCOMPARE(fileBytes(SettingsFilePath()), expected);
+    // Nothing of the saved game changed.
+    QVERIFY(w->form.Document().Changes().empty());
 }
 
 QTEST_MAIN(TestVeldorJourney)

@@ -173,6 +173,7 @@ void TestVeldorLooks::menuItems_data()
     QTest::newRow("Open1") << "Open1" << "&Open" << "Ctrl+O" << true;
     QTest::newRow("Save1") << "Save1" << "&Save" << "Ctrl+S" << false;
     QTest::newRow("Options1") << "Options1" << "&Preferences..." << "" << true;
+    QTest::newRow("EquipmentFile1") << "EquipmentFile1" << "E&quipment File..." << "" << true;
     QTest::newRow("Close1") << "Close1" << "&Exit" << "" << true;
     QTest::newRow("MaxUnit1") << "MaxUnit1" << "&Max Unit" << "" << false;
     QTest::newRow("MaxAll1") << "MaxAll1" << "Max &All" << "" << false;
@@ -217,7 +218,7 @@ void TestVeldorLooks::menuItems()
     for (QAction* x : menus[2]->menu()->actions()) view << x->objectName();
     // The recent files come above Exit, after a separator of their own.
     QCOMPARE(file, (QStringList{"Open1", "Save1", "ReviewChanges1", "RestoreBackup1", "CompareWith1",
-                                "ExportMapPictureMain1", "ExportUnits1", "ImportUnits1", "-", "Options1", "-", "-",
+                                "ExportMapPictureMain1", "ExportUnits1", "ImportUnits1", "-", "Options1", "EquipmentFile1", "-", "-",
                                 "Close1"}));
     QCOMPARE(edit, (QStringList{"MaxUnit1", "MaxAll1", "KillUnit1", "-", "Undo1", "-", "UndoChange1", "RedoChange1",
                                 "-", "FindUnit1", "CheckSavedGame1", "BatchEdit1"}));
