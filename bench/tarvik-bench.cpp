@@ -59,6 +59,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -416,6 +417,21 @@ void BM_MapPaint(benchmark::State& state)
     state.counters["zoom"] = m.map.Zoom();
 }
 
+// The same paint into a picture of the view's size: the drawing alone,
+// without the copy to the window system.
+void BM_MapPaintImage(benchmark::State& state)
+{
+    ShownMap m;
+    if (!m.show()) {
+        state.SkipWithError("the map was not shown");
+        return;
+    }
+    QImage img(m.map.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter p(&img);
+        m.map.PaintArea(p, img.rect());
+    }
+}
 // One frame of a drag: a pointer move over the map with a counter held,
 // and the paint of what it changed.
 void BM_MapDragFrame(benchmark::State& state)
@@ -1007,6 +1023,7 @@ BENCHMARK(BM_MaxAllRecords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MaxAllWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveSession)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_MapPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MapPaintImage)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapDragFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Batch413)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 // loop until the main window has closed.
 
 #include "app/ProgramStart.h"
+#include "app/Translations.h"
 #include "tarvik/Version.h"
 #include "windows/InfoForm.h"
 
@@ -91,6 +92,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     // Lets the desktop match the window to tarvik-editor.desktop and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("tarvik-editor"));
+    tarvik::InstallTranslations();
     auto program = tarvik::StartProgram(tarvik::kSplashDuration, cl.file);
     return app.exec();
 }

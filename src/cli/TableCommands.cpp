@@ -132,9 +132,14 @@ void ImportCommand(const Console& console, const ParsedArgs& args)
     doc.Equipment() = equipment.list;
 
     UnitPlan plan;
-    if (const Outcome planned = PlanImport(doc, csv, plan); planned.failed())
+    if (const Outcome planned = PlanImport(doc, csv, plan); planned.failed()) {
+        // Without a catalogue no class or transport can be found.
+        const QString hint = !equipment.known() && planned.text().contains(QLatin1String("equipment file"))
+                                 ? QStringLiteral(" (") + NoEquipmentText() + u')'
+                                 : QString();
         refuse((name == QLatin1String("-") ? QStringLiteral("standard input") : name) + QStringLiteral(": ") +
-               planned.text() + QStringLiteral("; nothing written"));
+               planned.text() + hint + QStringLiteral("; nothing written"));
+    }
     ApplyPlan(doc, plan);
     FinishEdit(console, doc, finishOptions(args, &equipment));
 }

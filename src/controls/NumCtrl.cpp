@@ -196,10 +196,10 @@ bool TCustomNumEdit::CheckRange(long double x)
 {
     if (!m_validate) return true;
     if (m_min <= x && x <= m_max) return true;
-    const QString text = QStringLiteral("Value must be between %1 and %2")
+    const QString text = tr("Value must be between %1 and %2")
                              .arg(formatGeneral(m_min), formatGeneral(m_max))
                              .left(80);
-    MessageBox::show(QStringLiteral("Error"), text, MsgIcon::Exclamation, MsgButtons::Ok);
+    MessageBox::show(tr("Error"), text, MsgIcon::Exclamation, MsgButtons::Ok);
     return false;
 }
 
@@ -225,7 +225,7 @@ void TCustomNumEdit::exitField(QFocusEvent* event)
         // layout until the next accepted departure.
         m_keepTyped = true;
         ExitBoxGuard guard(this);
-        reportError(QStringLiteral("'%1' is not a valid floating point value").arg(typed));
+        reportError(tr("'%1' is not a valid floating point value").arg(typed));
         return;
     }
 

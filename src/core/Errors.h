@@ -3,7 +3,7 @@
 //
 // - A failure the program detects itself (a file that cannot be opened, a
 //   saved game it refuses, a value out of range): every function that can
-//   meet one returns an `Outcome`, which is true on success and otherwise
+//   meet one returns an `Outcome`, which is ok() on success and otherwise
 //   carries the `Failure` (its kind and the user's text); the window shows
 //   it in a warning box, tarvik-cli prints it.
 // - An I/O error after a successful open, a conversion error or a refused
@@ -65,7 +65,7 @@ struct Failure {
 
 // The result of a step that can fail: success, or the Failure. Asked by
 // name, so that code and tests read the right way round
-// (`if (!opened.ok())`, `QVERIFY(doc.Save(observer).ok())`); it must not be
+// (`if (opened.failed())`, `QVERIFY(doc.Save(observer).ok())`); it must not be
 // dropped unread. It has no conversion to bool on purpose: code written for
 // a value that is set on failure does not compile against it, instead of
 // silently meaning the opposite.

@@ -13,8 +13,6 @@
 #include <QThread>
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #ifndef Q_OS_WIN
 #include <fcntl.h>

@@ -41,10 +41,9 @@ BatchEditDialog::BatchEditDialog(const EditDocument& doc, Applier apply, std::op
     SetEd->setObjectName(QStringLiteral("SetEd"));
     SetEd->setPlaceholderText(QStringLiteral("exp=300 fuel=cap"));
     form->addRow(QStringLiteral("&Set:"), SetEd);
-    auto* hint = new QLabel(QStringLiteral("FIELD=VALUE: str exp ent fuel ammo x y moved class transport; "
-                                           "a number, +N, -N, max or (fuel, ammo) cap"),
+    auto* hint = new QLabel(QStringLiteral("Fields: str exp ent fuel ammo x y moved class transport\n"
+                                           "Values: a number, +N or -N, max, or cap (fuel and ammo)"),
                             this);
-    hint->setWordWrap(true);
     form->addRow(QString(), hint);
 
     MessageLbl = new QLabel(this);

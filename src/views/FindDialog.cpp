@@ -12,7 +12,7 @@ namespace tarvik {
 FindDialog::FindDialog(std::vector<FindEntry> units, QWidget* parent) : QDialog(parent), units_(std::move(units))
 {
     setObjectName(QStringLiteral("FindDialog"));
-    setWindowTitle(QStringLiteral("Find Unit"));
+    setWindowTitle(tr("Find Unit"));
     ApplyDialogLook(this);
     auto* layout = new QVBoxLayout(this);
     FindText = new QLineEdit(this);
@@ -37,7 +37,7 @@ void FindDialog::fill()
     for (const FindEntry& u : units_) {
         if (!u.name.contains(text, Qt::CaseInsensitive)) continue;
         auto* item = new QListWidgetItem(
-            QStringLiteral("%1 %2: %3, strength %4, %5").arg(u.side).arg(u.slot).arg(u.name).arg(u.strength).arg(u.className),
+            tr("%1 %2: %3, strength %4, %5").arg(u.side).arg(u.slot).arg(u.name).arg(u.strength).arg(u.className),
             Found);
         item->setData(Qt::UserRole, int(u.slot));
     }

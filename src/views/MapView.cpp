@@ -417,19 +417,21 @@ void MapView::paintMap(QPainter& p, const QRectF& area, QPointF o, const HexGeom
     c1 = std::min(c1, columns - 1);
     r1 = std::min(r1, rows - 1);
     const double r = g.radius(), half = g.hexHeight() / 2.0;
-    QVector<QLineF> lines;
+    // Whole pixels: the raster engine draws thin integer lines fastest.
+    QVector<QLine> lines;
     if (c1 >= c0 && r1 >= r0) lines.reserve((c1 - c0 + 1) * (r1 - r0 + 1) * 3 + 16);
     for (int c = c0; c <= c1; ++c) {
         for (int row = r0; row <= r1; ++row) {
             const QPointF m = g.centre({c, row}) + o;
-            const QPointF left(m.x() - r, m.y()), right(m.x() + r, m.y());
-            const QPointF topLeft(m.x() - r / 2, m.y() - half), topRight(m.x() + r / 2, m.y() - half);
-            const QPointF bottomLeft(m.x() - r / 2, m.y() + half),
-                bottomRight(m.x() + r / 2, m.y() + half);
-            lines << QLineF(topLeft, topRight) << QLineF(left, topLeft) << QLineF(left, bottomLeft);
-            if (c == columns - 1 || row == 0) lines << QLineF(topRight, right);
-            if (c == columns - 1 || row == rows - 1) lines << QLineF(right, bottomRight);
-            if (row == rows - 1) lines << QLineF(bottomLeft, bottomRight);
+            const QPoint left = QPointF(m.x() - r, m.y()).toPoint(), right = QPointF(m.x() + r, m.y()).toPoint();
+            const QPoint topLeft = QPointF(m.x() - r / 2, m.y() - half).toPoint();
+            const QPoint topRight = QPointF(m.x() + r / 2, m.y() - half).toPoint();
+            const QPoint bottomLeft = QPointF(m.x() - r / 2, m.y() + half).toPoint();
+            const QPoint bottomRight = QPointF(m.x() + r / 2, m.y() + half).toPoint();
+            lines << QLine(topLeft, topRight) << QLine(left, topLeft) << QLine(left, bottomLeft);
+            if (c == columns - 1 || row == 0) lines << QLine(topRight, right);
+            if (c == columns - 1 || row == rows - 1) lines << QLine(right, bottomRight);
+            if (row == rows - 1) lines << QLine(bottomLeft, bottomRight);
         }
     }
     p.setRenderHint(QPainter::Antialiasing, false);

@@ -85,12 +85,16 @@ UnitsTableCommands::UnitsTableCommands(ViewHost& host) : QObject(host.HostWindow
     connect(&host.Document(), &EditDocument::documentReset, this, &UnitsTableCommands::updateActions);
     updateActions();
     // The table goes with the main window (and keeps its state then).
+    window_ = window;
     window->installEventFilter(this);
+    // The document goes first when the main window is destroyed: from then
+    // on neither the host nor the table may be asked anything.
+    connect(&host.Document(), &QObject::destroyed, this, [this] { hostGone_ = true; });
 }
 
 bool UnitsTableCommands::eventFilter(QObject* object, QEvent* event)
 {
-    if (object == host_.HostWindow() && event->type() == QEvent::Hide && table_ && table_->isVisible())
+    if (!hostGone_ && object == window_ && event->type() == QEvent::Hide && table_ && table_->isVisible())
         table_->close();
     return QObject::eventFilter(object, event);
 }

@@ -45,6 +45,8 @@ private:
     void chooseEquipment(qint16 slot, bool transport);
 
     ViewHost& host_;
+    QWidget* window_ = nullptr;
+    bool hostGone_ = false;
     QPointer<UnitsTableWindow> table_;
 };
 

@@ -18,24 +18,24 @@ using form::place;
 TBrowseForm::TBrowseForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("BrowseForm"));
-    setWindowTitle(QStringLiteral("Tarvik Editor Setup"));
+    setWindowTitle(tr("Tarvik Editor Setup"));
     form::setupDialogFrame(this, 275, 120);
     ApplyClassicLook(this);
 
     Label1 = place<QLabel>(this, "Label1", 8, 8, 259, 16);
-    Label1->setText(QStringLiteral("Please enter location of Panzequp.eqp:"));
+    Label1->setText(tr("Please enter location of Panzequp.eqp:"));
     Label2 = place<QLabel>(this, "Label2", 8, 26, 259, 16);
-    Label2->setText(QStringLiteral("( Should be in ./Data/ )"));
+    Label2->setText(tr("( Should be in ./Data/ )"));
 
     Edit1 = place<QLineEdit>(this, "Edit1", 8, 48, 259, 21);
 
     BrowseBtn = place<QPushButton>(this, "BrowseBtn", 8, 84, 75, 25);
-    BrowseBtn->setText(QStringLiteral("Browse"));
+    BrowseBtn->setText(tr("Browse"));
     OkBtn = place<QPushButton>(this, "OkBtn", 108, 84, 75, 25);
-    OkBtn->setText(QStringLiteral("OK"));
+    OkBtn->setText(tr("OK"));
     OkBtn->setDefault(true);
     CancelBtn = place<QPushButton>(this, "CancelBtn", 192, 84, 75, 25);
-    CancelBtn->setText(QStringLiteral("Cancel"));
+    CancelBtn->setText(tr("Cancel"));
 
     setTabOrder(Edit1, BrowseBtn);
     setTabOrder(BrowseBtn, OkBtn);
@@ -79,7 +79,7 @@ void TBrowseForm::OkBtnClick()
         return;
     }
     MessageBox::show(QString::fromLatin1(kAppCaption),
-                     QStringLiteral("File not found! - Please use Browse Button."),
+                     tr("File not found! - Please use Browse Button."),
                      MsgIcon::Exclamation, MsgButtons::Ok, this);
 }
 

@@ -77,11 +77,11 @@ void TDozer::Doze()
     // Without a running timer (no event dispatcher in this thread, or the
     // window system refused one) no tick would ever end the doze.
     if (!QAbstractEventDispatcher::instance())
-        throw AppError(QStringLiteral("Not enough timers available"));
+        throw AppError(tr("Not enough timers available"));
     Timer->start();
     if (!Timer->isActive() || Timer->timerId() <= 0) {
         Timer->stop();
-        throw AppError(QStringLiteral("Not enough timers available"));
+        throw AppError(tr("Not enough timers available"));
     }
     WokenUp = false;
     Dozing = true;

@@ -61,25 +61,25 @@ protected:
 
 QStringList TUnitForm::UnitTypeNames()
 {
-    return {QStringLiteral("Infantry"),     QStringLiteral("Tank"),
-            QStringLiteral("Recon"),        QStringLiteral("Anti-tank"),
-            QStringLiteral("Artillery"),    QStringLiteral("Anti-aircraft"),
-            QStringLiteral("Air Defense"),  QStringLiteral("Fortification"),
-            QStringLiteral("Fighter"),      QStringLiteral("Tac. Bomber"),
-            QStringLiteral("Level Bomber"), QStringLiteral("Submarine"),
-            QStringLiteral("Destroyer"),    QStringLiteral("Capital ship"),
-            QStringLiteral("Carrier"),      QStringLiteral("Land Transp."),
-            QStringLiteral("Air Transp."),  QStringLiteral("Naval Trans."),
-            QStringLiteral("All")};
+    return {tr("Infantry"),     tr("Tank"),
+            tr("Recon"),        tr("Anti-tank"),
+            tr("Artillery"),    tr("Anti-aircraft"),
+            tr("Air Defense"),  tr("Fortification"),
+            tr("Fighter"),      tr("Tac. Bomber"),
+            tr("Level Bomber"), tr("Submarine"),
+            tr("Destroyer"),    tr("Capital ship"),
+            tr("Carrier"),      tr("Land Transp."),
+            tr("Air Transp."),  tr("Naval Trans."),
+            tr("All")};
 }
 
 QString TUnitForm::TargetTypeText(quint8 TT)
 {
     switch (TT) {
-    case 0: return QStringLiteral("Soft");
-    case 1: return QStringLiteral("Hard");
-    case 2: return QStringLiteral("Plane");
-    case 3: return QStringLiteral("Ship");
+    case 0: return tr("Soft");
+    case 1: return tr("Hard");
+    case 2: return tr("Plane");
+    case 3: return tr("Ship");
     default: return QString::number(TT);
     }
 }
@@ -87,7 +87,7 @@ QString TUnitForm::TargetTypeText(quint8 TT)
 TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("UnitForm"));
-    setWindowTitle(QStringLiteral("Tarvik Units"));
+    setWindowTitle(tr("Tarvik Units"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(481, 318);
@@ -96,7 +96,7 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
 
     setFont(form::dialogFont());
 
-    TypesBox = new RadioGroup(QStringLiteral("Unit types"), UnitTypeNames(), 2, this);
+    TypesBox = new RadioGroup(tr("Unit types"), UnitTypeNames(), 2, this);
     TypesBox->setObjectName(QStringLiteral("TypesBox"));
     TypesBox->setGeometry(12, 11, 185, 260);
     TypesBox->SetItemIndex(AllTypes);
@@ -136,12 +136,12 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
     connect(ListBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TUnitForm::ListBoxClick);
     connect(ListBox, &QTableView::doubleClicked, this, &TUnitForm::ListBoxDblClick);
 
-    OkBtn = new QPushButton(QStringLiteral("OK"), this);
+    OkBtn = new QPushButton(tr("OK"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setGeometry(291, 283, 80, 22);
     connect(OkBtn, &QPushButton::clicked, this, &TUnitForm::OkBtnClick);
 
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn = new QPushButton(tr("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     CancelBtn->setGeometry(386, 283, 80, 22);
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);

@@ -29,10 +29,10 @@ HistoryWiring::HistoryWiring(EditHistory& history, QAction* undo, QAction* redo,
     connect(stack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(stack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     connect(stack, &QUndoStack::undoTextChanged, undo, [undo](const QString& step) {
-        undo->setText(step.isEmpty() ? QStringLiteral("Undo &Change") : QStringLiteral("U&ndo ") + itemText(step));
+        undo->setText(step.isEmpty() ? tr("Undo &Change") : tr("U&ndo ") + itemText(step));
     });
     connect(stack, &QUndoStack::redoTextChanged, redo, [redo](const QString& step) {
-        redo->setText(step.isEmpty() ? QStringLiteral("&Redo Change") : QStringLiteral("&Redo ") + itemText(step));
+        redo->setText(step.isEmpty() ? tr("&Redo Change") : tr("&Redo ") + itemText(step));
     });
     // What the window holds goes into the document before any step.
     history.AddCommitter(this, std::move(commit));

@@ -37,7 +37,7 @@ TInfoForm::TInfoForm(QWidget* parent)
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(bold);
     Label1->setGeometry(3, 3, 260, 41);
-    Label1->setText(QStringLiteral("Wait..."));
+    Label1->setText(tr("Wait..."));
 
     FileLabel = new InfoLabel(Panel1);
     FileLabel->setObjectName(QStringLiteral("FileLabel"));

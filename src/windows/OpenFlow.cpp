@@ -22,7 +22,7 @@ OpenFlow::OpenFlow(EditDocument& doc, TSettings& settings, RecentFilesMenu& rece
 void OpenFlow::OpenFromDialog()
 {
     const QString path =
-        FileDialog::getOpenFileName(window_, QStringLiteral("Open"), settings_.OpenDialogDir(),
+        FileDialog::getOpenFileName(window_, tr("Open"), settings_.OpenDialogDir(),
                                     QString::fromLatin1(OpenDlgFilter), QString::fromLatin1(OpenDlgDefaultExt));
     if (path.isEmpty()) {
         // The class buttons are switched at the end of every Open, a
@@ -37,7 +37,7 @@ void OpenFlow::Open(const QString& path, bool askToSave)
 {
     if (askToSave && doc_.HasFile() && !doc_.IsSaved()) {
         const MsgResult answer =
-            MessageBox::ask(QStringLiteral("Current file not saved. Save now?"), MsgButtons::YesNoCancel, window_);
+            MessageBox::ask(tr("Current file not saved. Save now?"), MsgButtons::YesNoCancel, window_);
         // Cancel leaves everything as it was; a save that fails keeps the
         // open file and its changes.
         if (answer == MsgResult::Cancel) return;

@@ -4,6 +4,7 @@
 // Open and, on its outcome, the screen of the window (its lists, fields and
 // commands), which the window itself shows through OpenFlow::Screen.
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,8 @@ class TSettings;
 struct ListedUnit;
 
 class OpenFlow {
+public:
+    Q_DECLARE_TR_FUNCTIONS(tarvik::OpenFlow)
 public:
     // What the window shows of an Open.
     class Screen {

@@ -45,7 +45,7 @@ TNumEdit* numberField(QWidget* parent, const char* name, int y, quint16 digits, 
 QLabel* fieldLabel(QWidget* parent, const char* name, int y, const char* text, QWidget* buddy)
 {
     auto* label = place<QLabel>(parent, name, 12, y + 3, 88, 16);
-    label->setText(QLatin1String(text));
+    label->setText(TPrefForm::tr(text));
     label->setBuddy(buddy);
     return label;
 }
@@ -55,16 +55,16 @@ QLabel* fieldLabel(QWidget* parent, const char* name, int y, const char* text, Q
 TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("PrefForm"));
-    setWindowTitle(QStringLiteral("Preferences"));
+    setWindowTitle(tr("Preferences"));
     form::setupDialogFrame(this, 212, 279);
     ApplyClassicLook(this);
 
     Label1 = place<QLabel>(this, "Label1", 8, 8, 196, 16);
-    Label1->setText(QStringLiteral("Values used by 'Max' - Command :"));
+    Label1->setText(tr("Values used by 'Max' - Command :"));
 
     Panel1 = panel(this, "Panel1", 6, 30, 200, 33);
     RelCB = place<QCheckBox>(Panel1, "RelCB", 5, 7, 192, 19);
-    RelCB->setText(QStringLiteral("Strength relative to Experience"));
+    RelCB->setText(tr("Strength relative to Experience"));
 
     Panel2 = panel(this, "Panel2", 6, 70, 200, 166);
     ExEd = numberField(Panel2, "ExEd", 10, 3, 599);
@@ -72,19 +72,19 @@ TPrefForm::TPrefForm(QWidget* parent) : QDialog(parent)
     FuEd = numberField(Panel2, "FuEd", 64, 3, 255);
     AmEd = numberField(Panel2, "AmEd", 91, 3, 255);
     EnEd = numberField(Panel2, "EnEd", 118, 3, 8);
-    Label2 = fieldLabel(Panel2, "Label2", 10, "Experience", ExEd);
-    Label3 = fieldLabel(Panel2, "Label3", 37, "Strength", StEd);
-    Label4 = fieldLabel(Panel2, "Label4", 64, "Fuel", FuEd);
-    Label5 = fieldLabel(Panel2, "Label5", 91, "Ammo", AmEd);
-    Label6 = fieldLabel(Panel2, "Label6", 118, "Entrenchment", EnEd);
+    Label2 = fieldLabel(Panel2, "Label2", 10, QT_TR_NOOP("Experience"), ExEd);
+    Label3 = fieldLabel(Panel2, "Label3", 37, QT_TR_NOOP("Strength"), StEd);
+    Label4 = fieldLabel(Panel2, "Label4", 64, QT_TR_NOOP("Fuel"), FuEd);
+    Label5 = fieldLabel(Panel2, "Label5", 91, QT_TR_NOOP("Ammo"), AmEd);
+    Label6 = fieldLabel(Panel2, "Label6", 118, QT_TR_NOOP("Entrenchment"), EnEd);
     MvCB = place<QCheckBox>(Panel2, "MvCB", 10, 142, 180, 19);
-    MvCB->setText(QStringLiteral("Unit has not moved"));
+    MvCB->setText(tr("Unit has not moved"));
 
     OKBtn = place<QPushButton>(this, "OKBtn", 26, 246, 75, 25);
-    OKBtn->setText(QStringLiteral("OK"));
+    OKBtn->setText(tr("OK"));
     OKBtn->setDefault(true);
     CancelBtn = place<QPushButton>(this, "CancelBtn", 111, 246, 75, 25);
-    CancelBtn->setText(QStringLiteral("Cancel"));
+    CancelBtn->setText(tr("Cancel"));
 
     setTabOrder(RelCB, ExEd);
     setTabOrder(ExEd, StEd);

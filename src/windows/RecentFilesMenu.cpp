@@ -61,7 +61,7 @@ QString RecentFilesMenu::Take(int index)
     paths.removeAll(path);
     (void)settings_.SetRecentFiles(paths);
     Rebuild();
-    MessageBox::warn(QStringLiteral("The file %1 no longer exists.").arg(path), window_);
+    MessageBox::warn(tr("The file %1 no longer exists.").arg(path), window_);
     return {};
 }
 

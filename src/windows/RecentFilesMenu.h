@@ -3,6 +3,7 @@
 // above Exit ("&1 SAVE01.SAV", with the full path as tooltip), kept in the
 // settings.
 
+#include <QCoreApplication>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,8 @@ namespace tarvik {
 class TSettings;
 
 class RecentFilesMenu {
+public:
+    Q_DECLARE_TR_FUNCTIONS(tarvik::RecentFilesMenu)
 public:
     // The items go into `menu` above `before`, whose separator they show;
     // a click on one calls `chosen` with its index.

@@ -38,8 +38,8 @@ bool SaveFlow::Run()
             locked = true;
             flow->saving_ = true;
             hold.emplace(flow->window_);
-            flow->notice()->ShowInfo(QStringLiteral("Wait..."),
-                                     QStringLiteral("Saving file %1").arg(flow->doc_.FileName()), flow->duration_);
+            flow->notice()->ShowInfo(SaveFlow::tr("Wait..."),
+                                     SaveFlow::tr("Saving file %1").arg(flow->doc_.FileName()), flow->duration_);
         }
         bool OverwriteChangedFile() override
         {
@@ -64,7 +64,7 @@ bool SaveFlow::Run()
     try {
         saved = doc_.Save(part);
     } catch (const std::bad_alloc&) {
-        failure = QStringLiteral("Out of memory");
+        failure = tr("Out of memory");
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
     }

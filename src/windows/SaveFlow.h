@@ -4,6 +4,7 @@
 // input to the window while the file is written, asks about a changed file
 // and a backup that could not be made, and shows what went wrong.
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 class QWidget;
@@ -14,6 +15,8 @@ class EditDocument;
 class TInfoForm;
 
 class SaveFlow {
+public:
+    Q_DECLARE_TR_FUNCTIONS(tarvik::SaveFlow)
 public:
     SaveFlow(EditDocument& doc, QWidget* window);
     SaveFlow(const SaveFlow&) = delete;

@@ -82,31 +82,31 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
         const char* hint;
     };
     const FieldRow rows[] = {
-        {Label1, "Label1", "Strength", 73, StrEd, "StrEd", 68, FieldId::Strength, 3, "valid values: 0 - 30"},
-        {Label2, "Label2", "Experience", 105, ExpEd, "ExpEd", 100, FieldId::Experience, 3,
-         "valid values: 0 (killed) - 15 "},
-        {Label3, "Label3", "Entrench.", 137, EntrEd, "EntrEd", 132, FieldId::Entrenchment, 3, "valid values: 0 - 8"},
-        {Label4, "Label4", "Fuel", 169, FuelEd, "FuelEd", 165, FieldId::Fuel, 3, "valid values: 0 - 255"},
-        {Label9, "Label9", "Ammo", 201, AmmoEd, "AmmoEd", 196, FieldId::Ammunition, 12, "valid values: 0 - 255"},
-        {Label5, "Label5", "X-Coord.", 233, XKoEd, "XKoEd", 228, FieldId::X, 3,
-         "valid values: 0 - 255 / check the map before editing"},
-        {Label6, "Label6", "Y-Coord.", 265, YKoEd, "YKoEd", 260, FieldId::Y, 3,
-         "valid values: 0 - 255 / check the map before editing"},
+        {Label1, "Label1", QT_TR_NOOP("Strength"), 73, StrEd, "StrEd", 68, FieldId::Strength, 3, QT_TR_NOOP("valid values: 0 - 30")},
+        {Label2, "Label2", QT_TR_NOOP("Experience"), 105, ExpEd, "ExpEd", 100, FieldId::Experience, 3,
+         QT_TR_NOOP("valid values: 0 (killed) - 15 ")},
+        {Label3, "Label3", QT_TR_NOOP("Entrench."), 137, EntrEd, "EntrEd", 132, FieldId::Entrenchment, 3, QT_TR_NOOP("valid values: 0 - 8")},
+        {Label4, "Label4", QT_TR_NOOP("Fuel"), 169, FuelEd, "FuelEd", 165, FieldId::Fuel, 3, QT_TR_NOOP("valid values: 0 - 255")},
+        {Label9, "Label9", QT_TR_NOOP("Ammo"), 201, AmmoEd, "AmmoEd", 196, FieldId::Ammunition, 12, QT_TR_NOOP("valid values: 0 - 255")},
+        {Label5, "Label5", QT_TR_NOOP("X-Coord."), 233, XKoEd, "XKoEd", 228, FieldId::X, 3,
+         QT_TR_NOOP("valid values: 0 - 255 / check the map before editing")},
+        {Label6, "Label6", QT_TR_NOOP("Y-Coord."), 265, YKoEd, "YKoEd", 260, FieldId::Y, 3,
+         QT_TR_NOOP("valid values: 0 - 255 / check the map before editing")},
     };
     for (const FieldRow& r : rows) {
-        r.label = MakeLabel(client, QString::fromLatin1(r.caption), 194, r.labelY);
+        r.label = MakeLabel(client, tr(r.caption), 194, r.labelY);
         r.label->setObjectName(QString::fromLatin1(r.labelName));
         r.field = new UnitNumberField(client);
         r.field->setObjectName(QString::fromLatin1(r.fieldName));
         r.field->setGeometry(262, r.fieldY, 50, 20);
-        SetupNumberField(r.field, FieldOf(r.id).max, r.digits, QString::fromLatin1(r.hint));
+        SetupNumberField(r.field, FieldOf(r.id).max, r.digits, tr(r.hint));
         // The label's text stands on the field's text baseline.
         AlignLabelWithField(r.label, r.field);
     }
     AmmoEd->setDecimals(2);
     connect(StrEd, &TNumEdit::OnExit, this, &UnitPanel::strengthLeft);
 
-    MovCB = new QCheckBox(QStringLiteral("Unit moved"), client);
+    MovCB = new QCheckBox(tr("Unit moved"), client);
     MovCB->setObjectName(QStringLiteral("MovCB"));
     MovCB->setGeometry(209, 294, 97, 15);
 
@@ -123,8 +123,8 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
         p.setColor(QPalette::Base, p.color(QPalette::Button));
         edit->setPalette(p);
     };
-    nameField(Label7, "Label7", QStringLiteral("Class of Unit"), 311, UnTypEd, "UnTypEd");
-    nameField(Label8, "Label8", QStringLiteral("Transport"), 351, TransEd, "TransEd");
+    nameField(Label7, "Label7", tr("Class of Unit"), 311, UnTypEd, "UnTypEd");
+    nameField(Label8, "Label8", tr("Transport"), 351, TransEd, "TransEd");
 }
 
 TNumEdit* UnitPanel::field(FieldId id) const

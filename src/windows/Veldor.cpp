@@ -132,7 +132,7 @@ void TVeldorForm::ShowOpened()
     for (QAction* a : {MaxUnit1, MaxAll1, KillUnit1, Undo1, FindUnit1}) a->setEnabled(anyUnit);
     for (QAction* a : {Save1, ReviewChanges1, RestoreBackup1}) a->setEnabled(true);
 
-    SzLabel->setText(QStringLiteral("Scenario: %1").arg(ScenarioName(doc_.Scenario())));
+    SzLabel->setText(tr("Scenario: %1").arg(ScenarioName(doc_.Scenario())));
     SzLabel->adjustSize();
     SzLabel->repaint();
     // A file just opened holds nothing unsaved: its history is empty.
@@ -168,7 +168,7 @@ void TVeldorForm::ShowNoFile()
     ChTypBtn->setEnabled(false);
     ChTransBtn->setEnabled(false);
     setWindowTitle(QStringLiteral("Tarvik Editor"));
-    SzLabel->setText(QStringLiteral("Scenario:"));
+    SzLabel->setText(tr("Scenario:"));
     SzLabel->adjustSize();
 }
 
@@ -332,7 +332,7 @@ void TVeldorForm::MarkUnitEntry(qint16 slot, bool Dead)
 
 void TVeldorForm::MaxCurrentUnit()
 {
-    stepText_ = QStringLiteral("Max unit: %1").arg(session_.CurName());
+    stepText_ = tr("Max unit: %1").arg(session_.CurName());
     for (const FieldOffer& o : MaxUnitOffers(ExpEd->IntegerValue(), settings_.MaxValues)) Unit->offer(o);
     MarkUnitEntry(session_.CurSlot(), StrEd->IntegerValue() == 0);
 }
@@ -354,7 +354,7 @@ void TVeldorForm::MaxAllUnits()
     // reached. The markers are set in one pass; the list's last entry ends
     // up selected, as when each entry is marked in turn.
     SideList* list = activeLB_;
-    stepText_ = QStringLiteral("Max all: %1 %2 units")
+    stepText_ = tr("Max all: %1 %2 units")
                     .arg(list->count())
                     .arg(list == AlliedLB ? QStringLiteral("Allied") : QStringLiteral("Axis"));
     // The markers follow the document's notices.
@@ -364,7 +364,7 @@ void TVeldorForm::MaxAllUnits()
 
 void TVeldorForm::KillCurrentUnit()
 {
-    stepText_ = QStringLiteral("Kill: %1").arg(session_.CurName());
+    stepText_ = tr("Kill: %1").arg(session_.CurName());
     StrEd->setValue(0);
     KillUnit1->setEnabled(false);
     Undo1->setEnabled(true);
@@ -373,7 +373,7 @@ void TVeldorForm::KillCurrentUnit()
 
 void TVeldorForm::UndoCurrentUnit()
 {
-    stepText_ = QStringLiteral("%1 back as selected").arg(session_.CurName());
+    stepText_ = tr("%1 back as selected").arg(session_.CurName());
     session_.UndoCurrent();
     ShowCurrentUnit();
     MarkUnitEntry(session_.CurSlot(), StrEd->IntegerValue() == 0);
@@ -583,7 +583,7 @@ std::vector<ReviewRow> reviewRows(const EditDocument& doc)
         ReviewRow r;
         r.side = sideName(c.side);
         if (c.IsPrestige()) {
-            r.field = QStringLiteral("Prestige");
+            r.field = TVeldorForm::tr("Prestige");
             r.before = QString::number(c.before);
             r.after = QString::number(c.after);
         } else {
@@ -647,7 +647,7 @@ void TVeldorForm::RestoreBackup1Click()
     BackupGenerations store;
     for (const BackupSource& s : BackupSources(store, path, *present)) {
         if (!s.readable) continue;
-        const QString name = s.generation > 0 ? QStringLiteral("Generation %1").arg(s.generation) : FileNamePart(s.file);
+        const QString name = s.generation > 0 ? tr("Generation %1").arg(s.generation) : FileNamePart(s.file);
         rows.push_back({name, timeText(s.time), s.scenario >= 0 ? ScenarioName(s.scenario) : QStringLiteral("-"),
                         s.unitsDiffer >= 0 ? QString::number(s.unitsDiffer) : QStringLiteral("-")});
         sources.push_back({name, s.file, s.generation == 0, s.bytes});
@@ -667,11 +667,11 @@ void TVeldorForm::RestoreBackup1Click()
     const Outcome fits = chosen.backupFile ? BackupFileFits(store, path, *present, chosen.file, chosen.bytes)
                                            : BackupFits(*present, chosen.bytes);
     if (fits.failed()) {
-        MessageBox::warn(QStringLiteral("%1 does not fit this saved game: %2.").arg(chosen.name, fits.text()), this);
+        MessageBox::warn(tr("%1 does not fit this saved game: %2.").arg(chosen.name, fits.text()), this);
         return;
     }
-    QString question = QStringLiteral("Replace %1 with %2?").arg(FileNamePart(path), chosen.name);
-    if (!doc_.IsSaved()) question += QStringLiteral(" The changes not saved are lost.");
+    QString question = tr("Replace %1 with %2?").arg(FileNamePart(path), chosen.name);
+    if (!doc_.IsSaved()) question += tr(" The changes not saved are lost.");
     if (MessageBox::ask(question, MsgButtons::YesNo, this) != MsgResult::Yes) return;
     if (const Outcome restored = RestoreSavedGame(store, path, *present, chosen.bytes); restored.failed()) {
         ShowFailure(restored.failure());

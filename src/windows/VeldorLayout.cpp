@@ -142,29 +142,29 @@ void TVeldorForm::createActions()
         connect(a, &QAction::triggered, this, [this, handler] { command([this, handler] { (this->*handler)(); }); });
         return a;
     };
-    Open1 = action("Open1", QStringLiteral("&Open"), &TVeldorForm::Open1Click);
+    Open1 = action("Open1", tr("&Open"), &TVeldorForm::Open1Click);
     Open1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    Save1 = action("Save1", QStringLiteral("&Save"), &TVeldorForm::Save1Click);
+    Save1 = action("Save1", tr("&Save"), &TVeldorForm::Save1Click);
     Save1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    Options1 = action("Options1", QStringLiteral("&Preferences..."), &TVeldorForm::Options1Click);
-    EquipmentFile1 = action("EquipmentFile1", QStringLiteral("E&quipment File..."), &TVeldorForm::EquipmentFile1Click);
-    Close1 = action("Close1", QStringLiteral("&Exit"), &TVeldorForm::Close1Click);
-    MaxUnit1 = action("MaxUnit1", QStringLiteral("&Max Unit"), &TVeldorForm::MaxUnit1Click);
-    MaxAll1 = action("MaxAll1", QStringLiteral("Max &All"), &TVeldorForm::MaxAll1Click);
-    KillUnit1 = action("KillUnit1", QStringLiteral("&Kill Unit"), &TVeldorForm::KillUnit1Click);
-    Undo1 = action("Undo1", QStringLiteral("&Undo"), &TVeldorForm::Undo1Click);
+    Options1 = action("Options1", tr("&Preferences..."), &TVeldorForm::Options1Click);
+    EquipmentFile1 = action("EquipmentFile1", tr("E&quipment File..."), &TVeldorForm::EquipmentFile1Click);
+    Close1 = action("Close1", tr("&Exit"), &TVeldorForm::Close1Click);
+    MaxUnit1 = action("MaxUnit1", tr("&Max Unit"), &TVeldorForm::MaxUnit1Click);
+    MaxAll1 = action("MaxAll1", tr("Max &All"), &TVeldorForm::MaxAll1Click);
+    KillUnit1 = action("KillUnit1", tr("&Kill Unit"), &TVeldorForm::KillUnit1Click);
+    Undo1 = action("Undo1", tr("&Undo"), &TVeldorForm::Undo1Click);
 
     // Undo and redo of the shared history name the step they take back or
     // do again, as Qt's own undo actions do.
-    UndoChange1 = action("UndoChange1", QStringLiteral("Undo &Change"), &TVeldorForm::UndoChange1Click);
+    UndoChange1 = action("UndoChange1", tr("Undo &Change"), &TVeldorForm::UndoChange1Click);
     UndoChange1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    RedoChange1 = action("RedoChange1", QStringLiteral("&Redo Change"), &TVeldorForm::RedoChange1Click);
+    RedoChange1 = action("RedoChange1", tr("&Redo Change"), &TVeldorForm::RedoChange1Click);
     RedoChange1->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    History1 = action("History1", QStringLiteral("&History"), &TVeldorForm::History1Click);
-    ReviewChanges1 = action("ReviewChanges1", QStringLiteral("Re&view Changes..."), &TVeldorForm::ReviewChanges1Click);
+    History1 = action("History1", tr("&History"), &TVeldorForm::History1Click);
+    ReviewChanges1 = action("ReviewChanges1", tr("Re&view Changes..."), &TVeldorForm::ReviewChanges1Click);
     ReviewChanges1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    RestoreBackup1 = action("RestoreBackup1", QStringLiteral("&Restore Backup..."), &TVeldorForm::RestoreBackup1Click);
-    FindUnit1 = action("FindUnit1", QStringLiteral("&Find Unit..."), &TVeldorForm::FindUnit1Click);
+    RestoreBackup1 = action("RestoreBackup1", tr("&Restore Backup..."), &TVeldorForm::RestoreBackup1Click);
+    FindUnit1 = action("FindUnit1", tr("&Find Unit..."), &TVeldorForm::FindUnit1Click);
     FindUnit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     // The window's own shortcuts stay active while the focus is in a field.
@@ -193,7 +193,7 @@ void TVeldorForm::createMenu()
         menu->addSeparator()->setObjectName(QString::fromLatin1(name));
     };
 
-    QMenu* file = bar->addMenu(QStringLiteral("&File"));
+    QMenu* file = bar->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File1"));
     file->addAction(Open1);
     file->addAction(Save1);
@@ -213,7 +213,7 @@ void TVeldorForm::createMenu()
     });
     openFlow_ = std::make_unique<OpenFlow>(doc_, settings_, *recent_, this, static_cast<OpenFlow::Screen&>(*this));
 
-    QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = bar->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("Edit1"));
     edit->addAction(MaxUnit1);
     edit->addAction(MaxAll1);
@@ -227,7 +227,7 @@ void TVeldorForm::createMenu()
     edit->addAction(FindUnit1);
     editMenu_ = edit;
 
-    QMenu* view = bar->addMenu(QStringLiteral("&View"));
+    QMenu* view = bar->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("View1"));
     view->addAction(History1);
     viewMenu_ = view;
@@ -260,19 +260,19 @@ void TVeldorForm::createControls()
     Panel1->setLineWidth(1);
     Panel1->setGeometry(0, 0, ClientWidth, 31);
 
-    OpenBtn = makeToolButton(QStringLiteral("OpenBtn"), QStringLiteral("open"), 12, QStringLiteral("Open file"), Open1);
-    SaveBtn = makeToolButton(QStringLiteral("SaveBtn"), QStringLiteral("save"), 35, QStringLiteral("Save file"), Save1);
+    OpenBtn = makeToolButton(QStringLiteral("OpenBtn"), QStringLiteral("open"), 12, tr("Open file"), Open1);
+    SaveBtn = makeToolButton(QStringLiteral("SaveBtn"), QStringLiteral("save"), 35, tr("Save file"), Save1);
     MaxBtn = makeToolButton(QStringLiteral("MaxBtn"), QStringLiteral("maxunit"), 67,
-                            QStringLiteral("Max current unit"), MaxUnit1);
+                            tr("Max current unit"), MaxUnit1);
     MaxAllBtn = makeToolButton(QStringLiteral("MaxAllBtn"), QStringLiteral("maxall"), 90,
-                               QStringLiteral("Max all units in current list"), MaxAll1);
+                               tr("Max all units in current list"), MaxAll1);
     KillBtn = makeToolButton(QStringLiteral("KillBtn"), QStringLiteral("kill"), 113,
-                             QStringLiteral("Kill current unit"), KillUnit1);
+                             tr("Kill current unit"), KillUnit1);
     UndoBtn = makeToolButton(QStringLiteral("UndoBtn"), QStringLiteral("undo"), 147,
-                             QStringLiteral("Undo changes of this unit"), Undo1);
-    CloseBtn = makeToolButton(QStringLiteral("CloseBtn"), QStringLiteral("exit"), 183, QStringLiteral("Exit"), Close1);
+                             tr("Undo changes of this unit"), Undo1);
+    CloseBtn = makeToolButton(QStringLiteral("CloseBtn"), QStringLiteral("exit"), 183, tr("Exit"), Close1);
 
-    SzLabel = MakeLabel(Panel1, QStringLiteral("Scenario:"), 231, 8);
+    SzLabel = MakeLabel(Panel1, tr("Scenario:"), 231, 8);
     SzLabel->setObjectName(QStringLiteral("SzLabel"));
     SetTextColour(SzLabel, Blue);
 
@@ -287,8 +287,8 @@ void TVeldorForm::createControls()
         SideList* self = list;
         connect(list, &SideList::userSelected, this, [this, self] { sideListSelected(self); });
     };
-    sideList(GroupBox1, AlliedLB, "GroupBox1", "AlliedLB", QStringLiteral("Allied Units"), 9);
-    sideList(GroupBox2, AxisLB, "GroupBox2", "AxisLB", QStringLiteral("Axis Units"), 321);
+    sideList(GroupBox1, AlliedLB, "GroupBox1", "AlliedLB", tr("Allied Units"), 9);
+    sideList(GroupBox2, AxisLB, "GroupBox2", "AxisLB", tr("Axis Units"), 321);
     activeLB_ = AlliedLB;
 
     Unit = new UnitPanel(Central);
@@ -312,32 +312,32 @@ void TVeldorForm::createControls()
         if (TNumEdit* f = Unit->field(id)) connect(f, &TNumEdit::OnExit, this, [this] { recordStep(); });
     connect(MovCB, &QCheckBox::clicked, this, [this] { recordStep(); });
 
-    ChTypBtn = new QPushButton(QStringLiteral("Change Class"), Central);
+    ChTypBtn = new QPushButton(tr("Change Class"), Central);
     ChTypBtn->setObjectName(QStringLiteral("ChTypBtn"));
     ChTypBtn->setGeometry(220, 327, 100, 22);
     ChTypBtn->setAutoDefault(false);
     connect(ChTypBtn, &QPushButton::clicked, this, [this] { command([this] { ChTypBtnClick(); }); });
-    ChTransBtn = new QPushButton(QStringLiteral("Change Transp."), Central);
+    ChTransBtn = new QPushButton(tr("Change Transp."), Central);
     ChTransBtn->setObjectName(QStringLiteral("ChTransBtn"));
     ChTransBtn->setGeometry(220, 367, 100, 22);
     ChTransBtn->setAutoDefault(false);
     connect(ChTransBtn, &QPushButton::clicked, this, [this] { command([this] { ChTransBtnClick(); }); });
 
-    GroupBox3 = new QGroupBox(QStringLiteral("Prestige"), Central);
+    GroupBox3 = new QGroupBox(tr("Prestige"), Central);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     GroupBox3->setGeometry(325, 314, 176, 77);
-    Label10 = MakeLabel(GroupBox3, QStringLiteral("Allies"), 23, 24);
+    Label10 = MakeLabel(GroupBox3, tr("Allies"), 23, 24);
     Label10->setObjectName(QStringLiteral("Label10"));
     AllPrestEd = new TNumEdit(GroupBox3);
     AllPrestEd->setObjectName(QStringLiteral("AllPrestEd"));
     AllPrestEd->setGeometry(68, 19, 85, 20);
-    SetupNumberField(AllPrestEd, 65535, 5, QStringLiteral("valid values: 0 (?) - 65535"));
-    Label11 = MakeLabel(GroupBox3, QStringLiteral("Axis"), 23, 53);
+    SetupNumberField(AllPrestEd, 65535, 5, tr("valid values: 0 (?) - 65535"));
+    Label11 = MakeLabel(GroupBox3, tr("Axis"), 23, 53);
     Label11->setObjectName(QStringLiteral("Label11"));
     AxPrestEd = new TNumEdit(GroupBox3);
     AxPrestEd->setObjectName(QStringLiteral("AxPrestEd"));
     AxPrestEd->setGeometry(69, 48, 85, 20);
-    SetupNumberField(AxPrestEd, 65535, 5, QStringLiteral("valid values: 0 (!) - 65535"));
+    SetupNumberField(AxPrestEd, 65535, 5, tr("valid values: 0 (!) - 65535"));
     AlignLabelWithField(Label10, AllPrestEd);
     AlignLabelWithField(Label11, AxPrestEd);
     for (TNumEdit* f : {AllPrestEd, AxPrestEd}) {

@@ -432,13 +432,24 @@ private slots:
         QFile::remove(big);
         QVERIFY2(r.code == 1 || r.code == 2, qPrintable(r.err));
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QVERIFY2(cpu < 1000, qPrintable(QString::number(cpu)));
+        // A build with AddressSanitizer runs every instruction several times
+        // slower and keeps freed memory aside for a while (its quarantine):
+        // the bounds are scaled by that, still far below what reading on
+        // would take either way.
+#if defined(__SANITIZE_ADDRESS__)
+        constexpr qint64 cpuBoundMs = 4000;
+        constexpr long maxRssKiB = 1200 * 1024;
+#else
+        constexpr qint64 cpuBoundMs = 1000;
+        constexpr long maxRssKiB = 400 * 1024;
+#endif
+        QVERIFY2(cpu < cpuBoundMs, qPrintable(QString::number(cpu)));
         QVERIFY2(took < 10000, qPrintable(QString::number(took)));
         QCOMPARE(readFile(save_), original_);
         // The largest of this test's children, the refused one included.
         struct rusage usage {};
         QCOMPARE(::getrusage(RUSAGE_CHILDREN, &usage), 0);
-        QVERIFY2(usage.ru_maxrss < 400 * 1024, qPrintable(QString::number(usage.ru_maxrss)));
+        QVERIFY2(usage.ru_maxrss < maxRssKiB, qPrintable(QString::number(usage.ru_maxrss)));
     }
 
     void showJsonThroughAPipe()

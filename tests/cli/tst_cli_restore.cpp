@@ -200,8 +200,8 @@ private slots:
         ::rmdir(folder.constData());
     }
 
-    // Another program holds the folder's lock and is stopped: set, restore
-    // and apply report it within the lock's wait; nothing is written.
+    // Another program holds the folder's lock and is stopped: a writing
+    // command reports it within the lock's wait; nothing is written.
     void lockHeldByAStoppedProgram()
     {
         const QString save = path(QStringLiteral("LOCKED.SAV"));
@@ -214,12 +214,10 @@ private slots:
             return lock->held();
         });
         QVERIFY(holder.ready());
-        // Each command waits the lock's full bound: one of them in make test,
-        // all of them in make drills.
-        QList<QStringList> commands{{"apply", save, edits}};
-        if (qEnvironmentVariable("TARVIK_DRILLS") == QLatin1String("long"))
-            commands << QStringList{"set", save, "1", "str=2"} << QStringList{"prestige", save, "--allied", "3"};
-        for (const QStringList& args : commands) {
+        // Each command waits the lock's full bound, so one stands for the
+        // writing commands here (they share FinishEdit); the model's tests
+        // show the save and the restore refused the same way.
+        for (const QStringList& args : {QStringList{"apply", save, edits}}) {
             QElapsedTimer t;
             t.start();
             const Result r = run(args);

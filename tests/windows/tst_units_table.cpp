@@ -299,6 +299,7 @@ private slots:
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(2), QStringLiteral("Iron Wolves"));
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(4), QStringLiteral("250"));
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(5), QStringLiteral("300"));
+            QVERIFY(test::keepScreenshot(dialog->grab().toImage(), QStringLiteral("batch-edit")));
             click(dialog->ApplyBtn);
         });
         QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);

@@ -1,0 +1,527 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>tarvik::FindDialog</name>
+    <message>
+        <source>Find Unit</source>
+        <translation>Chercher une unité</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3, strength %4, %5</source>
+        <translation>%1 %2 : %3, force %4, %5</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::HistoryWiring</name>
+    <message>
+        <source>Undo &amp;Change</source>
+        <translation>A&amp;nnuler la modification</translation>
+    </message>
+    <message>
+        <source>U&amp;ndo </source>
+        <translation>A&amp;nnuler : </translation>
+    </message>
+    <message>
+        <source>&amp;Redo Change</source>
+        <translation>&amp;Rétablir la modification</translation>
+    </message>
+    <message>
+        <source>&amp;Redo </source>
+        <translation>&amp;Rétablir : </translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::OpenFlow</name>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Current file not saved. Save now?</source>
+        <translation>Le fichier n&apos;est pas enregistré. L&apos;enregistrer maintenant ?</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::RecentFilesMenu</name>
+    <message>
+        <source>The file %1 no longer exists.</source>
+        <translation>Le fichier %1 n&apos;existe plus.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::SaveFlow</name>
+    <message>
+        <source>Wait...</source>
+        <translation>Patientez...</translation>
+    </message>
+    <message>
+        <source>Saving file %1</source>
+        <translation>Enregistrement de %1</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Mémoire insuffisante</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::TBrowseForm</name>
+    <message>
+        <source>Tarvik Editor Setup</source>
+        <translation>Configuration de Tarvik Editor</translation>
+    </message>
+    <message>
+        <source>Please enter location of Panzequp.eqp:</source>
+        <translation>Indiquez l&apos;emplacement de Panzequp.eqp :</translation>
+    </message>
+    <message>
+        <source>( Should be in ./Data/ )</source>
+        <translation>( Devrait être dans ./Data/ )</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>Parcourir</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>File not found! - Please use Browse Button.</source>
+        <translation>Fichier introuvable ! - Utilisez Parcourir.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::TCustomNumEdit</name>
+    <message>
+        <source>Value must be between %1 and %2</source>
+        <translation>La valeur doit être comprise entre %1 et %2</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a valid floating point value</source>
+        <translation>&apos;%1&apos; n&apos;est pas un nombre à virgule valide</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::TDozer</name>
+    <message>
+        <source>Not enough timers available</source>
+        <translation>Pas assez de minuteries disponibles</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::TInfoForm</name>
+    <message>
+        <source>Wait...</source>
+        <translation>Patientez...</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::TPrefForm</name>
+    <message>
+        <source>Preferences</source>
+        <translation>Préférences</translation>
+    </message>
+    <message>
+        <source>Values used by &apos;Max&apos; - Command :</source>
+        <translation>Valeurs de la commande &apos;Max&apos; :</translation>
+    </message>
+    <message>
+        <source>Strength relative to Experience</source>
+        <translation>Force selon l&apos;expérience</translation>
+    </message>
+    <message>
+        <source>Experience</source>
+        <translation>Expérience</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>Carburant</translation>
+    </message>
+    <message>
+        <source>Ammo</source>
+        <translation>Munitions</translation>
+    </message>
+    <message>
+        <source>Entrenchment</source>
+        <translation>Retranchement</translation>
+    </message>
+    <message>
+        <source>Unit has not moved</source>
+        <translation>Unité non déplacée</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::TUnitForm</name>
+    <message>
+        <source>Infantry</source>
+        <translation>Infanterie</translation>
+    </message>
+    <message>
+        <source>Tank</source>
+        <translation>Char</translation>
+    </message>
+    <message>
+        <source>Recon</source>
+        <translation>Reconn.</translation>
+    </message>
+    <message>
+        <source>Anti-tank</source>
+        <translation>Antichar</translation>
+    </message>
+    <message>
+        <source>Artillery</source>
+        <translation>Artillerie</translation>
+    </message>
+    <message>
+        <source>Anti-aircraft</source>
+        <translation>Antiaérien</translation>
+    </message>
+    <message>
+        <source>Air Defense</source>
+        <translation>Déf. aér.</translation>
+    </message>
+    <message>
+        <source>Fortification</source>
+        <translation>Fortification</translation>
+    </message>
+    <message>
+        <source>Fighter</source>
+        <translation>Chasseur</translation>
+    </message>
+    <message>
+        <source>Tac. Bomber</source>
+        <translation>Bomb. tact.</translation>
+    </message>
+    <message>
+        <source>Level Bomber</source>
+        <translation>Bombardier</translation>
+    </message>
+    <message>
+        <source>Submarine</source>
+        <translation>Sous-marin</translation>
+    </message>
+    <message>
+        <source>Destroyer</source>
+        <translation>Destroyer</translation>
+    </message>
+    <message>
+        <source>Capital ship</source>
+        <translation>Cuirassé</translation>
+    </message>
+    <message>
+        <source>Carrier</source>
+        <translation>Porte-avions</translation>
+    </message>
+    <message>
+        <source>Land Transp.</source>
+        <translation>Transp. terr.</translation>
+    </message>
+    <message>
+        <source>Air Transp.</source>
+        <translation>Transp. air</translation>
+    </message>
+    <message>
+        <source>Naval Trans.</source>
+        <translation>Transp. mer</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Soft</source>
+        <translation>Mou</translation>
+    </message>
+    <message>
+        <source>Hard</source>
+        <translation>Dur</translation>
+    </message>
+    <message>
+        <source>Plane</source>
+        <translation>Avion</translation>
+    </message>
+    <message>
+        <source>Ship</source>
+        <translation>Navire</translation>
+    </message>
+    <message>
+        <source>Tarvik Units</source>
+        <translation>Unités de Tarvik</translation>
+    </message>
+    <message>
+        <source>Unit types</source>
+        <translation>Types d&apos;unités</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::TVeldorForm</name>
+    <message>
+        <source>Scenario: %1</source>
+        <translation>Scénario : %1</translation>
+    </message>
+    <message>
+        <source>Scenario:</source>
+        <translation>Scénario :</translation>
+    </message>
+    <message>
+        <source>Max unit: %1</source>
+        <translation>Maximiser l&apos;unité : %1</translation>
+    </message>
+    <message>
+        <source>Max all: %1 %2 units</source>
+        <translation>Tout maximiser : %1 %2 unités</translation>
+    </message>
+    <message>
+        <source>Kill: %1</source>
+        <translation>Détruire : %1</translation>
+    </message>
+    <message>
+        <source>%1 back as selected</source>
+        <translation>%1 rétablie comme sélectionnée</translation>
+    </message>
+    <message>
+        <source>Prestige</source>
+        <translation>Prestige</translation>
+    </message>
+    <message>
+        <source>Generation %1</source>
+        <translation>Génération %1</translation>
+    </message>
+    <message>
+        <source>%1 does not fit this saved game: %2.</source>
+        <translation>%1 ne correspond pas à cette partie : %2.</translation>
+    </message>
+    <message>
+        <source>Replace %1 with %2?</source>
+        <translation>Remplacer %1 par %2 ?</translation>
+    </message>
+    <message>
+        <source> The changes not saved are lost.</source>
+        <translation> Les modifications non enregistrées seront perdues.</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>&amp;Ouvrir</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>&amp;Enregistrer</translation>
+    </message>
+    <message>
+        <source>&amp;Preferences...</source>
+        <translation>&amp;Préférences...</translation>
+    </message>
+    <message>
+        <source>&amp;Exit</source>
+        <translation>&amp;Quitter</translation>
+    </message>
+    <message>
+        <source>&amp;Max Unit</source>
+        <translation>&amp;Maximiser l&apos;unité</translation>
+    </message>
+    <message>
+        <source>Max &amp;All</source>
+        <translation>Maximiser &amp;tout</translation>
+    </message>
+    <message>
+        <source>&amp;Kill Unit</source>
+        <translation>&amp;Détruire l&apos;unité</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>Undo &amp;Change</source>
+        <translation>A&amp;nnuler la modification</translation>
+    </message>
+    <message>
+        <source>&amp;Redo Change</source>
+        <translation>&amp;Rétablir la modification</translation>
+    </message>
+    <message>
+        <source>&amp;History</source>
+        <translation>&amp;Historique</translation>
+    </message>
+    <message>
+        <source>Re&amp;view Changes...</source>
+        <translation>&amp;Revoir les modifications...</translation>
+    </message>
+    <message>
+        <source>&amp;Restore Backup...</source>
+        <translation>Res&amp;taurer une sauvegarde...</translation>
+    </message>
+    <message>
+        <source>&amp;Find Unit...</source>
+        <translation>&amp;Chercher une unité...</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Ouvrir un fichier</translation>
+    </message>
+    <message>
+        <source>Save file</source>
+        <translation>Enregistrer le fichier</translation>
+    </message>
+    <message>
+        <source>Max current unit</source>
+        <translation>Maximiser l&apos;unité courante</translation>
+    </message>
+    <message>
+        <source>Max all units in current list</source>
+        <translation>Maximiser toutes les unités de la liste</translation>
+    </message>
+    <message>
+        <source>Kill current unit</source>
+        <translation>Détruire l&apos;unité courante</translation>
+    </message>
+    <message>
+        <source>Undo changes of this unit</source>
+        <translation>Annuler les modifications de cette unité</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>Allied Units</source>
+        <translation>Unités alliées</translation>
+    </message>
+    <message>
+        <source>Axis Units</source>
+        <translation>Unités de l&apos;Axe</translation>
+    </message>
+    <message>
+        <source>Change Class</source>
+        <translation>Changer classe</translation>
+    </message>
+    <message>
+        <source>Change Transp.</source>
+        <translation>Changer transp.</translation>
+    </message>
+    <message>
+        <source>Allies</source>
+        <translation>Alliés</translation>
+    </message>
+    <message>
+        <source>valid values: 0 (?) - 65535</source>
+        <translation>valeurs valides : 0 (?) - 65535</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Axe</translation>
+    </message>
+    <message>
+        <source>valid values: 0 (!) - 65535</source>
+        <translation>valeurs valides : 0 (!) - 65535</translation>
+    </message>
+    <message>
+        <source>E&amp;quipment File...</source>
+        <translation>Fichier d&apos;é&amp;quipement...</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::UnitPanel</name>
+    <message>
+        <source>Strength</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>valid values: 0 - 30</source>
+        <translation>valeurs valides : 0 - 30</translation>
+    </message>
+    <message>
+        <source>Experience</source>
+        <translation>Expérience</translation>
+    </message>
+    <message>
+        <source>valid values: 0 (killed) - 15 </source>
+        <translation>valeurs valides : 0 (détruite) - 15 </translation>
+    </message>
+    <message>
+        <source>Entrench.</source>
+        <translation>Retranch.</translation>
+    </message>
+    <message>
+        <source>valid values: 0 - 8</source>
+        <translation>valeurs valides : 0 - 8</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>Carburant</translation>
+    </message>
+    <message>
+        <source>valid values: 0 - 255</source>
+        <translation>valeurs valides : 0 - 255</translation>
+    </message>
+    <message>
+        <source>Ammo</source>
+        <translation>Munitions</translation>
+    </message>
+    <message>
+        <source>X-Coord.</source>
+        <translation>Coord. X</translation>
+    </message>
+    <message>
+        <source>valid values: 0 - 255 / check the map before editing</source>
+        <translation>valeurs valides : 0 - 255 / vérifier la carte avant de modifier</translation>
+    </message>
+    <message>
+        <source>Y-Coord.</source>
+        <translation>Coord. Y</translation>
+    </message>
+    <message>
+        <source>Unit moved</source>
+        <translation>Déplacée</translation>
+    </message>
+    <message>
+        <source>Class of Unit</source>
+        <translation>Classe de l&apos;unité</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Transport</translation>
+    </message>
+</context>
+</TS>
