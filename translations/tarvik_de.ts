@@ -2,6 +2,207 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>tarvik::BatchEditDialog</name>
+    <message>
+        <source>Batch Edit</source>
+        <translation>Sammelbearbeitung</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Wert setzen</translation>
+    </message>
+    <message>
+        <source>&amp;Units:</source>
+        <translation>&amp;Einheiten:</translation>
+    </message>
+    <message>
+        <source>Units:</source>
+        <translation>Einheiten:</translation>
+    </message>
+    <message>
+        <source>&amp;Set:</source>
+        <translation>&amp;Setzen:</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>%1 units selected</source>
+        <translation>%1 Einheiten ausgewählt</translation>
+    </message>
+    <message>
+        <source>%1 of %2 units</source>
+        <translation>%1 von %2 Einheiten</translation>
+    </message>
+    <message>
+        <source>No changes.</source>
+        <translation>Keine Änderungen.</translation>
+    </message>
+    <message>
+        <source>%1 values of %2 units change.</source>
+        <translation>%1 Werte von %2 Einheiten ändern sich.</translation>
+    </message>
+    <message>
+        <source>Set Value: </source>
+        <translation>Wert setzen: </translation>
+    </message>
+    <message>
+        <source>Batch Edit: </source>
+        <translation>Sammelbearbeitung: </translation>
+    </message>
+    <message>
+        <source> (%1 units)</source>
+        <translation> (%1 Einheiten)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::ChangeList</name>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::CheckDialog</name>
+    <message>
+        <source>Check Saved Game</source>
+        <translation>Spielstand prüfen</translation>
+    </message>
+    <message>
+        <source>Grade</source>
+        <translation>Stufe</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Found</source>
+        <translation>Gefunden</translation>
+    </message>
+    <message>
+        <source>Suggested</source>
+        <translation>Vorschlag</translation>
+    </message>
+    <message>
+        <source>No findings.</source>
+        <translation>Keine Befunde.</translation>
+    </message>
+    <message>
+        <source>Check before every save</source>
+        <translation>Vor jedem Speichern prüfen</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Beheben</translation>
+    </message>
+    <message>
+        <source>Movement from the class&apos;s MVT, fuel and ammunition down to its capacity</source>
+        <translation>Bewegung aus dem MVT der Klasse, Treibstoff und Munition auf ihre Kapazität</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::CommandGuard</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Nicht genügend Speicher</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::CompareDialog</name>
+    <message>
+        <source>Compare</source>
+        <translation>Vergleich</translation>
+    </message>
+    <message>
+        <source>Old: %1
+New: %2</source>
+        <translation>Alt: %1
+Neu: %2</translation>
+    </message>
+    <message>
+        <source>Warning: </source>
+        <translation>Warnung: </translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>Was</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>No differences.</source>
+        <translation>Keine Unterschiede.</translation>
+    </message>
+    <message>
+        <source>Hide positions and the moved flag</source>
+        <translation>Positionen und Gezogen-Markierung ausblenden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::FindDialog</name>
     <message>
         <source>Find Unit</source>
@@ -10,6 +211,17 @@
     <message>
         <source>%1 %2: %3, strength %4, %5</source>
         <translation>%1 %2: %3, Stärke %4, %5</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::HistoryPanel</name>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>&lt;opened file&gt;</source>
+        <translation>&lt;geöffnete Datei&gt;</translation>
     </message>
 </context>
 <context>
@@ -32,6 +244,105 @@
     </message>
 </context>
 <context>
+    <name>tarvik::MapController</name>
+    <message>
+        <source>&amp;Map</source>
+        <translation>&amp;Karte</translation>
+    </message>
+    <message>
+        <source>Export Map Picture...</source>
+        <translation>Kartenbild &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>Undo &amp;Change</source>
+        <translation>Ä&amp;nderung rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo Change</source>
+        <translation>Änderung &amp;wiederholen</translation>
+    </message>
+    <message>
+        <source>Position of %1: %2,%3 → %4,%5</source>
+        <translation>Position von %1: %2,%3 → %4,%5</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::MapView</name>
+    <message>
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>X-Coord. %1  Y-Coord. %2</source>
+        <translation>X-Koord. %1  Y-Koord. %2</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Strength %3&lt;br&gt;Experience %4</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Stärke %3&lt;br&gt;Erfahrung %4</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::MapWindow</name>
+    <message>
+        <source>Map</source>
+        <translation>Karte</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Export Map Picture...</source>
+        <translation>Kartenbild &amp;exportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Ansicht</translation>
+    </message>
+    <message>
+        <source>Shift Even Columns</source>
+        <translation>Gerade Spalten versetzen</translation>
+    </message>
+    <message>
+        <source>Show Dead Units</source>
+        <translation>Vernichtete Einheiten zeigen</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Vergrößern</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Verkleinern</translation>
+    </message>
+    <message>
+        <source>Fit All Units</source>
+        <translation>Alle Einheiten einpassen</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Export Map Picture</source>
+        <translation>Kartenbild exportieren</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)|*.png</source>
+        <translation>PNG-Bild (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture %1.
+%2</source>
+        <translation>Das Bild %1 kann nicht geschrieben werden.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::OpenFlow</name>
     <message>
         <source>Open</source>
@@ -50,6 +361,107 @@
     </message>
 </context>
 <context>
+    <name>tarvik::RestoreDialog</name>
+    <message>
+        <source>Restore Backup</source>
+        <translation>Sicherung wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Sicherung</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation>Szenario</translation>
+    </message>
+    <message>
+        <source>Units differing</source>
+        <translation>Abweichende Einheiten</translation>
+    </message>
+    <message>
+        <source>Differences</source>
+        <translation>Unterschiede</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::ReviewDialog</name>
+    <message>
+        <source>Review Changes</source>
+        <translation>Änderungen prüfen</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>No changes.</source>
+        <translation>Keine Änderungen.</translation>
+    </message>
+    <message>
+        <source>Show before every save</source>
+        <translation>Vor jedem Speichern zeigen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::SaveCompare</name>
+    <message>
+        <source>Compare &amp;With...</source>
+        <translation>&amp;Vergleichen mit...</translation>
+    </message>
+    <message>
+        <source>Compare With</source>
+        <translation>Vergleichen mit</translation>
+    </message>
+    <message>
+        <source>Saved games (*.sav)|*.sav|All files (*.*)|*</source>
+        <translation>Spielstände (*.sav)|*.sav|Alle Dateien (*.*)|*</translation>
+    </message>
+    <message>
+        <source> (with the changes not saved)</source>
+        <translation> (mit den nicht gespeicherten Änderungen)</translation>
+    </message>
+    <message>
+        <source> (on disk)</source>
+        <translation> (auf der Platte)</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::SaveFlow</name>
     <message>
         <source>Wait...</source>
@@ -62,6 +474,13 @@
     <message>
         <source>Out of memory</source>
         <translation>Nicht genügend Speicher</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::SavedGameCheck</name>
+    <message>
+        <source>Check Saved Game...</source>
+        <translation>Spielstand prü&amp;fen...</translation>
     </message>
 </context>
 <context>
@@ -522,6 +941,110 @@
     <message>
         <source>Transport</source>
         <translation>Transport</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::UnitsTableCommands</name>
+    <message>
+        <source>&amp;Units Table</source>
+        <translation>Einheiten&amp;tabelle</translation>
+    </message>
+    <message>
+        <source>&amp;Batch Edit...</source>
+        <translation>&amp;Sammelbearbeitung...</translation>
+    </message>
+    <message>
+        <source>E&amp;xport Units...</source>
+        <translation>Einheiten e&amp;xportieren...</translation>
+    </message>
+    <message>
+        <source>&amp;Import Units...</source>
+        <translation>Einheiten &amp;importieren...</translation>
+    </message>
+    <message>
+        <source>Export Units</source>
+        <translation>Einheiten exportieren</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>%1 kann nicht geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Import Units</source>
+        <translation>Einheiten importieren</translation>
+    </message>
+    <message>
+        <source>Error reading file.
+%1</source>
+        <translation>Fehler beim Lesen der Datei.
+%1</translation>
+    </message>
+    <message>
+        <source>Import Units: </source>
+        <translation>Einheiten importieren: </translation>
+    </message>
+    <message>
+        <source>No changes.</source>
+        <translation>Keine Änderungen.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::UnitsTableWindow</name>
+    <message>
+        <source>Units Table</source>
+        <translation>Einheitentabelle</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Rückgängig: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Wiederholen: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>&amp;Einfügen</translation>
+    </message>
+    <message>
+        <source>&amp;Set Value...</source>
+        <translation>&amp;Wert setzen...</translation>
+    </message>
+    <message>
+        <source>&amp;Batch Edit...</source>
+        <translation>&amp;Sammelbearbeitung...</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>%1 of %2 units</source>
+        <translation>%1 von %2 Einheiten</translation>
+    </message>
+    <message>
+        <source>Paste: %1 units</source>
+        <translation>Einfügen: %1 Einheiten</translation>
     </message>
 </context>
 </TS>

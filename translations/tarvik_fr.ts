@@ -2,6 +2,207 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>tarvik::BatchEditDialog</name>
+    <message>
+        <source>Batch Edit</source>
+        <translation>Modification groupée</translation>
+    </message>
+    <message>
+        <source>Set Value</source>
+        <translation>Définir la valeur</translation>
+    </message>
+    <message>
+        <source>&amp;Units:</source>
+        <translation>&amp;Unités :</translation>
+    </message>
+    <message>
+        <source>Units:</source>
+        <translation>Unités :</translation>
+    </message>
+    <message>
+        <source>&amp;Set:</source>
+        <translation>&amp;Valeurs :</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Aperçu</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Appliquer</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>%1 units selected</source>
+        <translation>%1 unités sélectionnées</translation>
+    </message>
+    <message>
+        <source>%1 of %2 units</source>
+        <translation>%1 sur %2 unités</translation>
+    </message>
+    <message>
+        <source>No changes.</source>
+        <translation>Aucune modification.</translation>
+    </message>
+    <message>
+        <source>%1 values of %2 units change.</source>
+        <translation>%1 valeurs de %2 unités changent.</translation>
+    </message>
+    <message>
+        <source>Set Value: </source>
+        <translation>Définir la valeur : </translation>
+    </message>
+    <message>
+        <source>Batch Edit: </source>
+        <translation>Modification groupée : </translation>
+    </message>
+    <message>
+        <source> (%1 units)</source>
+        <translation> (%1 unités)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::ChangeList</name>
+    <message>
+        <source>Side</source>
+        <translation>Camp</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Champ</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>Ancien</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::CheckDialog</name>
+    <message>
+        <source>Check Saved Game</source>
+        <translation>Vérifier la partie</translation>
+    </message>
+    <message>
+        <source>Grade</source>
+        <translation>Gravité</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Camp</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>Found</source>
+        <translation>Trouvé</translation>
+    </message>
+    <message>
+        <source>Suggested</source>
+        <translation>Suggéré</translation>
+    </message>
+    <message>
+        <source>No findings.</source>
+        <translation>Aucun problème trouvé.</translation>
+    </message>
+    <message>
+        <source>Check before every save</source>
+        <translation>Vérifier avant chaque enregistrement</translation>
+    </message>
+    <message>
+        <source>Fix</source>
+        <translation>Corriger</translation>
+    </message>
+    <message>
+        <source>Movement from the class&apos;s MVT, fuel and ammunition down to its capacity</source>
+        <translation>Mouvement selon le MVT de la classe, carburant et munitions ramenés à sa capacité</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::CommandGuard</name>
+    <message>
+        <source>Out of memory</source>
+        <translation>Mémoire insuffisante</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::CompareDialog</name>
+    <message>
+        <source>Compare</source>
+        <translation>Comparaison</translation>
+    </message>
+    <message>
+        <source>Old: %1
+New: %2</source>
+        <translation>Ancien : %1
+Nouveau : %2</translation>
+    </message>
+    <message>
+        <source>Warning: </source>
+        <translation>Attention : </translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Camp</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>What</source>
+        <translation>Quoi</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>Ancien</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>No differences.</source>
+        <translation>Aucune différence.</translation>
+    </message>
+    <message>
+        <source>Hide positions and the moved flag</source>
+        <translation>Masquer les positions et l&apos;indicateur de déplacement</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::FindDialog</name>
     <message>
         <source>Find Unit</source>
@@ -10,6 +211,17 @@
     <message>
         <source>%1 %2: %3, strength %4, %5</source>
         <translation>%1 %2 : %3, force %4, %5</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::HistoryPanel</name>
+    <message>
+        <source>History</source>
+        <translation>Historique</translation>
+    </message>
+    <message>
+        <source>&lt;opened file&gt;</source>
+        <translation>&lt;fichier ouvert&gt;</translation>
     </message>
 </context>
 <context>
@@ -32,6 +244,105 @@
     </message>
 </context>
 <context>
+    <name>tarvik::MapController</name>
+    <message>
+        <source>&amp;Map</source>
+        <translation>&amp;Carte</translation>
+    </message>
+    <message>
+        <source>Export Map Picture...</source>
+        <translation>&amp;Exporter l&apos;image de la carte...</translation>
+    </message>
+    <message>
+        <source>Undo &amp;Change</source>
+        <translation>A&amp;nnuler la modification</translation>
+    </message>
+    <message>
+        <source>&amp;Redo Change</source>
+        <translation>&amp;Rétablir la modification</translation>
+    </message>
+    <message>
+        <source>Position of %1: %2,%3 → %4,%5</source>
+        <translation>Position de %1 : %2,%3 → %4,%5</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::MapView</name>
+    <message>
+        <source>Map</source>
+        <translation>Carte</translation>
+    </message>
+    <message>
+        <source>X-Coord. %1  Y-Coord. %2</source>
+        <translation>Coord. X %1  Coord. Y %2</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Strength %3&lt;br&gt;Experience %4</source>
+        <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Force %3&lt;br&gt;Expérience %4</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::MapWindow</name>
+    <message>
+        <source>Map</source>
+        <translation>Carte</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>Export Map Picture...</source>
+        <translation>&amp;Exporter l&apos;image de la carte...</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;Affichage</translation>
+    </message>
+    <message>
+        <source>Shift Even Columns</source>
+        <translation>Décaler les colonnes paires</translation>
+    </message>
+    <message>
+        <source>Show Dead Units</source>
+        <translation>Afficher les unités détruites</translation>
+    </message>
+    <message>
+        <source>Zoom In</source>
+        <translation>Zoom avant</translation>
+    </message>
+    <message>
+        <source>Zoom Out</source>
+        <translation>Zoom arrière</translation>
+    </message>
+    <message>
+        <source>Fit All Units</source>
+        <translation>Ajuster à toutes les unités</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>Export Map Picture</source>
+        <translation>Exporter l&apos;image de la carte</translation>
+    </message>
+    <message>
+        <source>PNG picture (*.png)|*.png</source>
+        <translation>Image PNG (*.png)|*.png</translation>
+    </message>
+    <message>
+        <source>Cannot write the picture %1.
+%2</source>
+        <translation>Impossible d&apos;écrire l&apos;image %1.
+%2</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::OpenFlow</name>
     <message>
         <source>Open</source>
@@ -50,6 +361,107 @@
     </message>
 </context>
 <context>
+    <name>tarvik::RestoreDialog</name>
+    <message>
+        <source>Restore Backup</source>
+        <translation>Restaurer une sauvegarde</translation>
+    </message>
+    <message>
+        <source>Backup</source>
+        <translation>Sauvegarde</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Heure</translation>
+    </message>
+    <message>
+        <source>Scenario</source>
+        <translation>Scénario</translation>
+    </message>
+    <message>
+        <source>Units differing</source>
+        <translation>Unités différentes</translation>
+    </message>
+    <message>
+        <source>Differences</source>
+        <translation>Différences</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restaurer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::ReviewDialog</name>
+    <message>
+        <source>Review Changes</source>
+        <translation>Revoir les modifications</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Camp</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Emplacement</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Unité</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Champ</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>Ancien</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>No changes.</source>
+        <translation>Aucune modification.</translation>
+    </message>
+    <message>
+        <source>Show before every save</source>
+        <translation>Afficher avant chaque enregistrement</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::SaveCompare</name>
+    <message>
+        <source>Compare &amp;With...</source>
+        <translation>Compa&amp;rer avec...</translation>
+    </message>
+    <message>
+        <source>Compare With</source>
+        <translation>Comparer avec</translation>
+    </message>
+    <message>
+        <source>Saved games (*.sav)|*.sav|All files (*.*)|*</source>
+        <translation>Parties (*.sav)|*.sav|Tous les fichiers (*.*)|*</translation>
+    </message>
+    <message>
+        <source> (with the changes not saved)</source>
+        <translation> (avec les modifications non enregistrées)</translation>
+    </message>
+    <message>
+        <source> (on disk)</source>
+        <translation> (sur le disque)</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::SaveFlow</name>
     <message>
         <source>Wait...</source>
@@ -62,6 +474,13 @@
     <message>
         <source>Out of memory</source>
         <translation>Mémoire insuffisante</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::SavedGameCheck</name>
+    <message>
+        <source>Check Saved Game...</source>
+        <translation>&amp;Vérifier la partie...</translation>
     </message>
 </context>
 <context>
@@ -522,6 +941,110 @@
     <message>
         <source>Transport</source>
         <translation>Transport</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::UnitsTableCommands</name>
+    <message>
+        <source>&amp;Units Table</source>
+        <translation>&amp;Tableau des unités</translation>
+    </message>
+    <message>
+        <source>&amp;Batch Edit...</source>
+        <translation>Modification &amp;groupée...</translation>
+    </message>
+    <message>
+        <source>E&amp;xport Units...</source>
+        <translation>E&amp;xporter les unités...</translation>
+    </message>
+    <message>
+        <source>&amp;Import Units...</source>
+        <translation>&amp;Importer des unités...</translation>
+    </message>
+    <message>
+        <source>Export Units</source>
+        <translation>Exporter les unités</translation>
+    </message>
+    <message>
+        <source>Unable to write to %1</source>
+        <translation>Impossible d&apos;écrire dans %1</translation>
+    </message>
+    <message>
+        <source>Import Units</source>
+        <translation>Importer des unités</translation>
+    </message>
+    <message>
+        <source>Error reading file.
+%1</source>
+        <translation>Erreur de lecture du fichier.
+%1</translation>
+    </message>
+    <message>
+        <source>Import Units: </source>
+        <translation>Importer des unités : </translation>
+    </message>
+    <message>
+        <source>No changes.</source>
+        <translation>Aucune modification.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::UnitsTableWindow</name>
+    <message>
+        <source>Units Table</source>
+        <translation>Tableau des unités</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>É&amp;dition</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Rétablir</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>&amp;Annuler : %1</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>&amp;Rétablir : %1</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Copier</translation>
+    </message>
+    <message>
+        <source>&amp;Paste</source>
+        <translation>C&amp;oller</translation>
+    </message>
+    <message>
+        <source>&amp;Set Value...</source>
+        <translation>&amp;Définir la valeur...</translation>
+    </message>
+    <message>
+        <source>&amp;Batch Edit...</source>
+        <translation>Modification &amp;groupée...</translation>
+    </message>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filtre :</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Erreur</translation>
+    </message>
+    <message>
+        <source>%1 of %2 units</source>
+        <translation>%1 sur %2 unités</translation>
+    </message>
+    <message>
+        <source>Paste: %1 units</source>
+        <translation>Coller : %1 unités</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "gui/MessageBox.h"
 
+#include <QCoreApplication>
 #include <new>
 
 namespace tarvik {
@@ -22,7 +23,7 @@ bool runCommand(const std::function<void()>& command)
         command();
         return true;
     } catch (const std::bad_alloc&) {
-        reportError(QStringLiteral("Out of memory"));
+        reportError(QCoreApplication::translate("tarvik::CommandGuard", "Out of memory"));
     } catch (const std::exception& e) {
         reportError(e);
     }

@@ -18,7 +18,7 @@ BatchEditDialog::BatchEditDialog(const EditDocument& doc, Applier apply, std::op
 {
     const bool batch = !selection_;
     setObjectName(batch ? QStringLiteral("BatchEditDialog") : QStringLiteral("SetValueDialog"));
-    setWindowTitle(batch ? QStringLiteral("Batch Edit") : QStringLiteral("Set Value"));
+    setWindowTitle(batch ? tr("Batch Edit") : tr("Set Value"));
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     layout->addLayout(form);
@@ -29,18 +29,18 @@ BatchEditDialog::BatchEditDialog(const EditDocument& doc, Applier apply, std::op
     CountLbl = new QLabel(this);
     CountLbl->setObjectName(QStringLiteral("CountLbl"));
     if (batch) {
-        form->addRow(QStringLiteral("&Units:"), WhereEd);
+        form->addRow(tr("&Units:"), WhereEd);
         form->addRow(QString(), CountLbl);
         connect(WhereEd, &QLineEdit::textChanged, this, &BatchEditDialog::updateCount);
     } else {
         WhereEd->hide();
-        form->addRow(QStringLiteral("Units:"), CountLbl);
+        form->addRow(tr("Units:"), CountLbl);
     }
 
     SetEd = new QLineEdit(this);
     SetEd->setObjectName(QStringLiteral("SetEd"));
     SetEd->setPlaceholderText(QStringLiteral("exp=300 fuel=cap"));
-    form->addRow(QStringLiteral("&Set:"), SetEd);
+    form->addRow(tr("&Set:"), SetEd);
     auto* hint = new QLabel(QStringLiteral("Fields: str exp ent fuel ammo x y moved class transport\n"
                                            "Values: a number, +N or -N, max, or cap (fuel and ammo)"),
                             this);
@@ -56,12 +56,12 @@ BatchEditDialog::BatchEditDialog(const EditDocument& doc, Applier apply, std::op
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    PreviewBtn = new QPushButton(QStringLiteral("Preview"), this);
+    PreviewBtn = new QPushButton(tr("Preview"), this);
     PreviewBtn->setObjectName(QStringLiteral("PreviewBtn"));
-    ApplyBtn = new QPushButton(QStringLiteral("Apply"), this);
+    ApplyBtn = new QPushButton(tr("Apply"), this);
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
     ApplyBtn->setDefault(true);
-    CloseBtn = new QPushButton(QStringLiteral("Close"), this);
+    CloseBtn = new QPushButton(tr("Close"), this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     for (QPushButton* b : {PreviewBtn, ApplyBtn, CloseBtn}) buttons->addWidget(b);
     layout->addLayout(buttons);
@@ -84,7 +84,7 @@ void BatchEditDialog::updateCount()
 {
     if (selection_) {
         CountLbl->setText(selection_->size() == 1 ? QStringLiteral("1 unit selected")
-                                                  : QStringLiteral("%1 units selected").arg(selection_->size()));
+                                                  : tr("%1 units selected").arg(selection_->size()));
         return;
     }
     UnitFilter filter;
@@ -95,7 +95,7 @@ void BatchEditDialog::updateCount()
     }
     filterValid_ = true;
     filter_ = std::move(filter);
-    CountLbl->setText(QStringLiteral("%1 of %2 units").arg(MatchingSlots(doc_, filter_).size()).arg(ListedSlots(doc_).size()));
+    CountLbl->setText(tr("%1 of %2 units").arg(MatchingSlots(doc_, filter_).size()).arg(ListedSlots(doc_).size()));
 }
 
 bool BatchEditDialog::Plan(UnitPlan& plan)
@@ -111,8 +111,8 @@ bool BatchEditDialog::Plan(UnitPlan& plan)
         MessageLbl->setText(o.text());
         return false;
     }
-    MessageLbl->setText(plan.IsEmpty() ? QStringLiteral("No changes.")
-                                       : QStringLiteral("%1 values of %2 units change.")
+    MessageLbl->setText(plan.IsEmpty() ? tr("No changes.")
+                                       : tr("%1 values of %2 units change.")
                                              .arg(plan.Changes().size())
                                              .arg(plan.units.size()));
     return true;
@@ -129,10 +129,10 @@ void BatchEditDialog::apply()
     UnitPlan plan;
     if (!Plan(plan)) return;
     if (plan.IsEmpty()) return;
-    const QString text = (selection_ ? QStringLiteral("Set Value: ") : QStringLiteral("Batch Edit: ")) +
+    const QString text = (selection_ ? tr("Set Value: ") : tr("Batch Edit: ")) +
                          SetEd->text().simplified() +
                          (plan.units.size() == 1 ? QStringLiteral(" (1 unit)")
-                                                 : QStringLiteral(" (%1 units)").arg(plan.units.size()));
+                                                 : tr(" (%1 units)").arg(plan.units.size()));
     if (apply_(plan, text)) accept();
 }
 

@@ -12,8 +12,8 @@ ChangeList::ChangeList(QWidget* parent) : QTreeWidget(parent)
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
-    setHeaderLabels({QStringLiteral("Side"), QStringLiteral("Slot"), QStringLiteral("Unit"), QStringLiteral("Field"),
-                     QStringLiteral("Old"), QStringLiteral("New")});
+    setHeaderLabels({tr("Side"), tr("Slot"), tr("Unit"), tr("Field"),
+                     tr("Old"), tr("New")});
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(50);
 }

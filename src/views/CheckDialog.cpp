@@ -22,7 +22,7 @@ QString sideName(Side side) { return side == Side::Allied ? QStringLiteral("Alli
 CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("CheckDialog"));
-    setWindowTitle(QStringLiteral("Check Saved Game"));
+    setWindowTitle(tr("Check Saved Game"));
     ApplyDialogLook(this);
     auto* layout = new QVBoxLayout(this);
 
@@ -32,8 +32,8 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     FindingList->setUniformRowHeights(true);
     FindingList->setAllColumnsShowFocus(true);
     FindingList->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    FindingList->setHeaderLabels({QStringLiteral("Grade"), QStringLiteral("Side"), QStringLiteral("Slot"),
-                                  QStringLiteral("Unit"), QStringLiteral("Found"), QStringLiteral("Suggested")});
+    FindingList->setHeaderLabels({tr("Grade"), tr("Side"), tr("Slot"),
+                                  tr("Unit"), tr("Found"), tr("Suggested")});
     FindingList->header()->setStretchLastSection(false);
     connect(FindingList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { emit unitChosen(qint16(item->data(0, Qt::UserRole).toInt())); });
@@ -41,7 +41,7 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     layout->addWidget(FindingList, 1);
 
     // In the list's place when there is nothing to list, at its top.
-    NoFindings = new QLabel(QStringLiteral("No findings."), this);
+    NoFindings = new QLabel(tr("No findings."), this);
     NoFindings->setObjectName(QStringLiteral("NoFindings"));
     NoFindings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(NoFindings);
@@ -52,15 +52,15 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     NoCatalogue->setWordWrap(true);
     layout->addWidget(NoCatalogue);
 
-    BeforeSaveBox = new QCheckBox(QStringLiteral("Check before every save"), this);
+    BeforeSaveBox = new QCheckBox(tr("Check before every save"), this);
     BeforeSaveBox->setObjectName(QStringLiteral("BeforeSaveBox"));
     BeforeSaveBox->setChecked(checkBeforeSave);
     layout->addWidget(BeforeSaveBox);
 
     auto* buttons = new QHBoxLayout;
-    FixBtn = new QPushButton(QStringLiteral("Fix"), this);
+    FixBtn = new QPushButton(tr("Fix"), this);
     FixBtn->setObjectName(QStringLiteral("FixBtn"));
-    FixBtn->setToolTip(QStringLiteral("Movement from the class's MVT, fuel and ammunition down to its capacity"));
+    FixBtn->setToolTip(tr("Movement from the class's MVT, fuel and ammunition down to its capacity"));
     connect(FixBtn, &QPushButton::clicked, this, &CheckDialog::fixRequested);
     buttons->addWidget(FixBtn);
     buttons->addStretch(1);
@@ -70,7 +70,7 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(OkBtn);
     if (mode == Mode::BeforeSave) {
-        CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+        CancelBtn = new QPushButton(tr("Cancel"), this);
         CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
         connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
         buttons->addWidget(CancelBtn);

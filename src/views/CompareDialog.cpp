@@ -17,16 +17,16 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
     : QDialog(parent), comparison_(comparison)
 {
     setObjectName(QStringLiteral("CompareDialog"));
-    setWindowTitle(QStringLiteral("Compare"));
+    setWindowTitle(tr("Compare"));
     ApplyDialogLook(this);
     auto* layout = new QVBoxLayout(this);
 
-    FilesLabel = new QLabel(QStringLiteral("Old: %1\nNew: %2").arg(firstName, secondName), this);
+    FilesLabel = new QLabel(tr("Old: %1\nNew: %2").arg(firstName, secondName), this);
     FilesLabel->setObjectName(QStringLiteral("FilesLabel"));
     FilesLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(FilesLabel);
 
-    ScenarioWarning = new QLabel(QStringLiteral("Warning: ") + comparison_.ScenarioWarning(), this);
+    ScenarioWarning = new QLabel(tr("Warning: ") + comparison_.ScenarioWarning(), this);
     ScenarioWarning->setObjectName(QStringLiteral("ScenarioWarning"));
     ScenarioWarning->setTextFormat(Qt::PlainText);
     ScenarioWarning->setWordWrap(true);
@@ -39,8 +39,8 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
     DiffList->setRootIsDecorated(false);
     DiffList->setUniformRowHeights(true);
     DiffList->setAllColumnsShowFocus(true);
-    DiffList->setHeaderLabels({QStringLiteral("Side"), QStringLiteral("Slot"), QStringLiteral("Unit"),
-                               QStringLiteral("What"), QStringLiteral("Old"), QStringLiteral("New")});
+    DiffList->setHeaderLabels({tr("Side"), tr("Slot"), tr("Unit"),
+                               tr("What"), tr("Old"), tr("New")});
     DiffList->header()->setStretchLastSection(false);
     connect(DiffList, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         const qint16 slot = qint16(item->data(0, Qt::UserRole).toInt());
@@ -49,18 +49,18 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
     layout->addWidget(DiffList, 1);
 
     // In the list's place when there is nothing to list, at its top.
-    NoDifferences = new QLabel(QStringLiteral("No differences."), this);
+    NoDifferences = new QLabel(tr("No differences."), this);
     NoDifferences->setObjectName(QStringLiteral("NoDifferences"));
     NoDifferences->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(NoDifferences, comparison_.differences.empty() ? 1 : 0);
 
     auto* bottom = new QHBoxLayout;
-    HideMovesBox = new QCheckBox(QStringLiteral("Hide positions and the moved flag"), this);
+    HideMovesBox = new QCheckBox(tr("Hide positions and the moved flag"), this);
     HideMovesBox->setObjectName(QStringLiteral("HideMovesBox"));
     connect(HideMovesBox, &QCheckBox::toggled, this, &CompareDialog::fill);
     bottom->addWidget(HideMovesBox);
     bottom->addStretch(1);
-    CloseBtn = new QPushButton(QStringLiteral("Close"), this);
+    CloseBtn = new QPushButton(tr("Close"), this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     CloseBtn->setDefault(true);
     connect(CloseBtn, &QPushButton::clicked, this, &QDialog::accept);

@@ -12,10 +12,10 @@ HistoryPanel::HistoryPanel(EditHistory& history, QWidget* parent)
     : QWidget(parent, Qt::Tool), history_(history)
 {
     setObjectName(QStringLiteral("HistoryPanel"));
-    setWindowTitle(QStringLiteral("History"));
+    setWindowTitle(tr("History"));
     view_ = new QUndoView(history.Stack(), this);
     view_->setObjectName(QStringLiteral("HistoryView"));
-    view_->setEmptyLabel(QStringLiteral("<opened file>"));
+    view_->setEmptyLabel(tr("<opened file>"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(view_);

@@ -18,13 +18,13 @@ namespace tarvik {
 MapController::MapController(ViewHost& host, QObject* parent) : QObject(parent), host_(host)
 {
     EditDocument& doc = host.Document();
-    auto* open = new QAction(QStringLiteral("&Map"), this);
+    auto* open = new QAction(tr("&Map"), this);
     open->setObjectName(QStringLiteral("Map1"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(open, &QAction::triggered, this, &MapController::Map1Click);
     host.AddMenuAction(ViewHost::Menu::View, open);
 
-    export_ = new QAction(QStringLiteral("Export Map Picture..."), this);
+    export_ = new QAction(tr("Export Map Picture..."), this);
     export_->setObjectName(QStringLiteral("ExportMapPictureMain1"));
     export_->setEnabled(doc.HasFile());
     connect(export_, &QAction::triggered, this, [this] { window()->ExportMapPicture1Click(); });
@@ -48,14 +48,14 @@ MapWindow* MapController::window()
 
     // Undo and redo of the shared history from the map window too.
     EditHistory& history = host_.SharedHistory();
-    auto* undo = new QAction(QStringLiteral("Undo &Change"), window_);
+    auto* undo = new QAction(tr("Undo &Change"), window_);
     undo->setObjectName(QStringLiteral("MapUndoChange1"));
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     undo->setEnabled(history.Stack()->canUndo());
     connect(history.Stack(), &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
     connect(undo, &QAction::triggered, this, [this] { runCommand([this] { host_.SharedHistory().Undo(); }); });
     window_->AddEditAction(undo);
-    auto* redo = new QAction(QStringLiteral("&Redo Change"), window_);
+    auto* redo = new QAction(tr("&Redo Change"), window_);
     redo->setObjectName(QStringLiteral("MapRedoChange1"));
     redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     redo->setEnabled(history.Stack()->canRedo());
@@ -107,7 +107,7 @@ void MapController::currentChanged(qint16 slot)
 void MapController::moveRequested(qint16 slot, int x, int y)
 {
     const TroupRecord before = host_.Document().Unit(slot);
-    const QString text = QStringLiteral("Position of %1: %2,%3 \u2192 %4,%5")
+    const QString text = tr("Position of %1: %2,%3 \u2192 %4,%5")
                              .arg(before.Name())
                              .arg(before.XCoord())
                              .arg(before.YCoord())

@@ -136,7 +136,7 @@ private:
 MapView::MapView(QWidget* parent) : QAbstractScrollArea(parent), geometry_(DefaultZoom)
 {
     setObjectName(QStringLiteral("MapView"));
-    setAccessibleName(QStringLiteral("Map"));
+    setAccessibleName(tr("Map"));
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -354,7 +354,7 @@ QRectF MapView::stackArea(HexCoord hex) const
 
 QString MapView::StatusText(HexCoord hex) const
 {
-    QString text = QStringLiteral("X-Coord. %1  Y-Coord. %2").arg(hex.x).arg(hex.y);
+    QString text = tr("X-Coord. %1  Y-Coord. %2").arg(hex.x).arg(hex.y);
     const std::vector<qint16>& stack = contents_.StackAt(hex);
     if (stack.empty()) return text;
     QStringList names;
@@ -377,7 +377,7 @@ QString MapView::ToolTipText(HexCoord hex) const
     QStringList parts;
     for (const qint16 slot : order) {
         const MapUnit* u = contents_.Find(slot);
-        parts << QStringLiteral("<b>%1</b><br>%2<br>Strength %3<br>Experience %4")
+        parts << tr("<b>%1</b><br>%2<br>Strength %3<br>Experience %4")
                      .arg(u->name.toHtmlEscaped(), u->className.toHtmlEscaped())
                      .arg(u->strength)
                      .arg(u->experience);

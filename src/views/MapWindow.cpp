@@ -30,7 +30,7 @@ constexpr int ZoomWriteDelayMs = 800;
 MapWindow::MapWindow(const EditDocument* doc, QWidget* parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MapForm"));
-    setWindowTitle(QStringLiteral("Map"));
+    setWindowTitle(tr("Map"));
     map_ = new MapView(this);
     setCentralWidget(map_);
     status_ = new QLabel(this);
@@ -60,36 +60,36 @@ MapWindow::MapWindow(const EditDocument* doc, QWidget* parent) : QMainWindow(par
 
 void MapWindow::createMenu()
 {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* exportPicture = file->addAction(QStringLiteral("Export Map Picture..."));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
+    QAction* exportPicture = file->addAction(tr("Export Map Picture..."));
     exportPicture->setObjectName(QStringLiteral("ExportMapPicture1"));
     connect(exportPicture, &QAction::triggered, this, [this] { ExportMapPicture1Click(); });
     file->addSeparator();
-    QAction* close = file->addAction(QStringLiteral("&Close"));
+    QAction* close = file->addAction(tr("&Close"));
     close->setObjectName(QStringLiteral("CloseMap1"));
     close->setShortcut(QKeySequence::Close);
     connect(close, &QAction::triggered, this, &QWidget::close);
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* view = menuBar()->addMenu(tr("&View"));
     viewMenu_ = view;
-    shiftEven_ = view->addAction(QStringLiteral("Shift Even Columns"));
+    shiftEven_ = view->addAction(tr("Shift Even Columns"));
     shiftEven_->setObjectName(QStringLiteral("ShiftEvenColumns1"));
     shiftEven_->setCheckable(true);
     connect(shiftEven_, &QAction::toggled, this, &MapWindow::ShiftEvenColumns1Click);
-    showDead_ = view->addAction(QStringLiteral("Show Dead Units"));
+    showDead_ = view->addAction(tr("Show Dead Units"));
     showDead_->setObjectName(QStringLiteral("ShowDeadUnits1"));
     showDead_->setCheckable(true);
     connect(showDead_, &QAction::toggled, this, &MapWindow::ShowDeadUnits1Click);
     view->addSeparator();
-    QAction* zoomIn = view->addAction(QStringLiteral("Zoom In"));
+    QAction* zoomIn = view->addAction(tr("Zoom In"));
     zoomIn->setObjectName(QStringLiteral("ZoomIn1"));
     zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     connect(zoomIn, &QAction::triggered, map_, &MapView::ZoomIn);
-    QAction* zoomOut = view->addAction(QStringLiteral("Zoom Out"));
+    QAction* zoomOut = view->addAction(tr("Zoom Out"));
     zoomOut->setObjectName(QStringLiteral("ZoomOut1"));
     zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     connect(zoomOut, &QAction::triggered, map_, &MapView::ZoomOut);
-    QAction* fit = view->addAction(QStringLiteral("Fit All Units"));
+    QAction* fit = view->addAction(tr("Fit All Units"));
     fit->setObjectName(QStringLiteral("FitAll1"));
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(fit, &QAction::triggered, map_, &MapView::FitAll);
@@ -98,7 +98,7 @@ void MapWindow::createMenu()
 void MapWindow::AddEditAction(QAction* action)
 {
     if (!editMenu_) {
-        editMenu_ = new QMenu(QStringLiteral("&Edit"), this);
+        editMenu_ = new QMenu(tr("&Edit"), this);
         menuBar()->insertMenu(viewMenu_->menuAction(), editMenu_);
     }
     editMenu_->addAction(action);
@@ -132,8 +132,8 @@ void MapWindow::rememberZoom()
 
 bool MapWindow::ExportMapPicture1Click()
 {
-    const QString path = FileDialog::getSaveFileName(this, QStringLiteral("Export Map Picture"),
-                                                     lastPicture_, QStringLiteral("PNG picture (*.png)|*.png"),
+    const QString path = FileDialog::getSaveFileName(this, tr("Export Map Picture"),
+                                                     lastPicture_, tr("PNG picture (*.png)|*.png"),
                                                      QStringLiteral("png"));
     if (path.isEmpty()) return false;
     lastPicture_ = path;
@@ -145,7 +145,7 @@ bool MapWindow::ExportMapPicture1Click()
         written = writer.write(map_->MapPicture()) && file.commit();
     }
     if (!written) {
-        MessageBox::warn(QStringLiteral("Cannot write the picture %1.\n%2")
+        MessageBox::warn(tr("Cannot write the picture %1.\n%2")
                              .arg(QFileInfo(path).fileName(), file.errorString()),
                          this);
         return false;

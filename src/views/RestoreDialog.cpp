@@ -13,15 +13,15 @@ namespace tarvik {
 RestoreDialog::RestoreDialog(const std::vector<RestoreRow>& rows, QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("RestoreDialog"));
-    setWindowTitle(QStringLiteral("Restore Backup"));
+    setWindowTitle(tr("Restore Backup"));
     ApplyDialogLook(this);
     auto* layout = new QVBoxLayout(this);
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("BackupList"));
     List->setRootIsDecorated(false);
     List->setAllColumnsShowFocus(true);
-    List->setHeaderLabels({QStringLiteral("Backup"), QStringLiteral("Time"), QStringLiteral("Scenario"),
-                           QStringLiteral("Units differing")});
+    List->setHeaderLabels({tr("Backup"), tr("Time"), tr("Scenario"),
+                           tr("Units differing")});
     for (const RestoreRow& r : rows) {
         auto* item = new QTreeWidgetItem(List, {r.source, r.time, r.scenario, r.differ});
         item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
@@ -31,20 +31,20 @@ RestoreDialog::RestoreDialog(const std::vector<RestoreRow>& rows, QWidget* paren
     layout->addWidget(List);
 
     auto* buttons = new QHBoxLayout;
-    DiffBtn = new QPushButton(QStringLiteral("Differences"), this);
+    DiffBtn = new QPushButton(tr("Differences"), this);
     DiffBtn->setObjectName(QStringLiteral("DiffBtn"));
     DiffBtn->setEnabled(!rows.empty());
     connect(DiffBtn, &QPushButton::clicked, this, [this] { emit differencesRequested(ChosenRow()); });
     buttons->addWidget(DiffBtn);
     buttons->addStretch(1);
-    RestoreBtn = new QPushButton(QStringLiteral("Restore"), this);
+    RestoreBtn = new QPushButton(tr("Restore"), this);
     RestoreBtn->setObjectName(QStringLiteral("RestoreBtn"));
     RestoreBtn->setDefault(true);
     RestoreBtn->setEnabled(!rows.empty());
     connect(RestoreBtn, &QPushButton::clicked, this, &QDialog::accept);
     connect(List, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
     buttons->addWidget(RestoreBtn);
-    CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+    CancelBtn = new QPushButton(tr("Cancel"), this);
     CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
     connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(CancelBtn);

@@ -16,7 +16,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ReviewDialog"));
-    setWindowTitle(QStringLiteral("Review Changes"));
+    setWindowTitle(tr("Review Changes"));
     ApplyDialogLook(this);
     auto* layout = new QVBoxLayout(this);
 
@@ -25,8 +25,8 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
     List->setAllColumnsShowFocus(true);
-    List->setHeaderLabels({QStringLiteral("Side"), QStringLiteral("Slot"), QStringLiteral("Unit"),
-                           QStringLiteral("Field"), QStringLiteral("Old"), QStringLiteral("New")});
+    List->setHeaderLabels({tr("Side"), tr("Slot"), tr("Unit"),
+                           tr("Field"), tr("Old"), tr("New")});
     for (const ReviewRow& r : rows) {
         auto* item = new QTreeWidgetItem(List, {r.side, r.slot, r.unit, r.field, r.before, r.after});
         item->setData(0, Qt::UserRole, int(r.slotNo));
@@ -46,7 +46,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
     layout->addWidget(List, 1);
 
     // Without a change the text stands centred where the list would be.
-    NoChanges = new QLabel(QStringLiteral("No changes."), this);
+    NoChanges = new QLabel(tr("No changes."), this);
     NoChanges->setObjectName(QStringLiteral("NoChanges"));
     NoChanges->setAlignment(Qt::AlignCenter);
     NoChanges->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -54,7 +54,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
     List->setVisible(!rows.empty());
     NoChanges->setVisible(rows.empty());
 
-    BeforeSaveBox = new QCheckBox(QStringLiteral("Show before every save"), this);
+    BeforeSaveBox = new QCheckBox(tr("Show before every save"), this);
     BeforeSaveBox->setObjectName(QStringLiteral("BeforeSaveBox"));
     BeforeSaveBox->setChecked(showBeforeSave);
     layout->addWidget(BeforeSaveBox);
@@ -67,7 +67,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(OkBtn);
     if (mode == Mode::BeforeSave) {
-        CancelBtn = new QPushButton(QStringLiteral("Cancel"), this);
+        CancelBtn = new QPushButton(tr("Cancel"), this);
         CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
         connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
         buttons->addWidget(CancelBtn);

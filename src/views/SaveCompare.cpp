@@ -24,7 +24,7 @@ const TEquipList* catalogueOf(const EditDocument& doc)
 
 SaveCompare::SaveCompare(ViewHost& host, QObject* parent) : QObject(parent), host_(host)
 {
-    action_ = new QAction(QStringLiteral("Compare &With..."), this);
+    action_ = new QAction(tr("Compare &With..."), this);
     action_->setObjectName(QStringLiteral("CompareWith1"));
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_D));
     connect(action_, &QAction::triggered, this, [this] { runCommand([this] { Run(); }); });
@@ -47,9 +47,9 @@ void SaveCompare::Run()
     EditDocument& doc = host_.Document();
     if (!doc.HasFile()) return;
     if (!host_.SharedHistory().CommitViews()) return;
-    const QString path = FileDialog::getOpenFileName(host_.HostWindow(), QStringLiteral("Compare With"),
+    const QString path = FileDialog::getOpenFileName(host_.HostWindow(), tr("Compare With"),
                                                      FolderPart(doc.FileName()),
-                                                     QStringLiteral("Saved games (*.sav)|*.sav|All files (*.*)|*"));
+                                                     tr("Saved games (*.sav)|*.sav|All files (*.*)|*"));
     if (path.isEmpty()) return;
     SaveSnapshot other;
     if (const Outcome read = ReadSnapshot(path, other); read.failed()) {
@@ -57,7 +57,7 @@ void SaveCompare::Run()
         return;
     }
     QString firstName = FileNamePart(doc.FileName());
-    if (!doc.IsSaved()) firstName += QStringLiteral(" (with the changes not saved)");
+    if (!doc.IsSaved()) firstName += tr(" (with the changes not saved)");
     show(CompareSaves(SnapshotOf(doc), other, catalogueOf(doc)), firstName, FileNamePart(path), host_.HostWindow());
 }
 
@@ -74,7 +74,7 @@ void SaveCompare::ShowBackupDifferences(const QByteArray& present, const QString
         MessageBox::warn(QStringLiteral("%1: %2").arg(backupName, read.text()), parent);
         return;
     }
-    show(CompareSaves(file, restored, catalogueOf(doc)), FileNamePart(doc.FileName()) + QStringLiteral(" (on disk)"),
+    show(CompareSaves(file, restored, catalogueOf(doc)), FileNamePart(doc.FileName()) + tr(" (on disk)"),
          backupName, parent);
 }
 

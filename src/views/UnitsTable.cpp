@@ -63,20 +63,20 @@ private:
 UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(parent, Qt::Window), host_(host)
 {
     setObjectName(QStringLiteral("UnitsTable"));
-    setWindowTitle(QStringLiteral("Units Table"));
+    setWindowTitle(tr("Units Table"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* layout = new QVBoxLayout(this);
 
     // --- menu: the history of the document and the commands of the table ---
     MenuBar = new QMenuBar(this);
     layout->setMenuBar(MenuBar);
-    QMenu* edit = MenuBar->addMenu(QStringLiteral("&Edit"));
+    QMenu* edit = MenuBar->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("TableEdit1"));
     EditHistory& history = host_.SharedHistory();
-    UndoAct = edit->addAction(QStringLiteral("&Undo"));
+    UndoAct = edit->addAction(tr("&Undo"));
     UndoAct->setObjectName(QStringLiteral("TableUndo"));
     UndoAct->setShortcut(QKeySequence::Undo);
-    RedoAct = edit->addAction(QStringLiteral("&Redo"));
+    RedoAct = edit->addAction(tr("&Redo"));
     RedoAct->setObjectName(QStringLiteral("TableRedo"));
     RedoAct->setShortcut(QKeySequence::Redo);
     // Through the history, so that the main window commits its typing first.
@@ -86,30 +86,30 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
         QUndoStack* stack = history.Stack();
         UndoAct->setEnabled(stack->canUndo());
         RedoAct->setEnabled(stack->canRedo());
-        UndoAct->setText(stack->canUndo() ? QStringLiteral("&Undo %1").arg(stack->undoText()) : QStringLiteral("&Undo"));
-        RedoAct->setText(stack->canRedo() ? QStringLiteral("&Redo %1").arg(stack->redoText()) : QStringLiteral("&Redo"));
+        UndoAct->setText(stack->canUndo() ? tr("&Undo %1").arg(stack->undoText()) : tr("&Undo"));
+        RedoAct->setText(stack->canRedo() ? tr("&Redo %1").arg(stack->redoText()) : tr("&Redo"));
     };
     connect(history.Stack(), &QUndoStack::indexChanged, this, followStack);
     connect(history.Stack(), &QUndoStack::cleanChanged, this, followStack);
     followStack();
     edit->addSeparator();
-    CopyAct = edit->addAction(QStringLiteral("&Copy"), this, &UnitsTableWindow::Copy);
+    CopyAct = edit->addAction(tr("&Copy"), this, &UnitsTableWindow::Copy);
     CopyAct->setObjectName(QStringLiteral("TableCopy"));
     CopyAct->setShortcut(QKeySequence::Copy);
-    PasteAct = edit->addAction(QStringLiteral("&Paste"), this, &UnitsTableWindow::Paste);
+    PasteAct = edit->addAction(tr("&Paste"), this, &UnitsTableWindow::Paste);
     PasteAct->setObjectName(QStringLiteral("TablePaste"));
     PasteAct->setShortcut(QKeySequence::Paste);
     edit->addSeparator();
-    SetValueAct = edit->addAction(QStringLiteral("&Set Value..."), this, &UnitsTableWindow::SetValue);
+    SetValueAct = edit->addAction(tr("&Set Value..."), this, &UnitsTableWindow::SetValue);
     SetValueAct->setObjectName(QStringLiteral("SetValue1"));
-    BatchEditAct = edit->addAction(QStringLiteral("&Batch Edit..."), this, &UnitsTableWindow::batchEditRequested);
+    BatchEditAct = edit->addAction(tr("&Batch Edit..."), this, &UnitsTableWindow::batchEditRequested);
     BatchEditAct->setObjectName(QStringLiteral("TableBatchEdit"));
     BatchEditAct->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     for (QAction* a : {UndoAct, RedoAct, CopyAct, PasteAct, BatchEditAct}) a->setShortcutContext(Qt::WindowShortcut);
 
     // --- the filter line and its count ---
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(QStringLiteral("&Filter:"), this);
+    auto* filterLabel = new QLabel(tr("&Filter:"), this);
     FilterEd = new QLineEdit(this);
     FilterEd->setObjectName(QStringLiteral("FilterEd"));
     FilterEd->setPlaceholderText(QStringLiteral("side=axis type=Tank fuel<20"));
@@ -126,7 +126,7 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
     model_ = new UnitTableModel(host_.Document(), this);
     model_->SetEditor([this](qint16 slot, FieldId field, int value) { return editValue(slot, field, value); });
     connect(model_, &UnitTableModel::valueRefused, this, [this](const QString& message) {
-        MessageBox::show(QStringLiteral("Error"), message, MsgIcon::Exclamation, MsgButtons::Ok, this);
+        MessageBox::show(tr("Error"), message, MsgIcon::Exclamation, MsgButtons::Ok, this);
     });
     proxy_ = new UnitFilterProxy(model_, this);
     Grid = new UnitsGrid(this, this);
@@ -222,7 +222,7 @@ void UnitsTableWindow::updateCount()
     // A refused filter keeps its message until the text is mended.
     UnitFilter probe;
     if (UnitFilter::Parse(FilterEd->text(), probe)) return;
-    CountLbl->setText(QStringLiteral("%1 of %2 units").arg(proxy_->rowCount()).arg(model_->rowCount()));
+    CountLbl->setText(tr("%1 of %2 units").arg(proxy_->rowCount()).arg(model_->rowCount()));
 }
 
 std::vector<qint16> UnitsTableWindow::SelectedSlots() const
@@ -273,7 +273,7 @@ bool UnitsTableWindow::editValue(qint16 slot, FieldId field, int value)
         const Outcome o = doc.SetField(slot, field, value);
         if (o.failed()) refusal = o.text();
     });
-    if (!refusal.isEmpty()) MessageBox::show(QStringLiteral("Error"), refusal, MsgIcon::Exclamation, MsgButtons::Ok, this);
+    if (!refusal.isEmpty()) MessageBox::show(tr("Error"), refusal, MsgIcon::Exclamation, MsgButtons::Ok, this);
     return done;
 }
 
@@ -295,7 +295,7 @@ void UnitsTableWindow::Paste()
     }
     if (plan.IsEmpty()) return;
     host_.SharedHistory().Edit(plan.units.size() == 1 ? QStringLiteral("Paste: 1 unit")
-                                                      : QStringLiteral("Paste: %1 units").arg(plan.units.size()),
+                                                      : tr("Paste: %1 units").arg(plan.units.size()),
                                [&plan](EditDocument& doc) { ApplyPlan(doc, plan); });
 }
 

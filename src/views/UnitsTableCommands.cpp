@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QCoreApplication>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -35,12 +36,12 @@ bool confirmImport(const EditDocument& doc, const UnitPlan& plan, QWidget* paren
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("ImportUnitsDialog"));
-    dialog.setWindowTitle(QStringLiteral("Import Units"));
+    dialog.setWindowTitle(QCoreApplication::translate("tarvik::UnitsTableCommands", "Import Units"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new ChangeList(&dialog);
     list->Show(doc, plan.Changes());
     layout->addWidget(list, 1);
-    auto* none = new QLabel(QStringLiteral("No changes."), &dialog);
+    auto* none = new QLabel(QCoreApplication::translate("tarvik::UnitsTableCommands", "No changes."), &dialog);
     none->setObjectName(QStringLiteral("NoChanges"));
     layout->addWidget(none);
     list->setVisible(!plan.IsEmpty());
@@ -61,23 +62,23 @@ QString unitsText(size_t n) { return n == 1 ? QStringLiteral("1 unit") : QString
 UnitsTableCommands::UnitsTableCommands(ViewHost& host) : QObject(host.HostWindow()), host_(host)
 {
     QWidget* window = host.HostWindow();
-    UnitsTable1 = new QAction(QStringLiteral("&Units Table"), window);
+    UnitsTable1 = new QAction(tr("&Units Table"), window);
     UnitsTable1->setObjectName(QStringLiteral("UnitsTable1"));
     UnitsTable1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(UnitsTable1, &QAction::triggered, this, &UnitsTableCommands::ShowTable);
     host.AddMenuAction(ViewHost::Menu::View, UnitsTable1);
 
-    BatchEdit1 = new QAction(QStringLiteral("&Batch Edit..."), window);
+    BatchEdit1 = new QAction(tr("&Batch Edit..."), window);
     BatchEdit1->setObjectName(QStringLiteral("BatchEdit1"));
     BatchEdit1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
     connect(BatchEdit1, &QAction::triggered, this, &UnitsTableCommands::BatchEdit);
     host.AddMenuAction(ViewHost::Menu::Edit, BatchEdit1);
 
-    ExportUnits1 = new QAction(QStringLiteral("E&xport Units..."), window);
+    ExportUnits1 = new QAction(tr("E&xport Units..."), window);
     ExportUnits1->setObjectName(QStringLiteral("ExportUnits1"));
     connect(ExportUnits1, &QAction::triggered, this, &UnitsTableCommands::ExportUnits);
     host.AddMenuAction(ViewHost::Menu::File, ExportUnits1);
-    ImportUnits1 = new QAction(QStringLiteral("&Import Units..."), window);
+    ImportUnits1 = new QAction(tr("&Import Units..."), window);
     ImportUnits1->setObjectName(QStringLiteral("ImportUnits1"));
     connect(ImportUnits1, &QAction::triggered, this, &UnitsTableCommands::ImportUnits);
     host.AddMenuAction(ViewHost::Menu::File, ImportUnits1);
@@ -161,7 +162,7 @@ void UnitsTableCommands::ExportUnits()
     // The values as the main window's fields show them.
     host_.SharedHistory().CommitViews();
     const QFileInfo save(doc.FileName());
-    const QString path = FileDialog::getSaveFileName(host_.HostWindow(), QStringLiteral("Export Units"),
+    const QString path = FileDialog::getSaveFileName(host_.HostWindow(), tr("Export Units"),
                                                      save.absolutePath() + u'/' + save.completeBaseName() +
                                                          QStringLiteral(".csv"),
                                                      kCsvFilter, QStringLiteral("csv"));
@@ -169,7 +170,7 @@ void UnitsTableCommands::ExportUnits()
     const QByteArray bytes = ExportCsv(doc);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        MessageBox::warn(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path)), host_.HostWindow());
+        MessageBox::warn(tr("Unable to write to %1").arg(QDir::toNativeSeparators(path)), host_.HostWindow());
 }
 
 void UnitsTableCommands::ImportUnits()
@@ -177,12 +178,12 @@ void UnitsTableCommands::ImportUnits()
     EditDocument& doc = host_.Document();
     if (!doc.HasFile()) return;
     if (!host_.SharedHistory().CommitViews()) return;
-    const QString path = FileDialog::getOpenFileName(host_.HostWindow(), QStringLiteral("Import Units"),
+    const QString path = FileDialog::getOpenFileName(host_.HostWindow(), tr("Import Units"),
                                                      QFileInfo(doc.FileName()).absolutePath(), kCsvFilter);
     if (path.isEmpty()) return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        MessageBox::warn(QStringLiteral("Error reading file.\n%1").arg(QDir::toNativeSeparators(path)), host_.HostWindow());
+        MessageBox::warn(tr("Error reading file.\n%1").arg(QDir::toNativeSeparators(path)), host_.HostWindow());
         return;
     }
     const QByteArray bytes = file.readAll();
@@ -193,7 +194,7 @@ void UnitsTableCommands::ImportUnits()
         return;
     }
     if (!confirmImport(doc, plan, host_.HostWindow()) || plan.IsEmpty()) return;
-    host_.SharedHistory().Edit(QStringLiteral("Import Units: ") + unitsText(plan.units.size()),
+    host_.SharedHistory().Edit(tr("Import Units: ") + unitsText(plan.units.size()),
                                [&plan](EditDocument& d) { ApplyPlan(d, plan); });
 }
 
