@@ -40,6 +40,9 @@
 #include "windows/Veldor.h"
 #include "model/BatchEdit.h"
 #include "views/UnitsTable.h"
+#include "model/EditDocument.h"
+
+#include "floor-save.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,6 +50,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QStandardItemModel>
@@ -59,6 +65,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -254,6 +261,18 @@ void BM_ReadEquipment30000(benchmark::State& state)
             state.SkipWithError("the catalogue of 30,000 entries was not read whole");
             break;
         }
+    }
+}
+
+// The floor of reading the catalogue: read() of the whole file.
+void BM_ReadFile30000(benchmark::State& state)
+{
+    const std::string path = str(fx->largeEquipPath);
+    for (auto _ : state) {
+        size_t size = 0;
+        unsigned char* bytes = floor_read_file(path.c_str(), &size);
+        benchmark::DoNotOptimize(bytes);
+        std::free(bytes);
     }
 }
 
@@ -718,6 +737,266 @@ StartFigures runStarts(bench::WindowWatcher& watcher)
     return f;
 }
 
+// ------------------------------------------------------------ against the floors
+
+// Pairs of a figure and its floor, taken alternately; the figure is the
+// median of the pairs' ratios.
+struct Paired {
+    Series work, floor, ratios;
+    void add(double w, double f)
+    {
+        work.add(w);
+        floor.add(f);
+        if (f > 0) ratios.add(w / f);
+    }
+    void fail(const std::string& why)
+    {
+        work.fail(why);
+        floor.fail(why);
+        ratios.fail(why);
+    }
+};
+
+constexpr int Pairs = 15;
+
+// The file offset of slot 1's fuel byte: what the floors of a save change.
+qint64 fuelOffset() { return savlayout::SlotOffset(fx->U, 1) + 35; }
+
+struct QuietObserver : SaveObserver {
+    bool OverwriteChangedFile() override { return false; }
+    bool ContinueWithoutBackup(const Failure&) override { return false; }
+};
+
+// The document's save (one unit's fuel changed, so every save writes new
+// bytes and keeps a generation) against the floor's file work in this
+// process, in turn.
+Paired runDocumentSaves()
+{
+    Paired p;
+    const QString d = fx->dir.path();
+    const QString docPath = d + "/doc/GAME01.SAV", floorPath = d + "/floor/GAME01.SAV";
+    QDir().mkpath(d + "/doc");
+    QDir().mkpath(d + "/floor");
+    QDir().mkpath(d + "/floor-store");
+    if (!QFile::copy(fx->savePath, docPath) || !QFile::copy(fx->savePath, floorPath)) {
+        p.fail("the files could not be copied");
+        return p;
+    }
+    EditDocument doc;
+    if (doc.Open(docPath, {}).failed()) {
+        p.fail("the saved game could not be opened");
+        return p;
+    }
+    const std::string save = str(floorPath), backup = str(BackupName(floorPath)),
+                      gen = str(d + "/floor-store/1.sav");
+    QuietObserver observer;
+    for (int round = 0; round < Pairs; ++round) {
+        const int fuel = 10 + round % 2;
+        if (doc.SetField(1, FieldId::Fuel, fuel).failed()) {
+            p.fail("the fuel could not be set");
+            return p;
+        }
+        QElapsedTimer t;
+        t.start();
+        const Outcome saved = doc.Save(observer);
+        const double w = double(t.nsecsElapsed()) / 1e6;
+        const unsigned char byte = uchar(fuel);
+        t.start();
+        const int f = floor_save(save.c_str(), backup.c_str(), gen.c_str(), long(fuelOffset()), &byte, 1);
+        const double fl = double(t.nsecsElapsed()) / 1e6;
+        if (saved.failed()) p.fail("the save failed: " + saved.failure().text.toStdString());
+        else if (f != 0) p.fail("the floor's save failed");
+        else p.add(w, fl);
+    }
+    return p;
+}
+
+struct WindowSaveFigures {
+    Paired save;       // File > Save less the notice, against the floor in this process
+    Series noticeLate; // how much longer than its second the notice stayed, ms
+};
+
+// When the save's notice is shown and hidden.
+class NoticeWatch : public QObject {
+public:
+    NoticeWatch() { qApp->installEventFilter(this); }
+    ~NoticeWatch() override { qApp->removeEventFilter(this); }
+    void reset() { shown_ = hidden_ = -1; clock_.start(); }
+    std::optional<double> shownMs() const
+    {
+        if (shown_ < 0 || hidden_ < 0) return std::nullopt;
+        return double(hidden_ - shown_) / 1e6;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        if (object->objectName() == QLatin1String("InfoForm")) {
+            if (event->type() == QEvent::Show && shown_ < 0) shown_ = clock_.nsecsElapsed();
+            if (event->type() == QEvent::Hide && shown_ >= 0 && hidden_ < 0) hidden_ = clock_.nsecsElapsed();
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer clock_;
+    qint64 shown_ = -1, hidden_ = -1;
+};
+
+// File > Save given from inside the event loop, as a user's click is,
+// against the floor's file work, in turn.
+WindowSaveFigures runWindowSaves()
+{
+    WindowSaveFigures f;
+    OpenWindow w;
+    QAction* save = nullptr;
+    if (!w.open(fx->configHome, fx->windowSavePath)) {
+        f.save.fail(w.error());
+        return f;
+    }
+    if (!(save = w.action("Save1")) || !save->isEnabled()) {
+        f.save.fail("Save is not there or not enabled");
+        return f;
+    }
+    const QString d = fx->dir.path();
+    const QString floorPath = d + "/floor-window/GAME01.SAV";
+    QDir().mkpath(d + "/floor-window");
+    QFile::copy(fx->windowSavePath, floorPath);
+    const std::string fsave = str(floorPath), fbackup = str(BackupName(floorPath)),
+                      fgen = str(d + "/floor-store/2.sav");
+    const QString backup = BackupName(fx->windowSavePath);
+    NoticeWatch notice;
+    for (int round = 0; round < Pairs; ++round) {
+        QFile::remove(backup);
+        notice.reset();
+        double ms = 0;
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&] {
+            QElapsedTimer t;
+            t.start();
+            save->trigger();
+            ms = double(t.nsecsElapsed()) / 1e6;
+            loop.quit();
+        });
+        loop.exec();
+        const unsigned char byte = uchar(10 + round % 2);
+        QElapsedTimer t;
+        t.start();
+        const int fl = floor_save(fsave.c_str(), fbackup.c_str(), fgen.c_str(), long(fuelOffset()), &byte, 1);
+        const double floorMs = double(t.nsecsElapsed()) / 1e6;
+        if (auto m = takeShownMessage()) f.save.fail(*m);
+        else if (!QFile::exists(backup)) f.save.fail("the save made no backup");
+        else if (fl != 0) f.save.fail("the floor's save failed");
+        else f.save.add(ms - NoticeMs, floorMs);
+        if (const auto shown = notice.shownMs()) f.noticeLate.add(*shown - NoticeMs);
+        else f.noticeLate.fail("the notice was not seen shown and hidden");
+    }
+    return f;
+}
+
+// What a program writes on its standard output, or nothing when it failed.
+std::optional<QByteArray> outputOf(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+// tarvik-cli show --json against the C reader, in turn; first a check that
+// both write the same bytes.
+Paired runShows(const QString& equipPath)
+{
+    Paired p;
+    const QString cli = QStringLiteral(TARVIK_CLI_PATH), floor = QStringLiteral(TARVIK_FLOOR_SHOW_PATH);
+    const auto a = outputOf(cli, {"show", "--json", fx->savePath, "--equipment", equipPath});
+    const auto b = outputOf(floor, {fx->savePath, equipPath});
+    if (!a || !b || *a != *b) {
+        QFile out(fx->dir.path() + "/show-differs.json");
+        if (a && out.open(QIODevice::WriteOnly)) out.write(*a);
+        p.fail("the C reader's JSON differs from show --json's");
+        return p;
+    }
+    const std::vector<std::string> work = {TARVIK_CLI_PATH, "show", "--json", str(fx->savePath),
+                                           "--equipment", str(equipPath)};
+    const std::vector<std::string> base = {TARVIK_FLOOR_SHOW_PATH, str(fx->savePath), str(equipPath)};
+    for (int round = 0; round < Pairs; ++round) {
+        const ProcessRun w = bench::runToEnd(work);
+        const ProcessRun f = bench::runToEnd(base);
+        if (!w.ok) p.fail(w.error);
+        else if (!f.ok) p.fail(f.error);
+        else p.add(w.ms, f.ms);
+    }
+    return p;
+}
+
+// tarvik-cli set of one unit's fuel against the floor's save as a program
+// of its own, in turn.
+Paired runSets()
+{
+    Paired p;
+    const QString d = fx->dir.path();
+    QDir().mkpath(d + "/set");
+    QDir().mkpath(d + "/floor-set");
+    const QString a = d + "/set/GAME01.SAV", b = d + "/floor-set/GAME01.SAV";
+    QFile::copy(fx->savePath, a);
+    QFile::copy(fx->savePath, b);
+    for (int round = 0; round < Pairs; ++round) {
+        const std::string fuel = std::to_string(10 + round % 2);
+        const ProcessRun w = bench::runToEnd({TARVIK_CLI_PATH, "set", str(a), "1", "fuel=" + fuel});
+        const ProcessRun f = bench::runToEnd({TARVIK_FLOOR_SET_PATH, str(b), str(BackupName(b)),
+                                              str(d + "/floor-store/3.sav"), std::to_string(fuelOffset()), fuel});
+        if (!w.ok) p.fail(w.error);
+        else if (!f.ok) p.fail(f.error);
+        else p.add(w.ms, f.ms);
+    }
+    return p;
+}
+
+// tarvik-cli apply of 200 units' fuel and ammunition against the C program
+// applying the same edits, in turn; the files they write must be the same.
+Paired runApplies()
+{
+    Paired p;
+    const QString d = fx->dir.path();
+    QDir().mkpath(d + "/apply");
+    QDir().mkpath(d + "/floor-apply");
+    const QString a = d + "/apply/GAME01.SAV", b = d + "/floor-apply/GAME01.SAV";
+    QFile::copy(fx->savePath, a);
+    QFile::copy(fx->savePath, b);
+    std::string edits[2];
+    for (int k = 0; k < 2; ++k) {
+        std::string text = "{\n    \"units\": [\n";
+        for (int slot = 1; slot <= 200; ++slot)
+            text += "        {\"slot\": " + std::to_string(slot) + ", \"fuel\": " + std::to_string(20 + k + slot % 50)
+                + ", \"ammunition\": " + std::to_string(5 + k + slot % 9) + "}" + (slot < 200 ? ",\n" : "\n");
+        text += "    ]\n}\n";
+        const QString path = d + QStringLiteral("/edits-%1.json").arg(k);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+            p.fail("the edits could not be written");
+            return p;
+        }
+        edits[k] = str(path);
+    }
+    for (int round = 0; round < Pairs; ++round) {
+        const std::string& e = edits[round % 2];
+        const ProcessRun w = bench::runToEnd({TARVIK_CLI_PATH, "apply", str(a), e});
+        const ProcessRun f = bench::runToEnd({TARVIK_FLOOR_APPLY_PATH, str(b), str(BackupName(b)),
+                                              str(d + "/floor-store/4.sav"), e});
+        if (!w.ok) p.fail(w.error);
+        else if (!f.ok) p.fail(f.error);
+        else p.add(w.ms, f.ms);
+        if (round == 0) {
+            QFile fa(a), fb(b);
+            if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.readAll() != fb.readAll())
+                p.fail("the C program's file differs from apply's");
+        }
+    }
+    return p;
+}
+
 // ------------------------------------------------------------ printing
 
 void row(const char* what, const Series& s, const char* unit)
@@ -738,6 +1017,7 @@ void row(const char* what, std::optional<double> v, const char* unit)
 
 BENCHMARK(BM_ReadEquipment500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadEquipment30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFile30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadSavedGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ShowUnitLookups)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_MaxAllRecords)->Unit(benchmark::kMicrosecond);
@@ -763,6 +1043,9 @@ int main(int argc, char** argv)
             return 1;
         }
         fx = &fixture;
+        // The saves' generations are kept in the benchmark's folder, never
+        // in the user's.
+        qputenv("XDG_DATA_HOME", QFile::encodeName(fixture.dir.path() + "/data"));
 
         benchmark::Initialize(&argc, argv);
         Collector collector;
@@ -774,6 +1057,12 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         const SaveFigures save = runSaves();
         const TableFigures tables = runTables();
+        const Paired docSaves = runDocumentSaves();
+        const WindowSaveFigures windowSaves = runWindowSaves();
+        const Paired sets = runSets();
+        const Paired shows = runShows(fx->equipPath);
+        const Paired showsLarge = runShows(fx->largeEquipPath);
+        const Paired applies = runApplies();
         // The editor's windows of this process are gone before the starts are
         // watched.
         bench::WindowWatcher watcher;
@@ -783,6 +1072,19 @@ int main(int argc, char** argv)
         row("cp of the same file", save.cp, "ms");
         row("dd conv=notrunc,fsync of the written bytes", save.dd, "ms");
         row("cp + dd", save.floor, "ms");
+        row("the document's save (one value changed)", docSaves.work, "ms");
+        row("its floor: the C file work of a crash-safe save", docSaves.floor, "ms");
+        row("save through the window in the event loop, less the notice", windowSaves.save.work, "ms");
+        row("its floor: the C file work of a crash-safe save", windowSaves.save.floor, "ms");
+        row("the notice's second overrun", windowSaves.noticeLate, "ms");
+        row("tarvik-cli set SAVE 1 fuel=N", sets.work, "ms");
+        row("its floor: the C save as a program", sets.floor, "ms");
+        row("tarvik-cli show --json", shows.work, "ms");
+        row("its floor: a C reader writing the same JSON", shows.floor, "ms");
+        row("tarvik-cli show --json, catalogue of 30,000", showsLarge.work, "ms");
+        row("its floor: the C reader", showsLarge.floor, "ms");
+        row("tarvik-cli apply, 200 units", applies.work, "ms");
+        row("its floor: a C program applying them", applies.floor, "ms");
         row("units table opened until its first paint", tables.table, "ms");
         row("bare QTableView of the same 413 x 15 cells", tables.bare, "ms");
         row("bare window start until mapped", start.bare, "ms");
@@ -791,6 +1093,12 @@ int main(int argc, char** argv)
         row("peak memory (VmHWM), bare window", start.bareMiB, "MiB");
         row("peak memory (VmHWM), editor", start.editorMiB, "MiB");
         row("peak memory (VmHWM), editor, catalogue of 30,000", start.editorLargeMiB, "MiB");
+        const auto quotient = [](std::optional<double> a, std::optional<double> b) -> std::optional<double> {
+            if (!a || !b || *b <= 0) return std::nullopt;
+            return *a / *b;
+        };
+        const auto maxAllRatio = quotient(collector.ms("BM_MaxAllWindow"), collector.ms("BM_MaxAllRecords"));
+        const auto catalogueRatio = quotient(collector.ms("BM_ReadEquipment30000"), collector.ms("BM_ReadFile30000"));
         std::printf("\nSummary (saved game of scenario %d, %d bytes, %d Allied units)\n", Scenario,
                     int(QFile(fx->savePath).size()), int(fx->alliedSlots.size()));
         row("editor start / bare window start", ratio(start.editor, start.bare), "x");
@@ -798,6 +1106,14 @@ int main(int argc, char** argv)
         row("peak memory editor / bare window", ratio(start.editorMiB, start.bareMiB), "x");
         row("save through the window / (cp + dd)", ratio(save.window, save.floor), "x");
         row("units table / bare QTableView, until the first paint", ratio(tables.table, tables.bare), "x");
+        row("document's save / its C floor (median of pairs)", docSaves.ratios.median(), "x");
+        row("save through the window / its C floor", windowSaves.save.ratios.median(), "x");
+        row("tarvik-cli set / the C save program", sets.ratios.median(), "x");
+        row("show --json / the C reader", shows.ratios.median(), "x");
+        row("the same, catalogue of 30,000 entries", showsLarge.ratios.median(), "x");
+        row("apply of 200 edits / the C program", applies.ratios.median(), "x");
+        row("Max all through the window / the records alone", maxAllRatio, "x");
+        row("catalogue of 30,000 read / read() of the file", catalogueRatio, "x");
         row("batch edit over 413 slots with preview rows", collector.ms("BM_Batch413"), "ms");
         row("Max all over 207 units, the window's command", collector.ms("BM_MaxAllWindow"), "ms");
         row("Max all over 207 units, the unit records", collector.ms("BM_MaxAllRecords"), "ms");
@@ -818,6 +1134,15 @@ int main(int argc, char** argv)
             {"catalogue-30000-ms", collector.ms("BM_ReadEquipment30000")},
             {"map-paint-ms", collector.ms("BM_MapPaint")},
             {"map-drag-frame-ms", collector.ms("BM_MapDragFrame")},
+            {"save-doc-ratio", docSaves.ratios.median()},
+            {"save-window-ratio", windowSaves.save.ratios.median()},
+            {"cli-set-ratio", sets.ratios.median()},
+            {"show-json-ratio", shows.ratios.median()},
+            {"show-json-30000-ratio", showsLarge.ratios.median()},
+            {"apply-ratio", applies.ratios.median()},
+            {"max-all-ratio", maxAllRatio},
+            {"catalogue-30000-ratio", catalogueRatio},
+            {"notice-late-ms", windowSaves.noticeLate.median()},
         };
         fx = nullptr;
     }

@@ -6,6 +6,7 @@
 #include "model/UnitFields.h"
 #include "model/Scenarios.h"
 
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,48 +17,138 @@ QList<OptionRule> ShowOptions() { return {{QStringLiteral("json"), false}, {QStr
 
 namespace {
 
-QJsonObject equipmentJson(Equipment& equipment, int no)
+// The JSON of show --json is written straight out, as QJsonDocument's
+// indented form would write the same object (keys in sorted order, four
+// spaces a level), without building the document first.
+class JsonText {
+public:
+    QByteArray text;
+
+    void raw(const char* s) { text.append(s); }
+    void number(qint64 v) { text.append(QByteArray::number(v)); }
+    void boolean(bool v) { text.append(v ? "true" : "false"); }
+    void string(const QString& s)
+    {
+        // Plain printable ASCII is copied; anything else is left to
+        // QJsonDocument so that every escape stays its own.
+        const qsizetype from = text.size();
+        text.append('"');
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || u >= 0x7F) {
+                text.truncate(from);
+                const QByteArray one = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+                text.append(one.constData() + 1, one.size() - 2);
+                return;
+            }
+            if (u == '"' || u == '\\') text.append('\\');
+            text.append(char(u));
+        }
+        text.append('"');
+    }
+    void key(const char* indent, const char* name)
+    {
+        text.append(indent);
+        text.append('"');
+        text.append(name);
+        text.append("\": ");
+    }
+};
+
+void equipmentJson(JsonText& j, Equipment& equipment, const char* key, int no)
 {
     const QString name = equipment.nameOf(no);
-    return QJsonObject{{QStringLiteral("number"), no},
-                       {QStringLiteral("name"), name.isEmpty() ? QJsonValue() : QJsonValue(name)}};
+    j.key("            ", key);
+    j.raw("{\n                \"name\": ");
+    if (name.isEmpty()) j.raw("null");
+    else j.string(name);
+    j.raw(",\n                \"number\": ");
+    j.number(no);
+    j.raw("\n            },\n");
 }
 
 void showJson(const Console& console, const EditDocument& doc, Equipment& equipment)
 {
-    QJsonArray units;
+    constexpr const char* In = "            ";
+    JsonText j;
+    j.text.reserve(1024 + doc.Units().Count() * 640);
+    j.raw("{\n    \"equipment\": ");
+    if (equipment.known()) j.string(equipment.path);
+    else j.raw("null");
+    j.raw(",\n    \"file\": ");
+    j.string(doc.FileName());
+    j.raw(",\n    \"format\": ");
+    j.number(kJsonFormat);
+    j.raw(",\n    \"prestige\": {\n        \"allied\": ");
+    j.number(doc.Prestige(Side::Allied));
+    j.raw(",\n        \"axis\": ");
+    j.number(doc.Prestige(Side::Axis));
+    j.raw("\n    },\n    \"scenario\": {\n        \"name\": ");
+    j.string(ScenarioName(doc.Scenario()));
+    j.raw(",\n        \"number\": ");
+    j.number(doc.Scenario());
+    j.raw("\n    },\n    \"units\": [\n");
+    bool first = true;
     for (int slot = 1; slot <= doc.Units().Count(); ++slot) {
         const TroupRecord rec = doc.Unit(qint16(slot));
         if (!IsListed(rec)) continue;
-        units.append(QJsonObject{
-            {QStringLiteral("slot"), slot},
-            {QStringLiteral("side"), SideKey(SideOfSlot(slot))},
-            {QStringLiteral("name"), rec.Name()},
-            {QStringLiteral("alive"), IsAlive(rec)},
-            {QStringLiteral("class"), equipmentJson(equipment, rec.UnitClass())},
-            {QStringLiteral("transport"), equipmentJson(equipment, rec.Transport())},
-            {QStringLiteral("strength"), rec.Strength()},
-            {QStringLiteral("experience"), rec.Experience()},
-            {QStringLiteral("entrenchment"), rec.Entrenchment()},
-            {QStringLiteral("fuel"), rec.Fuel()},
-            {QStringLiteral("ammunition"), rec.Ammo()},
-            {QStringLiteral("x"), rec.XCoord()},
-            {QStringLiteral("y"), rec.YCoord()},
-            {QStringLiteral("moved"), rec.Moved()},
-            {QStringLiteral("movement"), rec.Movement()},
-        });
+        j.raw(first ? "        {\n" : ",\n        {\n");
+        first = false;
+        j.key(In, "alive");
+        j.boolean(IsAlive(rec));
+        j.raw(",\n");
+        j.key(In, "ammunition");
+        j.number(rec.Ammo());
+        j.raw(",\n");
+        equipmentJson(j, equipment, "class", rec.UnitClass());
+        j.key(In, "entrenchment");
+        j.number(rec.Entrenchment());
+        j.raw(",\n");
+        j.key(In, "experience");
+        j.number(rec.Experience());
+        j.raw(",\n");
+        j.key(In, "fuel");
+        j.number(rec.Fuel());
+        j.raw(",\n");
+        j.key(In, "movement");
+        j.number(rec.Movement());
+        j.raw(",\n");
+        j.key(In, "moved");
+        j.boolean(rec.Moved());
+        j.raw(",\n");
+        j.key(In, "name");
+        j.string(rec.Name());
+        j.raw(",\n");
+        j.key(In, "side");
+        j.string(SideKey(SideOfSlot(slot)));
+        j.raw(",\n");
+        j.key(In, "slot");
+        j.number(slot);
+        j.raw(",\n");
+        j.key(In, "strength");
+        j.number(rec.Strength());
+        j.raw(",\n");
+        equipmentJson(j, equipment, "transport", rec.Transport());
+        j.key(In, "x");
+        j.number(rec.XCoord());
+        j.raw(",\n");
+        j.key(In, "y");
+        j.number(rec.YCoord());
+        j.raw("\n        }");
     }
-    const QJsonObject root{
-        {QStringLiteral("format"), kJsonFormat},
-        {QStringLiteral("file"), doc.FileName()},
-        {QStringLiteral("scenario"), QJsonObject{{QStringLiteral("number"), doc.Scenario()},
-                                                 {QStringLiteral("name"), ScenarioName(doc.Scenario())}}},
-        {QStringLiteral("prestige"), QJsonObject{{QStringLiteral("allied"), doc.Prestige(Side::Allied)},
-                                                 {QStringLiteral("axis"), doc.Prestige(Side::Axis)}}},
-        {QStringLiteral("equipment"), equipment.known() ? QJsonValue(equipment.path) : QJsonValue()},
-        {QStringLiteral("units"), units},
-    };
-    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    j.raw(first ? "    ]\n}\n" : "\n    ]\n}\n");
+    // Straight to the output's device when there is one (the bytes are
+    // UTF-8 already), else through the stream.
+    // JSON keeps LF: the device's text mode (CRLF on Windows) is off for it.
+    if (QIODevice* device = console.out.device()) {
+        console.out.flush();
+        const bool textMode = device->isTextModeEnabled();
+        device->setTextModeEnabled(false);
+        device->write(j.text);
+        device->setTextModeEnabled(textMode);
+    } else {
+        console.out << QString::fromUtf8(j.text);
+    }
 }
 
 void showTable(const Console& console, const EditDocument& doc, Equipment& equipment)

@@ -9,6 +9,7 @@ namespace tarvik {
 
 void TEquipList::Add(const EquipRecord& rec, EquipNo no)
 {
+    inNumberOrder_ = inNumberOrder_ && no == EquipNo(nodes_.size() + 1);
     nodes_.push_back(Node{rec, no});
 }
 
@@ -39,6 +40,16 @@ bool TEquipList::FindByName(const QString& name)
 
 bool TEquipList::FindByNo(EquipNo no)
 {
+    // Entries numbered 1, 2, ... as a catalogue is read: entry `no` lies at
+    // no - 1 and is the first of its number. Past 32,767 entries the numbers
+    // wrap, so only then is the list walked.
+    if (inNumberOrder_ && no >= 1) {
+        if (no <= qsizetype(nodes_.size())) {
+            cursor_ = no - 1;
+            return true;
+        }
+        if (nodes_.size() <= 32767) return false;
+    }
     for (qsizetype i = 0; i < qsizetype(nodes_.size()); ++i) {
         if (nodes_[size_t(i)].no == no) {
             cursor_ = i;

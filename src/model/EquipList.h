@@ -52,6 +52,8 @@ private:
     };
     std::vector<Node> nodes_;
     qsizetype cursor_ = -1;
+    // Every entry's number is its position + 1 (as a catalogue is read).
+    bool inNumberOrder_ = true;
 };
 
 // The text of the failure of an equipment file that cannot be opened.

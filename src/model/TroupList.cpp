@@ -5,6 +5,7 @@ namespace tarvik {
 
 void TTroupList::Add(const TroupRecord& rec, qint16 slotNo)
 {
+    inSlotOrder_ = inSlotOrder_ && slotNo == qsizetype(entries_.size()) + 1;
     entries_.push_back(Entry{rec, slotNo});
 }
 
@@ -12,6 +13,7 @@ void TTroupList::Clear()
 {
     entries_.clear();
     cursor_ = -1;
+    inSlotOrder_ = true;
 }
 
 bool TTroupList::First()
@@ -61,6 +63,12 @@ bool TTroupList::FindByName(const QString& name)
 
 bool TTroupList::FindBySlot(qint16 slotNo)
 {
+    // A saved game's list holds slot k at position k - 1: no walk then.
+    if (inSlotOrder_) {
+        if (slotNo < 1 || slotNo > qsizetype(entries_.size())) return false;
+        cursor_ = slotNo - 1;
+        return true;
+    }
     for (qsizetype i = 0; i < qsizetype(entries_.size()); ++i) {
         if (entries_[size_t(i)].slot == slotNo) {
             cursor_ = i;
@@ -81,6 +89,7 @@ bool TTroupList::GetCurrent(TroupRecord& rec, qint16& slotNo) const
 bool TTroupList::SetCurrent(const TroupRecord& rec, qint16 slotNo)
 {
     if (cursor_ < 0) return false;
+    if (slotNo != cursor_ + 1) inSlotOrder_ = false;
     entries_[size_t(cursor_)] = Entry{rec, slotNo};
     return true;
 }

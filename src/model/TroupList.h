@@ -54,6 +54,9 @@ public:
 private:
     std::vector<Entry> entries_;
     qsizetype cursor_ = -1;
+    // Every entry's slot is its position + 1 (as a saved game is read), so
+    // a slot is found without a walk.
+    bool inSlotOrder_ = true;
 };
 
 } // namespace tarvik

@@ -57,7 +57,23 @@ void TDozer::Doze()
         emit OnWakeUp(this);
         return;
     }
-    Timer->setInterval(FInterval != 0 ? FInterval : FDozeLength);
+    // The kernel lets a wait end late by a thousandth of its length (up to
+    // 100 ms), so one wait of a second would end a millisecond late. The
+    // timer therefore runs in steps of at most 50 ms that divide the
+    // interval: a precise repeating timer keeps its steps on the schedule
+    // of its start, each late by microseconds only, and every so many steps
+    // make one tick as seen from outside.
+    const int period = FInterval != 0 ? FInterval : FDozeLength;
+    int step = period;
+    for (int d = qMin(period, 50); d >= 10; --d) {
+        if (period % d == 0) {
+            step = d;
+            break;
+        }
+    }
+    StepsPerTick = period / step;
+    Steps = 0;
+    Timer->setInterval(step);
     StartTick.start();
     // Without a running timer (no event dispatcher in this thread, or the
     // window system refused one) no tick would ever end the doze.
@@ -81,6 +97,7 @@ void TDozer::Doze()
 
 void TDozer::TimerTick()
 {
+    if (++Steps % StepsPerTick != 0) return;
     emit OnTimer(this);
     if (StartTick.isValid() && StartTick.elapsed() >= qint64(FDozeLength)) {
         WokenUp = true;

@@ -53,6 +53,8 @@ private:
     bool Dozing = false;
     quint16 FInterval = 0;
     quint16 FDozeLength = 0;
+    int StepsPerTick = 1; // the timer's steps that make one tick
+    qint64 Steps = 0;     // steps of this doze so far
 };
 
 } // namespace tarvik

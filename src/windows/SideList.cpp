@@ -56,7 +56,10 @@ void SideListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(option.palette.color(group, QPalette::Text), 1, Qt::DotLine));
+        // On the selection's colour the dots take the selected text's colour,
+        // so that a focused list shows its focus also where it is selected.
+        painter->setPen(QPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                             Qt::DotLine));
         painter->drawRect(r.adjusted(0, 0, -1, -1));
     }
     painter->restore();
@@ -86,6 +89,7 @@ void SideList::addUnit(const QString& name, qint16 slot, bool alive)
     auto* item = new QListWidgetItem(name);
     item->setData(SlotRole, slot);
     item->setData(DeadRole, !alive);
+    setAccessibleEntry(item);
     item->setSizeHint(QSize(0, SideListDelegate::ItemHeight));
     const QSignalBlocker block(selectionModel());
     rowOfSlot_.insert(slot, count());
@@ -130,7 +134,16 @@ bool SideList::setDead(qint16 slot, bool dead)
     QListWidgetItem* it = item(rowOfSlot(slot));
     if (!it) return false;
     it->setData(DeadRole, dead);
+    setAccessibleEntry(it);
     return true;
+}
+
+void SideList::setAccessibleEntry(QListWidgetItem* item)
+{
+    // The dead marker is a picture; a screen reader hears it in words.
+    const QString name = item->text();
+    item->setData(Qt::AccessibleTextRole,
+                  item->data(DeadRole).toBool() ? tr("%1, dead").arg(name) : name);
 }
 
 void SideList::selectByProgram(int row)

@@ -4,6 +4,7 @@
 #include "controls/FieldLabel.h"
 #include "controls/NumCtrl.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,10 @@ void SetupNumberField(TNumEdit* field, int max, int digits, const QString& hint)
     field->setValue(0);
     field->ShowFormatted();
     field->setToolTip(hint);
+    // The hint stays as the window shows it; a screen reader hears the
+    // field's whole range as well, which some hints leave out.
+    field->setAccessibleDescription(
+        QCoreApplication::translate("tarvik::UnitPanel", "%1 (from 0 to %2)").arg(hint.trimmed()).arg(max));
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y)
@@ -103,6 +108,8 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
         SetupNumberField(r.field, FieldOf(r.id).max, r.digits, tr(r.hint));
         // The label's text stands on the field's text baseline.
         AlignLabelWithField(r.label, r.field);
+        // The label names its field for a screen reader.
+        r.label->setBuddy(r.field);
     }
     AmmoEd->setDecimals(2);
     connect(StrEd, &TNumEdit::OnExit, this, &UnitPanel::strengthLeft);
@@ -119,6 +126,7 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
         edit->setObjectName(QString::fromLatin1(editName));
         edit->setGeometry(10, y + 18, 205, 20);
         edit->setReadOnly(true);
+        label->setBuddy(edit);
         edit->setFocusPolicy(Qt::NoFocus);
         QPalette p = edit->palette();
         p.setColor(QPalette::Base, p.color(QPalette::Button));
