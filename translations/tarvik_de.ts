@@ -212,6 +212,14 @@ Neu: %2</translation>
         <source>%1 %2: %3, strength %4, %5</source>
         <translation>%1 %2: %3, Stärke %4, %5</translation>
     </message>
+    <message>
+        <source>Find unit</source>
+        <translation>Einheit suchen</translation>
+    </message>
+    <message>
+        <source>Units found</source>
+        <translation>Gefundene Einheiten</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::HistoryPanel</name>
@@ -484,6 +492,13 @@ Neu: %2</translation>
     </message>
 </context>
 <context>
+    <name>tarvik::SideList</name>
+    <message>
+        <source>%1, dead</source>
+        <translation>%1, vernichtet</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::TBrowseForm</name>
     <message>
         <source>Tarvik Editor Setup</source>
@@ -512,6 +527,10 @@ Neu: %2</translation>
     <message>
         <source>File not found! - Please use Browse Button.</source>
         <translation>Datei nicht gefunden! - Bitte Durchsuchen verwenden.</translation>
+    </message>
+    <message>
+        <source>Location of Panzequp.eqp</source>
+        <translation>Ort von Panzequp.eqp</translation>
     </message>
 </context>
 <context>
@@ -878,6 +897,22 @@ Neu: %2</translation>
     <message>
         <source>E&amp;quipment File...</source>
         <translation>&amp;Ausrüstungsdatei...</translation>
+    </message>
+    <message>
+        <source>Allied units</source>
+        <translation>Alliierte Einheiten</translation>
+    </message>
+    <message>
+        <source>Axis units</source>
+        <translation>Einheiten der Achse</translation>
+    </message>
+    <message>
+        <source>Allied prestige</source>
+        <translation>Prestige der Alliierten</translation>
+    </message>
+    <message>
+        <source>Axis prestige</source>
+        <translation>Prestige der Achse</translation>
     </message>
 </context>
 <context>

@@ -212,6 +212,14 @@ Nouveau : %2</translation>
         <source>%1 %2: %3, strength %4, %5</source>
         <translation>%1 %2 : %3, force %4, %5</translation>
     </message>
+    <message>
+        <source>Find unit</source>
+        <translation>Chercher une unité</translation>
+    </message>
+    <message>
+        <source>Units found</source>
+        <translation>Unités trouvées</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::HistoryPanel</name>
@@ -484,6 +492,13 @@ Nouveau : %2</translation>
     </message>
 </context>
 <context>
+    <name>tarvik::SideList</name>
+    <message>
+        <source>%1, dead</source>
+        <translation>%1, détruite</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::TBrowseForm</name>
     <message>
         <source>Tarvik Editor Setup</source>
@@ -512,6 +527,10 @@ Nouveau : %2</translation>
     <message>
         <source>File not found! - Please use Browse Button.</source>
         <translation>Fichier introuvable ! - Utilisez Parcourir.</translation>
+    </message>
+    <message>
+        <source>Location of Panzequp.eqp</source>
+        <translation>Emplacement de Panzequp.eqp</translation>
     </message>
 </context>
 <context>
@@ -878,6 +897,22 @@ Nouveau : %2</translation>
     <message>
         <source>E&amp;quipment File...</source>
         <translation>Fichier d&apos;é&amp;quipement...</translation>
+    </message>
+    <message>
+        <source>Allied units</source>
+        <translation>Unités alliées</translation>
+    </message>
+    <message>
+        <source>Axis units</source>
+        <translation>Unités de l&apos;Axe</translation>
+    </message>
+    <message>
+        <source>Allied prestige</source>
+        <translation>Prestige des Alliés</translation>
+    </message>
+    <message>
+        <source>Axis prestige</source>
+        <translation>Prestige de l&apos;Axe</translation>
     </message>
 </context>
 <context>

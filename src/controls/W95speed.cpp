@@ -1,5 +1,6 @@
 #include "controls/W95speed.h"
 
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -10,6 +11,38 @@
 namespace tarvik {
 
 namespace {
+
+// The button draws itself and has no native control behind it; this tells a
+// screen reader that it is a push button, named by its hint, that can be
+// pressed.
+class SpeedButtonAccessible : public QAccessibleWidget {
+public:
+    explicit SpeedButtonAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Button) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString name = widget()->accessibleName();
+            return name.isEmpty() ? widget()->toolTip() : name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override
+    {
+        if (name == pressAction() && widget()->isEnabled())
+            static_cast<TWin95SpeedButton*>(widget())->Click();
+    }
+};
+
+QAccessibleInterface* speedButtonAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TWin95SpeedButton::staticMetaObject.className()) && object
+        && object->isWidgetType())
+        return new SpeedButtonAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
 
 // Module-wide state of the buttons; the GUI thread alone touches it.
 int g_liveButtons = 0;
@@ -109,6 +142,8 @@ QRect DrawFace(QPainter& painter, const QRect& client, int bevelWidth, bool sunk
 TWin95SpeedButton::TWin95SpeedButton(QWidget* parent)
     : QWidget(parent), m_glyph(new TButtonGlyph)
 {
+    static const bool accessible = (QAccessible::installFactory(speedButtonAccessible), true);
+    Q_UNUSED(accessible);
     setFocusPolicy(Qt::NoFocus);
     setGeometry(0, 0, 25, 25);
     connect(m_glyph, &TButtonGlyph::OnChange, this, qOverload<>(&QWidget::update));

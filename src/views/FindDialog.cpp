@@ -18,11 +18,13 @@ FindDialog::FindDialog(std::vector<FindEntry> units, QWidget* parent) : QDialog(
     FindText = new QLineEdit(this);
     FindText->setObjectName(QStringLiteral("FindText"));
     FindText->installEventFilter(this);
+    FindText->setAccessibleName(tr("Find unit"));
     layout->addWidget(FindText);
     Found = new QListWidget(this);
     Found->setObjectName(QStringLiteral("FoundList"));
     // The text field keeps the focus; the list follows its keys.
     Found->setFocusPolicy(Qt::NoFocus);
+    Found->setAccessibleName(tr("Units found"));
     layout->addWidget(Found);
     connect(FindText, &QLineEdit::textChanged, this, [this] { fill(); });
     connect(Found, &QListWidget::itemDoubleClicked, this, [this] { choose(); });

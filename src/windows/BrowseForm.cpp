@@ -28,6 +28,8 @@ TBrowseForm::TBrowseForm(QWidget* parent) : QDialog(parent)
     Label2->setText(tr("( Should be in ./Data/ )"));
 
     Edit1 = place<QLineEdit>(this, "Edit1", 8, 48, 259, 21);
+    Label1->setBuddy(Edit1);
+    Edit1->setAccessibleName(tr("Location of Panzequp.eqp"));
 
     BrowseBtn = place<QPushButton>(this, "BrowseBtn", 8, 84, 75, 25);
     BrowseBtn->setText(tr("Browse"));

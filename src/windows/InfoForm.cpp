@@ -65,6 +65,12 @@ void TInfoForm::ShowInfo(const QString& Title, const QString& Text, quint16 Dura
 {
     Label1->setText(Title);
     FileLabel->setText(Text);
+    // The text breaks its lines with carriage returns, which a screen reader
+    // would read out raw: it hears line feeds instead.
+    QString spoken = Text;
+    spoken.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    spoken.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    FileLabel->setAccessibleName(spoken.trimmed());
     Dozer1->SetDozeLength(Duration);
     if (isVisible())
         repaint();

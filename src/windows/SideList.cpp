@@ -85,6 +85,7 @@ void SideList::addUnit(const QString& name, qint16 slot, bool alive)
     auto* item = new QListWidgetItem(name);
     item->setData(SlotRole, slot);
     item->setData(DeadRole, !alive);
+    setAccessibleEntry(item);
     item->setSizeHint(QSize(0, SideListDelegate::ItemHeight));
     const QSignalBlocker block(selectionModel());
     rowOfSlot_.insert(slot, count());
@@ -129,7 +130,16 @@ bool SideList::setDead(qint16 slot, bool dead)
     QListWidgetItem* it = item(rowOfSlot(slot));
     if (!it) return false;
     it->setData(DeadRole, dead);
+    setAccessibleEntry(it);
     return true;
+}
+
+void SideList::setAccessibleEntry(QListWidgetItem* item)
+{
+    // The dead marker is a picture; a screen reader hears it in words.
+    const QString name = item->text();
+    item->setData(Qt::AccessibleTextRole,
+                  item->data(DeadRole).toBool() ? tr("%1, dead").arg(name) : name);
 }
 
 void SideList::selectByProgram(int row)

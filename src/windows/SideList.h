@@ -70,6 +70,7 @@ protected:
     // A click on the selected entry, and Enter or Space on it, select it
     // again: the user's selection, as on any other entry.
     void mousePressEvent(QMouseEvent* event) override;
+    void setAccessibleEntry(QListWidgetItem* item);
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

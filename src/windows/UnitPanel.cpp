@@ -102,6 +102,8 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
         SetupNumberField(r.field, FieldOf(r.id).max, r.digits, tr(r.hint));
         // The label's text stands on the field's text baseline.
         AlignLabelWithField(r.label, r.field);
+        // The label names its field for a screen reader.
+        r.label->setBuddy(r.field);
     }
     AmmoEd->setDecimals(2);
     connect(StrEd, &TNumEdit::OnExit, this, &UnitPanel::strengthLeft);
@@ -118,6 +120,7 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
         edit->setObjectName(QString::fromLatin1(editName));
         edit->setGeometry(10, y + 18, 205, 20);
         edit->setReadOnly(true);
+        label->setBuddy(edit);
         edit->setFocusPolicy(Qt::NoFocus);
         QPalette p = edit->palette();
         p.setColor(QPalette::Base, p.color(QPalette::Button));

@@ -290,6 +290,8 @@ void TVeldorForm::createControls()
     sideList(GroupBox1, AlliedLB, "GroupBox1", "AlliedLB", tr("Allied Units"), 9);
     sideList(GroupBox2, AxisLB, "GroupBox2", "AxisLB", tr("Axis Units"), 321);
     activeLB_ = AlliedLB;
+    AlliedLB->setAccessibleName(tr("Allied units"));
+    AxisLB->setAccessibleName(tr("Axis units"));
 
     Unit = new UnitPanel(Central);
     CName = Unit->CName;
@@ -338,6 +340,11 @@ void TVeldorForm::createControls()
     AxPrestEd->setObjectName(QStringLiteral("AxPrestEd"));
     AxPrestEd->setGeometry(69, 48, 85, 20);
     SetupNumberField(AxPrestEd, 65535, 5, tr("valid values: 0 (!) - 65535"));
+    // Both labels say only the side; the fields' names say what they hold.
+    Label10->setBuddy(AllPrestEd);
+    Label11->setBuddy(AxPrestEd);
+    AllPrestEd->setAccessibleName(tr("Allied prestige"));
+    AxPrestEd->setAccessibleName(tr("Axis prestige"));
     AlignLabelWithField(Label10, AllPrestEd);
     AlignLabelWithField(Label11, AxPrestEd);
     for (TNumEdit* f : {AllPrestEd, AxPrestEd}) {
