@@ -55,7 +55,10 @@ void SideListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                       index.data(Qt::DisplayRole).toString());
     if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(option.palette.color(group, QPalette::Text), 1, Qt::DotLine));
+        // On the selection's colour the dots take the selected text's colour,
+        // so that a focused list shows its focus also where it is selected.
+        painter->setPen(QPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text), 1,
+                             Qt::DotLine));
         painter->drawRect(r.adjusted(0, 0, -1, -1));
     }
     painter->restore();

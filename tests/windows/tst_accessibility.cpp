@@ -54,6 +54,7 @@ private slots:
     void toolbarButtonsArePushButtons();
     void findAndSetupFieldsAreNamed();
     void splashTextHasNoCarriageReturn();
+    void focusShowsOnTheSelectedEntry();
 };
 
 void TestAccessibility::fieldsAreNamedByTheirLabels_data()
@@ -90,6 +91,13 @@ void TestAccessibility::fieldsAreNamedByTheirLabels()
     QCOMPARE(i->text(QAccessible::Name), name);
     QCOMPARE(i->role(), QAccessible::EditableText);
     QCOMPARE(bool(i->state().readOnly), readOnly);
+    if (!readOnly) {
+        // The description gives the field's whole range beside its hint.
+        auto* number = qobject_cast<TNumEdit*>(edit);
+        QVERIFY(number);
+        QVERIFY2(i->text(QAccessible::Description).contains(QString::number(qint64(number->Max()))),
+                 qPrintable(i->text(QAccessible::Description)));
+    }
     // The value a screen reader reads is the one shown.
     QCOMPARE(i->text(QAccessible::Value), edit->text());
 }
@@ -150,6 +158,29 @@ void TestAccessibility::splashTextHasNoCarriageReturn()
     const QString name = nameOf(form.FileLabel);
     QVERIFY2(!name.contains(QLatin1Char('\r')), qPrintable(name));
     QVERIFY(name.contains(QLatin1String("first line")) && name.contains(QLatin1String("second line")));
+}
+
+// The keyboard user sees which list has the focus even where its current
+// entry is drawn selected: the focus frame stands out from the selection.
+void TestAccessibility::focusShowsOnTheSelectedEntry()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    auto w = showWindow();
+    openByButton(*w, home.writeGame(QStringLiteral("SAVE01.SAV"), standardGame()));
+    SideList* list = w->AlliedLB;
+    list->setFocus();
+    QTRY_VERIFY(list->hasFocus());
+    list->setCurrentRow(0);
+    QVERIFY(list->item(0)->isSelected());
+    const QRect r = list->visualItemRect(list->item(0));
+    const QImage shot = list->viewport()->grab().toImage();
+    const qreal dpr = shot.devicePixelRatio();
+    const QColor frame = list->palette().color(QPalette::Active, QPalette::HighlightedText);
+    int framePixels = 0;
+    for (int x = r.left() + 20; x < r.right() - 4; ++x)
+        if (shot.pixelColor(int(x * dpr), int(r.bottom() * dpr)) == frame) ++framePixels;
+    QVERIFY2(framePixels > 10, qPrintable(QString::number(framePixels)));
 }
 
 QTEST_MAIN(TestAccessibility)
