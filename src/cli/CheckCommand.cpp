@@ -87,7 +87,7 @@ int CheckCommand(const Console& console, const ParsedArgs& args)
                 {QStringLiteral("class_checks"), classChecks},
                 {QStringLiteral("findings"), rows},
             };
-            console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+            console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
         } else {
             int invalid = 0;
             for (const Finding& f : findings) {
@@ -211,7 +211,7 @@ int DiffCommand(const Console& console, const ParsedArgs& args)
                 {QStringLiteral("warning"), c.SameScenario() ? QJsonValue() : QJsonValue(c.ScenarioWarning())},
                 {QStringLiteral("differences"), rows},
             };
-            console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+            console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
         } else {
             for (const Difference& d : c.differences) {
                 if (d.kind == DiffKind::Prestige)

@@ -29,6 +29,9 @@ struct Console {
     QIODevice* in = nullptr; // standard input
     QString command;
     void warn(const QString& text) const;
+    // Data for other programs (JSON): written with LF line ends on every
+    // system, where other text has the system's line ends.
+    void writeData(const QString& text) const;
 };
 
 struct Equipment {

@@ -35,7 +35,7 @@ namespace {
 void printJson(const Console& console, QJsonObject root)
 {
     root.insert(QStringLiteral("format"), kJsonFormat);
-    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
 }
 
 QString localTime(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }

@@ -138,9 +138,13 @@ void showJson(const Console& console, const EditDocument& doc, Equipment& equipm
     j.raw(first ? "    ]\n}\n" : "\n    ]\n}\n");
     // Straight to the output's device when there is one (the bytes are
     // UTF-8 already), else through the stream.
+    // JSON keeps LF: the device's text mode (CRLF on Windows) is off for it.
     if (QIODevice* device = console.out.device()) {
         console.out.flush();
+        const bool textMode = device->isTextModeEnabled();
+        device->setTextModeEnabled(false);
         device->write(j.text);
+        device->setTextModeEnabled(textMode);
     } else {
         console.out << QString::fromUtf8(j.text);
     }

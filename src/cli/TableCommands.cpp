@@ -105,7 +105,8 @@ void ExportCommand(const Console& console, const ParsedArgs& args)
     const QByteArray bytes = args.has(QStringLiteral("json")) ? unitsJson(doc, equipment) : ExportCsv(doc);
 
     if (!args.has(QStringLiteral("output"))) {
-        console.out << QString::fromUtf8(bytes);
+        // The same bytes as with --output: the CSV's and JSON's own line ends.
+        console.writeData(QString::fromUtf8(bytes));
         return;
     }
     const QString path = args.value(QStringLiteral("output"));

@@ -8,6 +8,7 @@
 
 #include "core/Errors.h"
 
+#include "core/WindowsFiles.h"
 #include <QByteArrayView>
 #include <QString>
 
@@ -64,7 +65,11 @@ public:
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
+#ifndef Q_OS_WIN
     bool held() const { return fd_ >= 0; }
+#else
+    bool held() const { return lock_.held(); }
+#endif
     bool busy() const { return busy_; }
 
     // The file that locks the folder of `path` (empty where none can be made).
@@ -76,6 +81,10 @@ public:
 private:
     int fd_ = -1;
     bool busy_ = false;
+#ifdef Q_OS_WIN
+    // LockFileEx on the lock file: Windows cannot lock a folder itself.
+    windows::FileLock lock_;
+#endif
 };
 
 } // namespace tarvik

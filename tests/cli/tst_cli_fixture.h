@@ -25,6 +25,13 @@ using ByteChanges = QList<QList<int>>;
 
 constexpr int kScenario = 16; // "Overlord", unit table at 34162
 
+// How tarvik-cli ends the lines of its text (not of its JSON) on this system.
+#ifdef Q_OS_WIN
+inline const QString kTextLineEnd = QStringLiteral("\r\n");
+#else
+inline const QString kTextLineEnd = QStringLiteral("\n");
+#endif
+
 inline EquipValues withMvt(quint8 mvt)
 {
     EquipValues v;

@@ -131,7 +131,14 @@ void TestGenerations::defaultFolderFollowsXdgDataHome()
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
     QCOMPARE(BackupGenerations().Folder(), dir.path() + QStringLiteral("/tarvik-editor/backups"));
     qputenv("XDG_DATA_HOME", "relative/folder");
+#ifdef Q_OS_WIN
+    // The local application data folder, the same for the editor and
+    // tarvik-cli whatever the program's name.
+    QVERIFY2(BackupGenerations().Folder().endsWith(QStringLiteral("/AppData/Local/Tarvik Editor/backups")),
+             qPrintable(BackupGenerations().Folder()));
+#else
     QCOMPARE(BackupGenerations().Folder(), QDir::homePath() + QStringLiteral("/.local/share/tarvik-editor/backups"));
+#endif
     qputenv("XDG_DATA_HOME", old);
 }
 

@@ -1,6 +1,7 @@
 // Saving: the backup's name, the backup copy and its failures, and writing
 // prestige and units back in place without touching any other byte.
 
+#include "support/Privileges.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
@@ -15,7 +16,6 @@
 #include <QTest>
 
 #include <memory>
-#include <unistd.h>
 
 using namespace tarvik;
 using tarvik::test::fileBytes;
@@ -361,7 +361,7 @@ private slots:
         int scenario = 3;
         if (kind == "vanished") QVERIFY(QFile::remove(path));
         if (kind == "read-only") {
-            if (geteuid() == 0) QSKIP("root may write any file");
+            if (tarvik::test::RunsAsRoot()) QSKIP("root may write any file");
             QFile::setPermissions(path, QFile::ReadOwner);
         }
         if (kind == "scenario") scenario = 40;

@@ -158,7 +158,7 @@ private slots:
             s.WriteFreshSettings();
             QFAIL("no error raised");
         } catch (const AppError& e) {
-            QCOMPARE(e.message(), "Cannot create file " + iniPath());
+            QCOMPARE(e.message(), "Cannot create file " + QDir::toNativeSeparators(iniPath()));
         }
     }
 
@@ -220,7 +220,7 @@ private slots:
             s.RememberSaveDir("/home/ann/games/SAVE01.SAV");
             QFAIL("no error raised");
         } catch (const AppError& e) {
-            QCOMPARE(e.message(), "Unable to write to " + iniPath());
+            QCOMPARE(e.message(), "Unable to write to " + QDir::toNativeSeparators(iniPath()));
         }
         // The new directory is held already; the open dialog keeps its old one.
         QCOMPARE(s.SaveDir, QString("/home/ann/games/"));

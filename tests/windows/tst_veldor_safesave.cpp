@@ -284,6 +284,9 @@ void TestVeldorSafeSave::plantedLinksAreNeverWrittenThrough()
 // replaced, the link stays, the permission bits are kept.
 void TestVeldorSafeSave::savedGameBehindALinkIsReplacedInPlace()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shell shortcut on Windows, which the file system does not follow");
+#endif
     Home home;
     home.writeSettings(Home::firstRunValues(true));
     QVERIFY(QDir(home.dir.path()).mkdir(QStringLiteral("real")));
