@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's program: the command line, the start sequence, then the event
 // loop until the main window has closed.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli check and diff: the checks of one saved game against the
 // field ranges and the catalogue, and the differences of two saved games.
 // Both answer as linters and diff do: 0 clean or same, 1 findings or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every command of tarvik-cli does with files: reading a saved game
 // into the editor's own document and the equipment catalogue through the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli restore: puts a backup of a saved game back: the backup file
 // beside it, or one of the generations the saves keep in the user's data
 // folder. The present file is first kept under a name of its own and as a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli show: the scenario, both prestige values and every listed unit,
 // as a table for people or as JSON for scripts.
 #include "cli/CliError.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli export, import and batch: the units table's CSV files and its
 // batch edit, on the same model code as the editor's windows. import and
 // batch work out every change first and refuse the whole input at its first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli: the command-line companion of Tarvik Editor.
 #include "cli/Cli.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names as the system has them. On Linux a file name is bytes, and not
 // every name is valid UTF-8; Qt's own conversion replaces such bytes, so the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file's whole content so that a crash at any moment leaves the
 // old file or the new one, byte for byte, and never writes through a name

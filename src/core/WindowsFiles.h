@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the Windows build does through the system's own wide-character API
 // where the portable code goes through POSIX: replacing a file on NTFS, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Earlier states of saved games, kept in the user's data folder so that the
 // file as it was before any save can be had back: every save hands the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's settings: the equipment file, the directory of the last saved
 // game and the values of the Max commands, kept in the settings file

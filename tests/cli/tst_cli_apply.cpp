@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli apply and the JSON change reports of the writing commands,
 // in-process through RunCli: apply changes exactly what the same edits
 // through set and prestige change, refuses each kind of bad edits file with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tarvik-cli tests share: a made-up equipment catalogue and a
 // made-up saved game of scenario 16 with units worth looking at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli as a program where systems differ: file names with letters of
 // several scripts (outside any one ANSI code page), paths with backslashes
 // and drive letters on Windows, and the line ends of what it prints: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names as the system has them: every name survives the way into a
 // QString and back, and a file whose name is not UTF-8 can be read and
 // replaced by it.

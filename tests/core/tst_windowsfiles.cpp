@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the Windows build does through the system's own calls: the replace of
 // a saved game (one rename with write-through, the old file's attributes
 // kept, a folder at the name never replaced), the save lock (LockFileEx,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash drills of the edit document's save, which writes the whole new file
 // under a fresh name and renames it over the saved game. Stopped at any
 // point, the saved game is byte for byte its old content or its new one —

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store of earlier states of saved games: generations kept per saved
 // game, the oldest dropped beyond ten, read back byte for byte; the
 // comparison of two saved games and the restore that keeps the present file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved games: the unit record's encoding rules, the slot rules, the unit
 // list's cursor, the scenario table and reading the file.
 

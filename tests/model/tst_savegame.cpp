@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving: the backup's name, the backup copy and its failures, and writing
 // prestige and units back in place without touching any other byte.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the editor reads and writes it: the keys and their
 // forms, the fresh file of the first run, the Max values written by the
 // preferences and the remembered saved-game directory, against real files in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the settings file lies on Windows: VELDOR.INI in the Windows
 // directory when one is there (an older setup put it there), else in the
 // user's roaming application data folder, or below XDG_CONFIG_HOME when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kill drills' child: this test program started once more to run one of
 // its own test functions (a save loop), which prints "ready" when it starts

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the tests run with the rights of root, who may write any file and
 // folder. On Windows that is asked of the system itself: a file made

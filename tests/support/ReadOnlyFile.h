@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixture file that nobody may open for writing. For an ordinary user a
 // file without write permission is enough; root may write any file, so for

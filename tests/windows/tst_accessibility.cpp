@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the editor: the accessible names, roles and
 // states of the main window's controls, of Find Unit and of the setup dialog,
 // read through Qt's accessibility interfaces on a made-up saved game.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One journey through the real main window that every build of the editor
 // makes alike: open a made-up saved game in a folder and under a name with
 // letters outside any single code page (as the system's native path, with

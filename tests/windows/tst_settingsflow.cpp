@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialogs at work: the start-up with its setup dialog and the
 // preferences, driven from inside their modal loops, with the settings file
 // they leave behind in a configuration directory of the test's own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window against what loses a player's work: a saved game written
 // by another program since it was opened, a click on the entry that Max all
 // left highlighted, a value above a field's range, names planted where the
