@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The two commands of the README:
 #   make run    installs what is missing, builds (Release) and starts the editor
 #   make test   installs what is missing, builds and runs the whole test suite
@@ -45,7 +46,7 @@ sample: build
 
 # Every build folder that the targets here make.
 clean:
-	rm -rf build build-asan build-fuzz build-bench build-deb \
+	rm -rf build build-asan build-fuzz build-bench build-deb build-windows \
 	       $(BUILD_DIR) $(FUZZ_DIR) $(BENCH_DIR) $(PACKAGE_DIR)
 
 # Reliability and speed (each in a build of its own):
@@ -105,3 +106,41 @@ package: deb
 package-check: deb
 	@scripts/install-deps --extra dpkg-dev lintian
 	scripts/package-check $(PACKAGE_DIR)
+
+# Windows (x86-64), cross-built here and tested under Wine:
+#   make windows          Qt for Windows built once into QT_WINDOWS (scripts/build-qt-windows),
+#                         then the three programs and the Windows tests in build-windows
+#   make test-windows     those tests under Wine, one journey through the editor
+#                         whose saved bytes are compared with the Linux build's,
+#                         and the packages below tried under Wine
+#   make windows-package  build-windows/tarvik-editor-VERSION-win64.zip and
+#                         tarvik-editor-VERSION-win64-setup.exe (NSIS): the zip
+#                         unpacked and the editor started from it, the installer
+#                         run with /S, the installed editor started, uninstalled
+WINDOWS_DIR ?= build-windows
+QT_WINDOWS ?= /var/cache/tarvik-qt-windows
+# The tests that run under Wine: those of the core, the model, the settings
+# and tarvik-cli that need no POSIX call, and windows of the editor (the long
+# main-window suites exhaust Wine's window handles and stay on Linux).
+WINDOWS_TESTS ?= ^(core_tst_(gamefile|inifile|nativepath|numberformat|windowsfiles)|model_tst_(batchedit|changerows|drill_docsave|drill_restore|editdocument|equiplist|savecomparison|savedgame|savegame|unitchecks|unitfilter|unitops|unittext)|settings_tst_settings(path)?|cli_tst_cli_(check|table|windows)|controls_tst_numctrl|windows_tst_(settingsflow|crossjourney))$$
+
+.PHONY: windows test-windows windows-package
+
+windows:
+	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/build-qt-windows
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
+	      -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \
+	      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CROSSCOMPILING_EMULATOR=$(CURDIR)/scripts/wine-run \
+	      "-DTARVIK_TEST_FILTER=$(WINDOWS_TESTS)" $(WERROR_ARG)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+test-windows: windows deps
+	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS)
+	cmake --build $(BUILD_DIR) --target windows_tst_crossjourney -j $(JOBS)
+	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/run-tests-windows $(WINDOWS_DIR) $(BUILD_DIR) $(CTEST_ARGS)
+	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/windows-package $(WINDOWS_DIR)
+	scripts/windows-package-check $(WINDOWS_DIR)
+
+windows-package: windows
+	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/windows-package $(WINDOWS_DIR)
+	scripts/windows-package-check $(WINDOWS_DIR)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Timing of whole programs for the benchmarks: how long a program takes from
 // its start until the X server maps its window with a given caption, how long

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for the editor's start: the least a Qt Widgets program does
 // to put a main window of about the editor's weight on the screen: a menu bar
 // with a File menu, a list and a line edit, at the editor's size, captioned

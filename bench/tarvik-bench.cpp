@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-bench: how fast the editor does its work, against the floor of what
 // the work costs.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How every target of the project is compiled, as interface targets that
 # each target links privately, so that nothing leaks to whoever links a
 # library of ours and no flag is set for the whole directory tree:

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DIN=file -DOUT=file.gz -P Gzip.cmake: gzip -9n, the form Debian
 # wants for documentation (no name, no time stamp inside).
 execute_process(COMMAND gzip -9n -c INPUT_FILE ${IN} OUTPUT_FILE ${OUT}.tmp RESULT_VARIABLE _rc)

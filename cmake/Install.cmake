@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing (make install PREFIX=..., cmake --install BUILD --prefix ...,
 # and the Debian package of debian/, which installs the same way): the three
 # programs, the editor's desktop entry, icons, MIME type and AppStream

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # cmake -DSCDOC=... -DSOURCE=page.1.scd -DROFF=page.1 -DEPOCH=seconds -P ScdocToMan.cmake
 # Turns one scdoc page into roff (ROFF) and its gzip -9n copy (ROFF.gz), the
 # form Debian installs. EPOCH dates the page, so the output depends on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets share: a scratch folder in memory (/dev/shm when
 // there is one) for the few steps that need a real file, and the way a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes tarvik-cli apply on bytes: any bytes as the edits on standard input,
 // applied (as a dry run) to a sample saved game. Whatever the bytes, the
 // command ends with an exit code and writes nothing; the duplicate-key check

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the equipment reader on bytes in memory: any bytes as Panzequp.eqp.
 // Besides not crashing, the list must follow the file: one entry per started
 // block of 50 bytes after the header, numbered from 1, each holding the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the backup store's index reader: any bytes as the index of a saved
 // game's generations, then a listing and a keep. Whatever the index says,
 // the listing offers only generations of sane numbers, newest first, whose

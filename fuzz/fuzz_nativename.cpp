@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes native file names: any bytes as a name. The bytes survive the way
 // into a QString and back; any QString's bytes do so too once made; and a
 // file of such a name can be made, found, read and replaced by that name

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the numeric field's conversions between text and number: the typed
 // text filtered as the field filters it and read with the regional decimal
 // separator, and the value formatted by a mask (the fields use "#,##0"), by

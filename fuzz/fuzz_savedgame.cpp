@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the saved-game reader on bytes in memory: any bytes as a *.sav file.
 // A refused file gives a failure and adds nothing; an accepted one must be
 // read from the right places, hand on exactly its listed slots, and give

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzzes the settings-file parser with any bytes as VELDOR.INI, held in
 // memory: the profile file class (reading text, integer and boolean keys,
 // the integer forms, and writing one key into the file as it is) and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // fuzz-seeds DIR: writes the starting inputs of every fuzz target into
 // DIR/<target>/, made by the sample generator and the settings writer; no
 // byte comes from the game.

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the editor's pictures from the pixel art below.
 
     python3 resources/make_pictures.py [--preview DIR]

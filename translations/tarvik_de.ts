@@ -977,6 +977,10 @@ Neu: %2</translation>
         <source>Transport</source>
         <translation>Transport</translation>
     </message>
+    <message>
+        <source>%1 (from 0 to %2)</source>
+        <translation>%1 (von 0 bis %2)</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::UnitsTableCommands</name>

@@ -977,6 +977,10 @@ Nouveau : %2</translation>
         <source>Transport</source>
         <translation>Transport</translation>
     </message>
+    <message>
+        <source>%1 (from 0 to %2)</source>
+        <translation>%1 (de 0 à %2)</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::UnitsTableCommands</name>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* floor-apply SAVE BACKUP GENERATION EDITS: the edits the bench gives
  * `tarvik-cli apply` ({"units": [{"slot": N, "fuel": V, "ammunition": V},
  * ...]}) applied to the saved game through the crash-safe file work, as a

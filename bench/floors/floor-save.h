@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The floor of a crash-safe save: the file work the editor's save does,
  * written out in plain system calls and nothing else. */
 #ifndef TARVIK_FLOOR_SAVE_H

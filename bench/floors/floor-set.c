@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* floor-set SAVE BACKUP GENERATION OFFSET VALUE: one byte of a saved game
  * set to VALUE through the crash-safe file work, as a whole process. */
 #include "floor-save.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* floor-show SAVE EQUIPMENT: the JSON of `tarvik-cli show --json SAVE
  * --equipment EQUIPMENT`, byte for byte, written by a plain C reader: the
  * floor of what showing a saved game costs. */

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 /* The scenarios' names and unit table offsets, for the floor programs. */
 #ifndef TARVIK_FLOOR_SCENARIOS_H
 #define TARVIK_FLOOR_SCENARIOS_H

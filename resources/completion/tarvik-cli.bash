@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for tarvik-cli                              -*- shell-script -*-
 # Installed as share/bash-completion/completions/tarvik-cli. Needs bash alone
 # (not the bash-completion package's helpers), so it can be sourced anywhere.

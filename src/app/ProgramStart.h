@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The start of the program: the splash for a second, and while it is on
 // screen the main window (with its settings, and the setup dialog on a first

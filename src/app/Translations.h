@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's own translations (compiled into the program) and Qt's
 // translations of its dialogs and buttons, in the language the desktop asks

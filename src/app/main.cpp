@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's program: the command line, the start sequence, then the event
 // loop until the main window has closed.
 
 #include "app/ProgramStart.h"
 #include "app/Translations.h"
+#include "core/WindowsFiles.h"
 #include "tarvik/Version.h"
 #include "windows/InfoForm.h"
 
@@ -11,7 +13,6 @@
 #include <QFileInfo>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -32,33 +33,32 @@ struct CommandLine {
     QString error;
 };
 
-CommandLine parseCommandLine(int argc, char* argv[])
+CommandLine parseCommandLine(const QStringList& args)
 {
     CommandLine cl;
     bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* arg = argv[i];
-        if (!optionsEnded && std::strcmp(arg, "--") == 0) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (!optionsEnded && arg == QLatin1String("--")) {
             optionsEnded = true;
-        } else if (!optionsEnded && (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0)) {
+        } else if (!optionsEnded && (arg == QLatin1String("--help") || arg == QLatin1String("-h"))) {
             cl.action = CommandLine::Action::Help;
             return cl;
-        } else if (!optionsEnded && std::strcmp(arg, "--version") == 0) {
+        } else if (!optionsEnded && arg == QLatin1String("--version")) {
             cl.action = CommandLine::Action::Version;
             return cl;
-        } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+        } else if (!optionsEnded && arg.size() > 1 && arg[0] == u'-') {
             // Qt's own options (-platform, -display, ...) are left to Qt.
-            if (std::strcmp(arg, "-platform") == 0 || std::strcmp(arg, "-display") == 0
-                || std::strcmp(arg, "-style") == 0 || std::strcmp(arg, "-geometry") == 0) {
+            if (arg == QLatin1String("-platform") || arg == QLatin1String("-display")
+                || arg == QLatin1String("-style") || arg == QLatin1String("-geometry")) {
                 ++i;
                 continue;
             }
             cl.action = CommandLine::Action::Error;
-            cl.error = QStringLiteral("unknown option \"%1\"").arg(QString::fromLocal8Bit(arg));
+            cl.error = QStringLiteral("unknown option \"%1\"").arg(arg);
             return cl;
         } else if (cl.file.isEmpty()) {
-            // A file name as the system gives it, whatever its bytes.
-            cl.file = QFileInfo(QFile::decodeName(arg)).absoluteFilePath();
+            cl.file = QFileInfo(arg).absoluteFilePath();
         } else {
             cl.action = CommandLine::Action::Error;
             cl.error = QStringLiteral("give one saved game at most");
@@ -68,11 +68,27 @@ CommandLine parseCommandLine(int argc, char* argv[])
     return cl;
 }
 
+// The arguments after the program's name: a file name as the system gives
+// it, whatever its bytes; on Windows from the wide command line, since argv
+// holds only what the ANSI code page can say.
+QStringList argumentsOf(int argc, char* argv[])
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return tarvik::windows::CommandLineArguments();
+#else
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << QFile::decodeName(argv[i]);
+    return args;
+#endif
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    const CommandLine cl = parseCommandLine(argc, argv);
+    const CommandLine cl = parseCommandLine(argumentsOf(argc, argv));
     switch (cl.action) {
     case CommandLine::Action::Help:
         std::fputs(kUsage, stdout);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli apply: edits from JSON, in the shape that show --json prints,
 // applied through the same document rules as set and prestige. Everything
 // is checked and applied in memory first; the first problem refuses the

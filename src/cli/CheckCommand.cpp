@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli check and diff: the checks of one saved game against the
 // field ranges and the catalogue, and the differences of two saved games.
 // Both answer as linters and diff do: 0 clean or same, 1 findings or
@@ -87,7 +88,7 @@ int CheckCommand(const Console& console, const ParsedArgs& args)
                 {QStringLiteral("class_checks"), classChecks},
                 {QStringLiteral("findings"), rows},
             };
-            console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+            console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
         } else {
             int invalid = 0;
             for (const Finding& f : findings) {
@@ -211,7 +212,7 @@ int DiffCommand(const Console& console, const ParsedArgs& args)
                 {QStringLiteral("warning"), c.SameScenario() ? QJsonValue() : QJsonValue(c.ScenarioWarning())},
                 {QStringLiteral("differences"), rows},
             };
-            console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+            console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
         } else {
             for (const Difference& d : c.differences) {
                 if (d.kind == DiffKind::Prestige)

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Cli.h"
 
 #include "core/NativePath.h"
+#include "core/WindowsFiles.h"
 
 #include "cli/CliError.h"
 #include "cli/Commands.h"
@@ -314,6 +316,13 @@ int runCommand(Console& console, const QStringList& args)
 
 QStringList ArgumentsOf(int argc, char* argv[])
 {
+#ifdef Q_OS_WIN
+    // The wide command line: argv has the names in the ANSI code page, which
+    // loses every character outside it.
+    Q_UNUSED(argc);
+    Q_UNUSED(argv);
+    return windows::CommandLineArguments();
+#else
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         // The system's bytes, kept whole also where they are not UTF-8
@@ -322,6 +331,7 @@ QStringList ArgumentsOf(int argc, char* argv[])
         args << PathFromNative(raw);
     }
     return args;
+#endif
 }
 
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, const CliInput& input)

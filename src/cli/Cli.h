@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // tarvik-cli: looks at and changes saved games without a window, on the
 // editor's own model code. RunCli is the whole program apart from main(), so

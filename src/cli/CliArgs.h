@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command line of one tarvik-cli command: positional words and options.
 // Options are "--name VALUE", "--name=VALUE" or a plain flag, some also

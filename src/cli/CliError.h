@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a command of tarvik-cli fails: a line of text for stderr and
 // the exit code. Thrown anywhere inside a command and caught once in RunCli;

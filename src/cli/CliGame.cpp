@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliGame.h"
 
 #include "core/NativePath.h"
@@ -26,6 +27,19 @@ void Console::warn(const QString& text) const
 {
     err << "tarvik-cli" << (command.isEmpty() ? QString() : QLatin1Char(' ') + command) << ": warning: " << text
         << Qt::endl;
+}
+
+void Console::writeData(const QString& text) const
+{
+    // The device's text mode is what adds CR on Windows; it is off for the
+    // data alone.
+    out.flush();
+    QIODevice* device = out.device();
+    const bool textMode = device && device->isTextModeEnabled();
+    if (textMode) device->setTextModeEnabled(false);
+    out << text;
+    out.flush();
+    if (textMode) device->setTextModeEnabled(true);
 }
 
 // --- equipment ---------------------------------------------------------------
@@ -73,6 +87,10 @@ void LoadEquipment(const Console& console, const QString& explicitPath, bool req
 
 QString MissingFileReason(const QString& path)
 {
+#ifdef Q_OS_WIN
+    // By the UTF-16 name: the ANSI one loses what its code page cannot say.
+    return StatPath(path).ok ? QString() : QStringLiteral("no such file");
+#else
     struct stat st;
     if (::stat(NativeFromPath(path).constData(), &st) == 0) return QString();
     const int error = errno;
@@ -81,6 +99,7 @@ QString MissingFileReason(const QString& path)
     QString text = QString::fromLocal8Bit(std::strerror(error));
     if (!text.isEmpty()) text[0] = text[0].toLower();
     return text;
+#endif
 }
 
 QByteArray ReadFileOrFail(const QString& path)
@@ -172,7 +191,7 @@ void printJson(const Console& console, const EditDocument& doc, const FinishOpti
         {QStringLiteral("bytes"), bytes},
         {QStringLiteral("changes"), changes},
     };
-    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
 }
 } // namespace
 

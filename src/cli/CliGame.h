@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every command of tarvik-cli does with files: reading a saved game
 // into the editor's own document and the equipment catalogue through the
@@ -29,6 +30,9 @@ struct Console {
     QIODevice* in = nullptr; // standard input
     QString command;
     void warn(const QString& text) const;
+    // Data for other programs (JSON): written with LF line ends on every
+    // system, where other text has the system's line ends.
+    void writeData(const QString& text) const;
 };
 
 struct Equipment {

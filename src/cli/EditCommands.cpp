@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli set, prestige and max: change units and prestige in memory with
 // the editor's rules, then save through the editor's save.
 #include "cli/CliError.h"

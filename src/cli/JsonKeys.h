@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Duplicate keys in JSON text. Qt's reader keeps the last of two equal keys
 // of an object and drops the first without a word, so {"slot":1,"slot":3}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli restore: puts a backup of a saved game back: the backup file
 // beside it, or one of the generations the saves keep in the user's data
 // folder. The present file is first kept under a name of its own and as a
@@ -35,7 +36,7 @@ namespace {
 void printJson(const Console& console, QJsonObject root)
 {
     root.insert(QStringLiteral("format"), kJsonFormat);
-    console.out << QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
 }
 
 QString localTime(const QDateTime& t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }

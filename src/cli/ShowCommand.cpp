@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli show: the scenario, both prestige values and every listed unit,
 // as a table for people or as JSON for scripts.
 #include "cli/CliError.h"
@@ -138,9 +139,13 @@ void showJson(const Console& console, const EditDocument& doc, Equipment& equipm
     j.raw(first ? "    ]\n}\n" : "\n    ]\n}\n");
     // Straight to the output's device when there is one (the bytes are
     // UTF-8 already), else through the stream.
+    // JSON keeps LF: the device's text mode (CRLF on Windows) is off for it.
     if (QIODevice* device = console.out.device()) {
         console.out.flush();
+        const bool textMode = device->isTextModeEnabled();
+        device->setTextModeEnabled(false);
         device->write(j.text);
+        device->setTextModeEnabled(textMode);
     } else {
         console.out << QString::fromUtf8(j.text);
     }

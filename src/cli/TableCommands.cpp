@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli export, import and batch: the units table's CSV files and its
 // batch edit, on the same model code as the editor's windows. import and
 // batch work out every change first and refuse the whole input at its first
@@ -105,7 +106,8 @@ void ExportCommand(const Console& console, const ParsedArgs& args)
     const QByteArray bytes = args.has(QStringLiteral("json")) ? unitsJson(doc, equipment) : ExportCsv(doc);
 
     if (!args.has(QStringLiteral("output"))) {
-        console.out << QString::fromUtf8(bytes);
+        // The same bytes as with --output: the CSV's and JSON's own line ends.
+        console.writeData(QString::fromUtf8(bytes));
         return;
     }
     const QString path = args.value(QStringLiteral("output"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The classic light look the editor is designed in: grey faces, white fields,
 // black text and frames, navy selection. The editor's windows and dialogs

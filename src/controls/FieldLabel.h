@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Lines up a label with the one-line field beside it: the label's text and
 // the field's text stand on one baseline, whatever the font and the style's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The picture lists of the button glyphs, one per picture size, and the one
 // cache that all glyphs share.

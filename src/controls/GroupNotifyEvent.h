@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The notice that speed buttons of one parent send each other to keep at
 // most one button of a group down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The numeric field of the editor. While it does not have the focus it shows
 // its Value formatted (the windows use the mask "#,##0") and right-aligned,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The edit field under the numeric field (controls/NumCtrl.h): its own
 // drawing of the text while it does not have the focus, the arrival and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/FileLayer.h"
 
 #include "core/NativePath.h"
@@ -7,7 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include "core/WindowsFiles.h"
+
+#include <io.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,8 +70,13 @@ bool FileLayer::open(QFile& file, QIODevice::OpenMode mode, QString& error, cons
     return false;
 #else
     Q_UNUSED(at);
-    if (file.open(mode)) return true;
+    const int fd = windows::OpenShared(file.fileName(), mode, error);
+    if (fd < 0) return false;
+    if (file.open(fd, mode & ~(QIODevice::NewOnly | QIODevice::ExistingOnly | QIODevice::Truncate),
+                  QFileDevice::AutoCloseHandle))
+        return true;
     error = file.errorString();
+    ::_close(fd);
     return false;
 #endif
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layer under GameFile that moves the bytes: every open, read and write
 // of a game file goes through the active layer. The program uses the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Block file access in the shape the editor's readers and writers need:
 // opening reports failure by its Outcome (kind OpenFile, the system's text),

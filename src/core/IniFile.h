@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A profile file of sections and keys ("[Main]" and below it key=value lines),
 // read and written by the editor itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/NativePath.h"
 
 #include <QFile>
@@ -136,8 +137,10 @@ Outcome RemovePath(const QString& path)
 
 #else
 
-QString PathFromNative(QByteArrayView bytes) { return QFile::decodeName(bytes.toByteArray()); }
-QByteArray NativeFromPath(const QString& path) { return QFile::encodeName(path); }
+// Names are UTF-16 on Windows; as bytes they are UTF-8, which keeps every
+// name (the ANSI code page would not).
+QString PathFromNative(QByteArrayView bytes) { return QString::fromUtf8(bytes); }
+QByteArray NativeFromPath(const QString& path) { return path.toUtf8(); }
 
 NativeStat StatPath(const QString& path)
 {

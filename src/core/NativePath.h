@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File names as the system has them. On Linux a file name is bytes, and not
 // every name is valid UTF-8; Qt's own conversion replaces such bytes, so the
@@ -5,7 +6,7 @@
 // not part of valid UTF-8 stands in the QString as one of U+DC80..U+DCFF (a
 // lone low surrogate, which no valid name contains), and goes back to the
 // same byte on the way to the system. Valid UTF-8 names convert exactly as
-// QFile::encodeName/decodeName do. Elsewhere (Windows) Qt's conversion holds.
+// QFile::encodeName/decodeName do. On Windows the bytes are plain UTF-8.
 
 #include "core/Errors.h"
 

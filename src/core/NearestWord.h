@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word nearest to a mistyped one, for "did you mean ...?" hints of the
 // command line, the filter line and the file readers.

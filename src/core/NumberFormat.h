@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers as the user sees and types them, with the system's regional
 // separators (taken from the default QLocale, so that a program or a test can

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/OpenFolder.h"
 
 #include <QDateTime>
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include "core/WindowsFiles.h"
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -28,7 +31,9 @@ qsizetype lastSlash(const QString& path)
 #endif
 }
 
+#ifndef Q_OS_WIN
 QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+#endif
 } // namespace
 
 QString FolderOfPath(const QString& path)
@@ -181,10 +186,9 @@ NativeStat OpenFolder::stat(const QString& name) const { return StatPath(pathOf(
 
 bool OpenFolder::rename(const QString& from, const QString& to, QString& error) const
 {
-    QFile::remove(pathOf(to));
-    if (QFile::rename(pathOf(from), pathOf(to))) return true;
-    error = QStringLiteral("cannot rename");
-    return false;
+    // One step that replaces (MoveFileExW with write-through): removing
+    // `to` first would leave no file at all after a crash in between.
+    return windows::ReplaceByName(pathOf(from), pathOf(to), error);
 }
 
 bool OpenFolder::remove(const QString& name) const { return QFile::remove(pathOf(name)); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A folder held open by its handle. Every file operation of one save (read,
 // backup, new file, rename, push to the disk) goes through one OpenFolder,

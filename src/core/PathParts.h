@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splitting a path the way the editor always has: at its last "/", "\" or
 // ":", whatever the system, so that a path written on another system still

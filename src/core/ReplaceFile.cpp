@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/ReplaceFile.h"
 
 #include "core/Errors.h"
@@ -5,6 +6,7 @@
 #include "core/NativePath.h"
 #include "core/OpenFolder.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -183,8 +185,14 @@ QString SaveLock::LockFileOf(const QString& path)
     return PathFromNative(folder + '/' + QByteArray::number(quint64(st.st_dev)) + '-' +
                           QByteArray::number(quint64(st.st_ino)) + ".lock");
 #else
-    Q_UNUSED(path);
-    return QString();
+    // Named after the folder's full path, case folded as NTFS compares
+    // names, in the user's local application data folder.
+    const QString folder =
+        QDir::cleanPath(QFileInfo(FolderOfPath(ResolvedTarget(path))).absoluteFilePath()).toCaseFolded();
+    const QString base = windows::UserFolder(false);
+    if (base.isEmpty() || !QDir().mkpath(base + QStringLiteral("/locks"))) return QString();
+    const QByteArray key = QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return base + QStringLiteral("/locks/") + QString::fromLatin1(key) + QStringLiteral(".lock");
 #endif
 }
 
@@ -210,8 +218,10 @@ SaveLock::SaveLock(const QString& path, int waitMs)
     ::close(fd_);
     fd_ = -1;
 #else
-    Q_UNUSED(path);
-    Q_UNUSED(waitMs);
+    if (waitMs == DefaultWaitMs && defaultWaitMs > 0) waitMs = defaultWaitMs;
+    const QString file = LockFileOf(path);
+    if (file.isEmpty()) return;
+    busy_ = lock_.lock(file, waitMs) == windows::FileLock::Result::Busy;
 #endif
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replacing a file's whole content so that a crash at any moment leaves the
 // old file or the new one, byte for byte, and never writes through a name
@@ -8,6 +9,7 @@
 
 #include "core/Errors.h"
 
+#include "core/WindowsFiles.h"
 #include <QByteArrayView>
 #include <QString>
 
@@ -64,7 +66,11 @@ public:
     ~SaveLock();
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
+#ifndef Q_OS_WIN
     bool held() const { return fd_ >= 0; }
+#else
+    bool held() const { return lock_.held(); }
+#endif
     bool busy() const { return busy_; }
 
     // The file that locks the folder of `path` (empty where none can be made).
@@ -76,6 +82,10 @@ public:
 private:
     int fd_ = -1;
     bool busy_ = false;
+#ifdef Q_OS_WIN
+    // LockFileEx on the lock file: Windows cannot lock a folder itself.
+    windows::FileLock lock_;
+#endif
 };
 
 } // namespace tarvik

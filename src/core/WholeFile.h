@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a small file as a whole, so that a crash or a refused write leaves
 // either the old file or the new one, never a mix or a short file.

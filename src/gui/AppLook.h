@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every window of the editor shares beyond its colours: one font for
 // the windows, menus, message boxes and file dialogs, and plain push buttons

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application's default error box: every command of the editor runs
 // inside runCommand, so an error raised inside it (an I/O error, a conversion

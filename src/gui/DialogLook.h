@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The look shared by the editor's dialogs and small windows: controls placed
 // at fixed positions of the client area, the dialogs' font, the fixed dialog

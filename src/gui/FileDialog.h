@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place that asks the user for a file to open. Tests script the paths
 // it returns; an empty path stands for Cancel.

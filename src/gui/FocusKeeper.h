@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Gives the focus back to the editor's windows when a modal box or dialog
 // closes. A window manager normally does this; without one (a bare X server)

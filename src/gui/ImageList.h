@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A list of equal-sized pictures in numbered slots. Each slot holds a picture
 // and, optionally, a mask that says which of its pixels are transparent. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Holds off the user's input to one window for as long as it lives: mouse
 // buttons and moves, the wheel, keys and shortcuts, touch and pen, context

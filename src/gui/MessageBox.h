@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every message box of the editor goes through here. Tests switch on the
 // scripted mode: no box appears, answers come from a queue set in advance,

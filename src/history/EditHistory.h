@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one undo history of the open saved game, shared by every view of it.
 // Each step holds the records of the unit slots it changed and both

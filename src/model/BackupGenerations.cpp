@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/BackupGenerations.h"
 
 #include "core/GameFile.h"
 #include "core/NativePath.h"
 #include "core/OpenFolder.h"
 #include "core/ReplaceFile.h"
+#include "core/WindowsFiles.h"
 #include "core/WholeFile.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
@@ -40,10 +42,13 @@ constexpr qint64 kLargestNumber = 100'000'000;
 
 QString defaultFolder()
 {
-#ifdef Q_OS_WIN
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/backups");
-#else
     QString base = qEnvironmentVariable("XDG_DATA_HOME");
+#ifdef Q_OS_WIN
+    // The user's local application data folder, one store for the editor
+    // and tarvik-cli; XDG_DATA_HOME, when set, as on Linux.
+    if (base.isEmpty() || QDir::isRelativePath(base)) return windows::UserFolder(false) + QStringLiteral("/backups");
+    return QDir::cleanPath(base + QStringLiteral("/tarvik-editor/backups"));
+#else
     // A relative value is not a data directory and is ignored.
     if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.local/share");
     return QDir::cleanPath(base + QStringLiteral("/tarvik-editor/backups"));
@@ -499,7 +504,20 @@ Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
                                                            .arg(kept.failure().reason())};
     // A file with other hard links keeps them: it is written in place, as
     // a folder that takes no new file is.
-    if (file.stat().links > 1 || ReplaceInFolder(folder, name, bytes).failed()) {
+    const bool linked = file.stat().links > 1;
+#ifdef Q_OS_WIN
+    // Windows gives no open file's name to another file: the handle goes
+    // first, and comes back for a write in place.
+    if (!linked) file.close();
+#endif
+    if (linked || ReplaceInFolder(folder, name, bytes).failed()) {
+#ifdef Q_OS_WIN
+        if (!file.isOpen()) {
+            const Outcome reopened = file.openExistingIn(folder, name, GameFile::Access::ReadWrite);
+            if (reopened.failed())
+                throw IoError(QStringLiteral("I/O error writing %1: %2").arg(savedGamePath, reopened.text()));
+        }
+#endif
         file.seek(0);
         if (file.write(bytes.constData(), bytes.size()) != bytes.size())
             throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(savedGamePath));

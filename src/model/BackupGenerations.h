@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Earlier states of saved games, kept in the user's data folder so that the
 // file as it was before any save can be had back: every save hands the
@@ -39,7 +40,8 @@ public:
     static constexpr int Capacity = 10;
 
     // The store in the user's data folder: $XDG_DATA_HOME/tarvik-editor/backups
-    // (else ~/.local/share/...), the application data folder on Windows.
+    // (else ~/.local/share/...); on Windows, without XDG_DATA_HOME, "Tarvik
+    // Editor\backups" of the user's local application data folder.
     BackupGenerations();
     // A store in a folder of the caller's choice.
     explicit BackupGenerations(const QString& folder);

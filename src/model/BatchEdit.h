@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The batch edit: settings FIELD=VALUE applied to many units at once.
 // FIELD is a settable field by its name or alias (str exp ent fuel ammo x y

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A record of the game's files held as its N bytes, exactly as they lie in the
 // file. The records built on it read and write their fields at fixed offsets;

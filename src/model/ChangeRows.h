@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What an edit changes, as rows for whoever shows it: the main window's
 // review, tarvik-cli's report lines and its JSON. One builder, so that they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/EditDocument.h"
 
 #include "core/GameFile.h"
@@ -344,8 +345,20 @@ Outcome EditDocument::Save(SaveObserver& observer)
                     // that every name keeps seeing the saved game; so is one
                     // in a folder that takes no new file, as the game's own
                     // files always were.
+#ifdef Q_OS_WIN
+                    // Windows gives no open file's name to another file: the
+                    // handle goes first, and comes back for a write in place.
+                    if (permissions.links <= 1) now.file.close();
+#endif
                     if (permissions.links > 1 ||
                         ReplaceInFolder(now.folder, name, content).failed()) {
+#ifdef Q_OS_WIN
+                        if (!now.file.isOpen()) {
+                            const Outcome reopened = now.file.openExistingIn(now.folder, name, GameFile::Access::ReadWrite);
+                            if (reopened.failed())
+                                throw IoError(QStringLiteral("I/O error writing %1: %2").arg(fileName_, reopened.text()));
+                        }
+#endif
                         const qint64 from = U;
                         const qint64 length = savlayout::MinSizeAfterU;
                         now.file.seek(from);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The open saved game as the editor edits it, without any window: the file
 // and its scenario, both prestige values, the unit list, the file as it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's edit session over the document: the current unit (a copy
 // of its record with the edits committed so far, its slot), its undo copy

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The equipment catalogue in memory, in file order, with a cursor that the
 // lookups move. Entries are never changed or removed once added.

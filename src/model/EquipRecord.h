@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One entry of the equipment catalogue: 50 bytes, kept exactly as they lie in
 // the file. The accessors read the fields the editor uses at their offsets;

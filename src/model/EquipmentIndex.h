@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The equipment catalogue looked up by number without walking it: the
 // table, the filter and the batch edit ask for the class of every unit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values that the Max commands write into units, as the settings file and
 // the preferences dialog keep them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two saved games side by side: what differs in prestige and, unit by unit,
 // matched by slot. The first game is the one the player starts from (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces a save is made of: the backup's name, the backup copy, and
 // the in-place writer of the unit table and prestige. The save itself is

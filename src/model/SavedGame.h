@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a saved game: the scenario number, both prestige words and the 413
 // unit slots, and the rules that decide how each slot is shown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The scenarios of the game and where each one's unit table lies in a saved
 // game. The table is built in; rows are numbered 1 to 39. Lookups outside the

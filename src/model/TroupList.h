@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit slots of the open saved game, in the order they were added (slot
 // order after a read), with a cursor. Each entry is a 49-byte record and its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One unit slot of a saved game: 49 bytes, kept exactly as in the file.
 // Numbers are little-endian. The setters follow the game's encoding rules, so

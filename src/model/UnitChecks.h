@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Checks of a saved game's units against their fields' ranges and against
 // the catalogue, and the mends that follow from what the catalogue says.

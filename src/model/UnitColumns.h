@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The columns of the units table, of its copied text and of its CSV files:
 // their headers, the field each one shows and how a unit's value is shown

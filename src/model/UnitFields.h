@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values of a unit that the editor shows and sets, with their limits:
 // one table for the main window's fields, tarvik-cli and every other writer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The filter language of the units table, the batch edit and tarvik-cli:
 // terms separated by blanks, all of which must hold. A term is FIELD OP

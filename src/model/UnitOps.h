@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The change that Max all makes to every unit of the current side's list,
 // on one record, shared by the main window and the command-line tool.

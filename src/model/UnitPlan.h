@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A set of unit changes worked out before anything is changed: the record
 // of each unit before and after. The batch edit, paste and import build one,

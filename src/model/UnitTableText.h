@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The units table as text: the tab-separated text of copy and paste, and CSV
 // files (RFC 4180, UTF-8, a header line) for export and import. Reading

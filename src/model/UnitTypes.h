@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The unit types of the catalogue (an entry's `UnitType`, 0 to 17) by name,
 // and which of them carry other units.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the map window remembers between runs, in the settings file beside
 // the editor's own keys (section "Map"): its zoom, whether even columns lie

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/Settings.h"
 
 #include "core/Errors.h"
@@ -12,7 +13,9 @@
 #include <type_traits>
 
 #ifdef Q_OS_WIN
-#include <windows.h>
+#include "core/WindowsFiles.h"
+
+#include <QFileInfo>
 #endif
 
 namespace tarvik {
@@ -49,11 +52,19 @@ QByteArray keyText(bool value) { return value ? "1" : "0"; }
 QString SettingsFilePath()
 {
 #ifdef Q_OS_WIN
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const UINT n = GetWindowsDirectoryW(buffer, MAX_PATH + 1);
-    QString dir = QString::fromWCharArray(buffer, n > MAX_PATH ? 0 : int(n));
-    if (!dir.endsWith(u'\\')) dir += u'\\';
-    return dir + kFileName;
+    // The Windows directory holds the file where an older setup put it
+    // there; a normal user cannot write that folder on today's Windows, so
+    // ours is kept in the user's application data folder otherwise.
+    // XDG_CONFIG_HOME, when set, is used as on Linux (tests rely on it).
+    const QString system = windows::WindowsDirectory();
+    if (!system.isEmpty()) {
+        const QString old = QDir::cleanPath(QDir::fromNativeSeparators(system) + u'/' + kFileName);
+        if (QFileInfo(old).isFile()) return old;
+    }
+    const QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (!base.isEmpty() && !QDir::isRelativePath(base))
+        return QDir::cleanPath(base + QStringLiteral("/tarvik-editor/") + kFileName);
+    return windows::UserFolder(true) + u'/' + kFileName;
 #else
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     // A relative value is not a configuration directory and is ignored.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's settings: the equipment file, the directory of the last saved
 // game and the values of the Max commands, kept in the settings file
@@ -18,10 +19,11 @@
 
 namespace tarvik {
 
-// Where VELDOR.INI lies. On Windows: in the Windows directory. Elsewhere: in
-// the folder "tarvik-editor" of the user's configuration directory
-// ($XDG_CONFIG_HOME, else ~/.config); the folder is made when the file is
-// first written, not here.
+// Where VELDOR.INI lies: in the folder "tarvik-editor" of the user's
+// configuration directory ($XDG_CONFIG_HOME, else ~/.config). On Windows: in
+// the Windows directory when a VELDOR.INI is there, else (XDG_CONFIG_HOME
+// unset) in "Tarvik Editor" of the user's roaming application data folder.
+// The folder is made when the file is first written, not here.
 QString SettingsFilePath();
 
 class IniFile;

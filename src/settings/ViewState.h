@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a window of the editor was left (its size, its columns, its sort), in
 // a section of its own of the settings file, so that it opens as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Builders of made-up game files: an equipment catalogue and saved games of
 // any scenario with units at chosen slots. Every byte the editor does not own

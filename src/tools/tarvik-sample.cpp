@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-sample DIR: writes a made-up equipment catalogue (Panzequp.eqp) and a
 // few made-up saved games into DIR, for trying the editor without the game.
 

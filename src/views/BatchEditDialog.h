@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Batch Edit": a filter with its live count, settings FIELD=VALUE (e.g.
 // "exp=300 fuel=cap"), "Preview" to list the changes as Review Changes does,

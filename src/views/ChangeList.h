@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The list of planned changes, as Review Changes shows changes: one row
 // each with side, slot, unit, field, old and new value.

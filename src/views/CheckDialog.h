@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Check Saved Game": one row per finding of the checks (grade, side, slot,
 // unit, what was found, the value the catalogue suggests), or "No

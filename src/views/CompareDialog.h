@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Compare": what differs between two saved games, prestige first, then
 // unit by unit (side, slot, unit, what, old, new); a warning line when they

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The counters of the map: a square in its side's colour with a symbol of
 // its unit type and its strength. The two side colours are a blue and an

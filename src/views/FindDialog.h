@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Find Unit": a text field and the units of both sides whose name contains
 // the text (case ignored), Allied first, each side in slot order, one line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hex grid of the map: flat-topped hexagons in columns (X-Coord.) and
 // rows (Y-Coord.). Columns sit 1.5 hex radii apart; within a column the rows

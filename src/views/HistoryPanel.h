@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The history panel (View ▸ History): every step of the shared history, the
 // open file's state at the top; a click on a step goes back (or forward) to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map in the main window: View ▸ "Map" (Ctrl+M) opens the map window
 // beside it, and File ▸ "Export Map Picture..." writes its picture. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the map shows of the open saved game: one counter per listed unit
 // on its hex, and the stacks of units that share a hex. Built from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map: every listed unit of the open saved game as a counter on its
 // hex, with the column and row numbers along the top and left edges.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The map window: the map of the open saved game with its own menu (File:
 // "Export Map Picture...", "Close"; View: "Shift Even Columns", "Show Dead

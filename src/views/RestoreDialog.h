@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Restore Backup": the backups of the open saved game to go back to, the
 // backup file beside it first, then the kept generations, newest first; one

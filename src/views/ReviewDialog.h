@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Review Changes": every value the document holds that differs from the
 // file as it was read or last saved, one row each (side, slot, unit, field,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The comparison of the open saved game with another one in the editor:
 // File ▸ "Compare With..." (Ctrl+Shift+D) asks for a saved game and shows

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The checks of the open saved game in the editor: Edit ▸ "Check Saved
 // Game..." (Ctrl+K) shows the findings; a double click selects the unit in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rows of the units table that pass its filter, sorted by a column:
 // numbers as numbers, texts without regard to case, ties in table order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The units table's model: one row per listed unit of both sides (Allied in
 // slot order, then Axis), the columns of the table. It reads the document

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Units Table": every listed unit of both sides in one sortable grid over
 // the shared document. A filter line above it ("N of M units"); cells are

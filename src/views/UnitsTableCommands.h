@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands of the units table in the main window's menus:
 //   View > "Units Table" (Ctrl+T)   the table, non-modal

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a view of the open saved game gets from the main window that hosts
 // it: the document, its shared history, the edit session (the current unit)

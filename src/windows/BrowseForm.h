@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The first-run setup dialog: asks where the game's equipment file lies.
 // On OK, EquipPath holds the path of a file that exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A wait of a given length while the application goes on handling its
 // events, so every window stays painted.

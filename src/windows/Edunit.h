@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chooser in which the user picks an entry of the equipment catalogue as
 // the new class or transport of the unit being edited: a unit type filter, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The lines of the chooser's list: the entries of the equipment catalogue of
 // one unit type, or all of them, in file order. The model reads the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The warning box of a failure the model returned, as the editor has always
 // shown it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/HistoryWiring.h"
 
 #include "controls/NumCtrl.h"

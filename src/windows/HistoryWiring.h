@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's wiring to the shared history: its "Undo <step>" and
 // "Redo <step>" items follow the steps (enabled when there is one to take),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small borderless window that shows two texts for a minimum time: the
 // splash while the editor starts and the notice while a saved game is

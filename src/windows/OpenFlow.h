@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening a saved game, the main window's side of it: the open dialog, the
 // question about unsaved changes, the settings' save folder, the document's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preferences dialog: edits the values that the Max commands write.
 // EditValues fills the fields from the given values and shows the dialog;

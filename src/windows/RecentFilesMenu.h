@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The saved games opened last, the latest first, as items of the File menu
 // above Exit ("&1 SAVE01.SAV", with the full path as tooltip), kept in the

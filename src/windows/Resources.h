@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pictures drawn for the editor, compiled into the program: the toolbar
 // glyphs, the two list markers and the window icon.

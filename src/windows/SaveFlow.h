@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Saving the open saved game, the main window's side of it: the file work is
 // the edit document's; the flow shows the notice "Wait...", holds off every

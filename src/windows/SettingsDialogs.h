@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialogs that fill the editor's settings: the first-run setup, which
 // asks for the equipment file, and the preferences with the Max values. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One side list of the main window (AlliedLB, AxisLB): an entry per listed
 // unit, its name after an alive or dead marker. Every entry carries the slot

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "windows/UnitPanel.h"
 
 #include "controls/FieldLabel.h"
 #include "controls/NumCtrl.h"
 
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +26,10 @@ void SetupNumberField(TNumEdit* field, int max, int digits, const QString& hint)
     field->setValue(0);
     field->ShowFormatted();
     field->setToolTip(hint);
+    // The hint stays as the window shows it; a screen reader hears the
+    // field's whole range as well, which some hints leave out.
+    field->setAccessibleDescription(
+        QCoreApplication::translate("tarvik::UnitPanel", "%1 (from 0 to %2)").arg(hint.trimmed()).arg(max));
 }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fields of the main window that show and take the values of the
 // current unit: StrEd, ExpEd, EntrEd, FuelEd, AmmoEd, XKoEd, YKoEd with their

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's handlers and unit operations. Each handler is named
 // after its menu item or control; the work of opening, saving, the recent
 // files and the history wiring is done by the window's collaborators.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's main window. The editing state and its rules belong to the
 // edit document (model/EditDocument.h), its undo history is the one every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's command line: a saved game given to the program is open once
 // the start is over; --help and --version answer on the terminal, even
 // without a display.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-sample as a user runs it: its help and version, the command lines it
 // refuses (and that nothing is made then), and the files it writes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start of the program: the splash, the main window with its settings
 // (and the setup dialog on a first run), the chooser, then the main window
 // on screen and the splash gone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor in the player's language: run with LANGUAGE and LANG set by the
 // test's environment (German, French, and the C locale), the translators the
 // program installs at its start give the captions, menus, a message box and

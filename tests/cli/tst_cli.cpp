@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli against made-up saved games: what each command prints, the
 // bytes it writes, the one line and exit code of every bad input with the
 // file left as it was, restore and its undo, and an install into a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli apply and the JSON change reports of the writing commands,
 // in-process through RunCli: apply changes exactly what the same edits
 // through set and prestige change, refuses each kind of bad edits file with
@@ -472,6 +473,8 @@ private slots:
         QCOMPARE(show.exitCode(), 0);
         QByteArray edits = show.readAllStandardOutput().replace("\"fuel\": 40,", "\"fuel\": 41,");
         QVERIFY(edits.contains("\"fuel\": 41,"));
+        // JSON is data for other programs: LF on every system.
+        QVERIFY(!edits.contains('\r'));
 
         QProcess apply;
         apply.setProcessEnvironment(env);
@@ -483,8 +486,8 @@ private slots:
         QCOMPARE(QString::fromUtf8(apply.readAllStandardError()), QString());
         QCOMPARE(apply.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(apply.readAllStandardOutput()),
-                 QStringLiteral("slot 1 Allied \"Rangers\": fuel 40 -> 41\nSaved %1: 1 byte changed; backup %2.\n")
-                     .arg(save_, BackupName(save_)));
+                 QStringLiteral("slot 1 Allied \"Rangers\": fuel 40 -> 41%3Saved %1: 1 byte changed; backup %2.%3")
+                     .arg(save_, BackupName(save_), kTextLineEnd));
     }
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli check and diff on the made-up saves of the checks: the lines
 // and JSON they print, naming each unit's slot and name, and their exit
 // codes (0 clean or same, 1 findings or differences, 2 trouble), with the

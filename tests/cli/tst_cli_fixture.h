@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the tarvik-cli tests share: a made-up equipment catalogue and a
 // made-up saved game of scenario 16 with units worth looking at.
@@ -24,6 +25,13 @@ using sample::UnitValues;
 using ByteChanges = QList<QList<int>>;
 
 constexpr int kScenario = 16; // "Overlord", unit table at 34162
+
+// How tarvik-cli ends the lines of its text (not of its JSON) on this system.
+#ifdef Q_OS_WIN
+inline const QString kTextLineEnd = QStringLiteral("\r\n");
+#else
+inline const QString kTextLineEnd = QStringLiteral("\n");
+#endif
 
 inline EquipValues withMvt(quint8 mvt)
 {

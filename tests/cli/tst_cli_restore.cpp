@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli restore and the folder's lock, run as the program itself: a
 // backup is put back only onto the saved game it was made of; names that
 // are not UTF-8 restore and keep generations of their own; a lock held by a

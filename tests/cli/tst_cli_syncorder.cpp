@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The order of a real save's system calls, recorded with strace around
 // tarvik-cli: a file written under a fresh name is pushed to the disk before
 // it takes its real name (the saved game, its backup, a kept generation), and

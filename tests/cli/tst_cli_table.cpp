@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli export, import and batch, in-process through RunCli: a CSV
 // export with one value changed imports as exactly that change, the JSON
 // export goes back through apply unchanged, a batch edit changes the bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The same edit made through the editor's window and through tarvik-cli
 // gives the same bytes: the unit's record, and the whole saved game.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kill drill of tarvik-cli restore, run as the program itself: restore
 // --undo swaps a large saved game with the file it kept, and the process is
 // killed at a random moment. Each time the saved game must hold one of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A label lined up with the field beside it: the label's text and the
 // field's text stand on one baseline, read back from the screen. Label and
 // field show the same digits in the same font, so their ink rows must match.

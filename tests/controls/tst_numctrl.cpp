@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric field driven as a player drives it: focus by Tab, Enter and the
 // mouse, typed text, the range warning, the conversion error.
 

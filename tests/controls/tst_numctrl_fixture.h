@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small window with three numeric fields set up as the editor's windows set
 // theirs, for driving real fields by keyboard and mouse.

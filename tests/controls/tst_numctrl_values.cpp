@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric field as code uses it: assignments, the readers, the masks,
 // the formatted text, and how the field paints itself without the focus.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The flat toolbar button: its painted faces, the mouse, groups, property
 // clamping, the accelerator and colour changes.
 

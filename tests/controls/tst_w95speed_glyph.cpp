@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyph pictures of the toolbar buttons: the bit pool, the shared lists
 // and their freeing, the pictures made per face state.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's own pictures: the seven toolbar bitmaps, the two list markers
 // and the icon, and how the toolbar buttons look with them.
 

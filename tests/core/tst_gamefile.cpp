@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/GameFile.h"
 #include "support/FailingFileLayer.h"
+#include "support/Privileges.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
 
 using tarvik::Failure;
 using tarvik::GameFile;
@@ -73,7 +74,7 @@ private slots:
 
     void readOnlyFileOpensOnlyForReading()
     {
-        if (geteuid() == 0) QSKIP("root may write any file");
+        if (tarvik::test::RunsAsRoot()) QSKIP("root may write any file");
         const QString path = write("ro.eqp", "data");
         QFile::setPermissions(path, QFile::ReadOwner);
         GameFile f;

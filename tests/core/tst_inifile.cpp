@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/Errors.h"
 #include "core/IniFile.h"
 
@@ -269,7 +270,7 @@ private slots:
             ini.WriteString("Main", "Str", value);
             QFAIL("no error raised");
         } catch (const AppError& e) {
-            QCOMPARE(e.message(), "Unable to write to " + path(fileName));
+            QCOMPARE(e.message(), "Unable to write to " + QDir::toNativeSeparators(path(fileName)));
         }
         QCOMPARE(contents(before), sample());
         QCOMPARE(contents(path("blocker")), QByteArray("not a folder"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File names as the system has them: every name survives the way into a
 // QString and back, and a file whose name is not UTF-8 can be read and
 // replaced by it.
@@ -34,6 +35,9 @@ private slots:
     }
     void roundTrip()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names are UTF-16 and reach the system as such, not as bytes");
+#endif
         QFETCH(QByteArray, bytes);
         QFETCH(bool, utf8);
         const QString path = PathFromNative(bytes);
@@ -45,6 +49,9 @@ private slots:
 
     void fileWithANameThatIsNotUtf8()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows names are UTF-16: every name a program can make is a valid one");
+#endif
         QTemporaryDir dir;
         const QByteArray name = QFile::encodeName(dir.path()) + "/Sp\xe4t.SAV";
         const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);

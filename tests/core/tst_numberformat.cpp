@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Number formatting and reading with the regional separators of a locale.
 
 #include "core/NumberFormat.h"

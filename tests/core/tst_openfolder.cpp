@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File work through a folder held open, the save lock and bounded reads:
 // a folder swapped for a link meanwhile does not redirect a replace; only
 // our own stale temporary files are swept; the lock waits no longer than

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font and buttons every window shares: menus, message boxes and Qt's
 // own file dialog take the windows' font, and the buttons of boxes carry no
 // theme icon.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Without a window manager nobody hands the focus back to the main window
 // when a modal box or dialog closes; the editor does it itself.
 

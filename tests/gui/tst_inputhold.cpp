@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // While an input hold lives, the user's input to its window goes nowhere,
 // however it is sent; another window takes its input, and the held window
 // takes input again once the hold has ended, still active and not disabled.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared history over a document, without any window: a chain of edits
 // of different kinds undone and redone, the texts of the steps, the saved
 // state following the history, the notices of the document, and a view's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The batch edit: its settings, which units a plan changes and how, and the
 // refusals that leave every unit as it was.
 

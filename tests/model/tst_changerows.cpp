@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The change rows that the review, tarvik-cli's reports and its JSON are
 // built from, the byte comparison, and the backup sources the restore of
 // window and command line offers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash drills of the edit document's save, which writes the whole new file
 // under a fresh name and renames it over the saved game. Stopped at any
 // point, the saved game is byte for byte its old content or its new one —
@@ -74,6 +75,8 @@ QByteArray generationBytes(const QByteArray& base, int g)
 int generationOf(const QByteArray& saved)
 {
     const qint64 p = UnitTableOffset(Scenario) + savlayout::PrestigeOffset;
+    // A file cut short is no generation at all.
+    if (saved.size() < p + 2) return -1;
     return quint8(saved[p]) | (quint8(saved[p + 1]) << 8);
 }
 
@@ -172,19 +175,28 @@ private slots:
     void killedWhileSaving()
     {
         const int kills = longDrills() ? 600 : 20;
+#ifdef Q_OS_WIN
+        // A save takes longer there (under Wine above all): the kill comes
+        // within 300 ms, so that it meets later generations too.
+        constexpr int killWithin = 300000;
+#else
+        constexpr int killWithin = 30000;
+#endif
         QRandomGenerator rng(4711);
         int generations = 0;
         for (int round = 0; round < kills; ++round) {
             QTemporaryDir dir;
             const QString path = dir.filePath(QStringLiteral("GAME16.SAV"));
             QVERIFY(writeBytes(path, base_));
-            const QString trouble = test::RunAndKill(QStringLiteral("childSaveLoop"), dir.path(), rng.bounded(1, 30000));
+            const QString trouble = test::RunAndKill(QStringLiteral("childSaveLoop"), dir.path(), rng.bounded(1, killWithin));
             QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
 
             const QByteArray saved = fileBytes(path);
             const int g = saved == base_ ? 0 : generationOf(saved);
-            QVERIFY2(saved == (g == 0 ? base_ : generationBytes(base_, g)),
-                     qPrintable(QStringLiteral("kill %1: the saved game is no whole generation").arg(round)));
+            QVERIFY2(g >= 0 && saved == (g == 0 ? base_ : generationBytes(base_, g)),
+                     qPrintable(QStringLiteral("kill %1: the saved game (%2 bytes) is no whole generation")
+                                    .arg(round)
+                                    .arg(saved.size())));
             if (const auto backup = optionalFile(BackupName(path))) {
                 const int b = *backup == base_ ? 0 : generationOf(*backup);
                 QVERIFY2(*backup == (b == 0 ? base_ : generationBytes(base_, b)) && (b == g || b == g - 1),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kill drill of restore, the path that the editor's File menu and tarvik-cli
 // restore both take: a process puts back one large saved game after the
 // other (each a valid saved game, differing in every unit and in the bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash and fault drills of saving. A save is stopped at many points — by the
 // file layer's faults after every byte count of interest, and by killing a
 // process that saves over and over — and each time the files must hold:

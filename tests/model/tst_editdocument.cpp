@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit document: opening for editing or only to look, the current unit
 // and its encoding rules, Undo, Max all, setting one field with its
 // refusals, the list of changes and saving with a backup that may fail.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The equipment catalogue: entry fields, the list's cursor rules and reading
 // the file.
 

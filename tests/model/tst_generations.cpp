@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store of earlier states of saved games: generations kept per saved
 // game, the oldest dropped beyond ten, read back byte for byte; the
 // comparison of two saved games and the restore that keeps the present file.
@@ -131,7 +132,14 @@ void TestGenerations::defaultFolderFollowsXdgDataHome()
     qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
     QCOMPARE(BackupGenerations().Folder(), dir.path() + QStringLiteral("/tarvik-editor/backups"));
     qputenv("XDG_DATA_HOME", "relative/folder");
+#ifdef Q_OS_WIN
+    // The local application data folder, the same for the editor and
+    // tarvik-cli whatever the program's name.
+    QVERIFY2(BackupGenerations().Folder().endsWith(QStringLiteral("/AppData/Local/Tarvik Editor/backups")),
+             qPrintable(BackupGenerations().Folder()));
+#else
     QCOMPARE(BackupGenerations().Folder(), QDir::homePath() + QStringLiteral("/.local/share/tarvik-editor/backups"));
+#endif
     qputenv("XDG_DATA_HOME", old);
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two saved games compared: prestige first, then unit by unit matched by
 // slot (killed, revived, moved, class, each value old -> new), units listed
 // in one game only, bytes that are not shown, saves of two scenarios, and

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saved games: the unit record's encoding rules, the slot rules, the unit
 // list's cursor, the scenario table and reading the file.
 
+#include "support/Privileges.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
 #include "core/GameFile.h"
@@ -12,7 +14,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <unistd.h>
 
 using namespace tarvik;
 using tarvik::sample::SavedGameBuilder;
@@ -625,7 +626,7 @@ private slots:
         QString path = dir.filePath(QStringLiteral("nothing.sav"));
         if (kind == "directory") path = dir.path();
         if (kind == "unreadable") {
-            if (geteuid() == 0) QSKIP("root may read any file");
+            if (tarvik::test::RunsAsRoot()) QSKIP("root may read any file");
             path = writeFile(QStringLiteral("unreadable.sav"), sample::SampleGame(3).Bytes());
             QFile::setPermissions(path, QFile::WriteOwner);
         }

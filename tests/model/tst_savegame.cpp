@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving: the backup's name, the backup copy and its failures, and writing
 // prestige and units back in place without touching any other byte.
 
+#include "support/Privileges.h"
 #include "model/SaveGame.h"
 #include "model/SavedGame.h"
 #include "model/Scenarios.h"
@@ -15,7 +17,6 @@
 #include <QTest>
 
 #include <memory>
-#include <unistd.h>
 
 using namespace tarvik;
 using tarvik::test::fileBytes;
@@ -361,7 +362,7 @@ private slots:
         int scenario = 3;
         if (kind == "vanished") QVERIFY(QFile::remove(path));
         if (kind == "read-only") {
-            if (geteuid() == 0) QSKIP("root may write any file");
+            if (tarvik::test::RunsAsRoot()) QSKIP("root may write any file");
             QFile::setPermissions(path, QFile::ReadOwner);
         }
         if (kind == "scenario") scenario = 40;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rules around a save's file work: the folder's lock is never held while
 // the user is asked something, and the file is looked at again once the
 // answer is in; a folder locked by another program for longer than the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checks of a saved game's units: each kind of finding with its grade
 // and suggested value, the units that are not checked, the checks without a
 // catalogue, and the mends Fix plans.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filter language: which units pass a filter, and how a wrong term is
 // refused with its place and a hint.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The change Max all makes to one unit record.
 
 #include "model/UnitOps.h"

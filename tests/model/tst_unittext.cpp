@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The units as text: CSV export and import, copied and pasted rows, and the
 // refusals that change nothing.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bash completion of tarvik-cli, sourced into a plain bash (no
 // bash-completion package) and asked as bash asks it: COMP_WORDS split the
 // way bash splits a line ('=' is a word of its own), COMP_CWORD the last word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What `cmake --install` puts under a prefix, as a package or a user's
 // `make install` gets it: the file list, the programs running from there, the
 // desktop entry, MIME type and metainfo passing the desktop's own validators,

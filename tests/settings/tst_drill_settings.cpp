@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Crash and fault drills of the settings file. A process that writes the
 // settings over and over (the seven keys of confirmed preferences one after
 // the other, or a whole first-run file) is killed at random moments: the file

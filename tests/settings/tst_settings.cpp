@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings file as the editor reads and writes it: the keys and their
 // forms, the fresh file of the first run, the Max values written by the
 // preferences and the remembered saved-game directory, against real files in
@@ -158,7 +159,7 @@ private slots:
             s.WriteFreshSettings();
             QFAIL("no error raised");
         } catch (const AppError& e) {
-            QCOMPARE(e.message(), "Cannot create file " + iniPath());
+            QCOMPARE(e.message(), "Cannot create file " + QDir::toNativeSeparators(iniPath()));
         }
     }
 
@@ -220,7 +221,7 @@ private slots:
             s.RememberSaveDir("/home/ann/games/SAVE01.SAV");
             QFAIL("no error raised");
         } catch (const AppError& e) {
-            QCOMPARE(e.message(), "Unable to write to " + iniPath());
+            QCOMPARE(e.message(), "Unable to write to " + QDir::toNativeSeparators(iniPath()));
         }
         // The new directory is held already; the open dialog keeps its old one.
         QCOMPARE(s.SaveDir, QString("/home/ann/games/"));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The made-up catalogue and saved games of the checks and the comparison:
 // one save with each kind of finding exactly once (and units that must not

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Acts on a modal dialog of the settings from inside its exec(): the action
 // runs as soon as a dialog of type T is the active modal widget. A dialog

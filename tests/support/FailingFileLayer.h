@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A file layer for tests that fails like a real system does: a disk that
 // fills up after a number of bytes, writes that stop short without an error,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The user's gestures on real widgets, as every window test makes them: a
 // click in the middle of a control, typing into a field, a click on the

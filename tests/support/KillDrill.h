@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The kill drills' child: this test program started once more to run one of
 // its own test functions (a save loop), which prints "ready" when it starts
-// saving; after a while it is killed with SIGKILL, as a crash or a power cut
-// ends a program.
+// saving; after a while it is killed with SIGKILL (TerminateProcess on
+// Windows), as a crash or a power cut ends a program.
 
 #include <QString>
 

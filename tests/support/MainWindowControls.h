@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's controls and commands, found the way a user's tools
 // find them: by their names. Tests drive the window through these widgets

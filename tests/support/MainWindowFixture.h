@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the main window tests share: a temporary home with a settings file and
 // a made-up equipment catalogue, made-up saved games, the real window shown

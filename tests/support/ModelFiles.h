@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small helpers of the model tests: the file helpers, and a sink that
 // records what a saved-game reader hands on.

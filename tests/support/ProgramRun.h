@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a program run by a test gave back: its exit code (-1 when it did not
 // end normally or in time) and its two outputs.

@@ -1,8 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A fixture file that nobody may open for writing. For an ordinary user a
 // file without write permission is enough; root may write any file, so for
 // root the file lies on a small memory file system mounted read-only.
 
+#include "support/Privileges.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -11,7 +13,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <unistd.h>
 
 namespace tarvik::test {
 
@@ -30,7 +31,7 @@ public:
     // False, with `error` saying why, when that cannot be done here.
     bool make(const QString& dir, const QString& name, const QByteArray& bytes)
     {
-        if (::geteuid() == 0) {
+        if (tarvik::test::RunsAsRoot()) {
             const QString mnt = dir + QStringLiteral("/read-only-fs");
             if (!QDir().mkpath(mnt)) return failed(QStringLiteral("cannot make the mount point"));
             if (!run({QStringLiteral("mount"), QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),

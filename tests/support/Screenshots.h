@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of windows for a person to look at: kept in the folder named by
 // TARVIK_SCREENSHOT_DIR, and not taken at all when it is unset.

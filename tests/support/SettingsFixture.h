@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the settings tests share: a configuration folder of the test's own
 // with VELDOR.INI in it, the files the editor writes there, and the Max

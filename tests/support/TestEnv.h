@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Common set-up of every test: no box or file dialog ever waits for a person.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small army for the tests of the units table, the filter, the batch edit
 // and the CSV files: a catalogue with two tanks of one name, and a saved game

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the map tests share: a temporary home (settings folder, catalogue
 // with one class of every unit type), made-up saved games, the map window

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map's hex geometry (pixel to hex and back, in both layouts), the
 // stacks of units that share a hex, what the map takes from a document,
 // and the side colours.

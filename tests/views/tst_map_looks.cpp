@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map as the player sees it: one counter of every unit type for each
 // side, a stack, a dead unit and the selection, read back from the screen.
 // With TARVIK_SCREENSHOT_DIR set the pictures are kept for a person to

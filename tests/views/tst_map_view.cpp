@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map window on real widgets: clicks, stacks, drags, the Alt+arrow
 // keys, zoom and fit, the switches of the View menu and what the window
 // remembers of them, the tooltip, and the exported picture.

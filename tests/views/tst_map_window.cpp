@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The map beside the real main window: opened by View > Map, in step with
 // the main window's current unit both ways, moves by drag and Alt+arrows as
 // steps of the shared history (undone from either window) that a save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the editor: the accessible names, roles and
 // states of the main window's controls, of Find Unit and of the setup dialog,
 // read through Qt's accessibility interfaces on a made-up saved game.
@@ -91,6 +92,13 @@ void TestAccessibility::fieldsAreNamedByTheirLabels()
     QCOMPARE(i->text(QAccessible::Name), name);
     QCOMPARE(i->role(), QAccessible::EditableText);
     QCOMPARE(bool(i->state().readOnly), readOnly);
+    if (!readOnly) {
+        // The description gives the field's whole range beside its hint.
+        auto* number = qobject_cast<TNumEdit*>(edit);
+        QVERIFY(number);
+        QVERIFY2(i->text(QAccessible::Description).contains(QString::number(qint64(number->Max()))),
+                 qPrintable(i->text(QAccessible::Description)));
+    }
     // The value a screen reader reads is the one shown.
     QCOMPARE(i->text(QAccessible::Value), edit->text());
 }

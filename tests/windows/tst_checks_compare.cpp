@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Edit ▸ Check Saved Game and File ▸ Compare With through the real main
 // window: the rows and grades of a save with each kind of finding, Fix
 // writing exactly the mended bytes as one history step, a clean file, no

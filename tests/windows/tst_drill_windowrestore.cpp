@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kill drill of File > Restore Backup in the main window: a process runs the
 // real window, puts back the newest generation over and over (so the file
 // swaps between two large saved games) and is killed at a random moment,

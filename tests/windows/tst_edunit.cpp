@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The class and transport chooser, driven through its real widgets: what it
 // lists under each unit type, what it shows of the highlighted entry, which
 // entry a choice yields, and how it closes.

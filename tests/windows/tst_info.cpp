@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash and progress window and its dozer: how long a doze lasts, which
 // events it sends, that the application goes on painting and handling events
 // meanwhile without keeping the processor busy, and what the window shows.

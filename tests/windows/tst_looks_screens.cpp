@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows as drawn on the screen, read back pixel by pixel: the main
 // window, the chooser and both dialogs, on a desktop whose palette is dark,
 // at the scale factor of the run (CTest runs this program at 1, 1.25, 1.5,

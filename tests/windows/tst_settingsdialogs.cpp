@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The setup and preferences dialogs as the user sees them: captions, texts,
 // client sizes, controls that fit their places, the number fields' limits,
 // the default and cancel keys. Set TARVIK_SCREENSHOT_DIR to keep pictures of

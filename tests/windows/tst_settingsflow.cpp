@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The settings dialogs at work: the start-up with its setup dialog and the
 // preferences, driven from inside their modal loops, with the settings file
 // they leave behind in a configuration directory of the test's own.
@@ -104,8 +105,9 @@ private slots:
         QCOMPARE(FileDialog::requests().at(0).initialDir, QString());
 
         QVERIFY(!loadFailed);
-        QCOMPARE(s.PanzEquip, equip);
-        QCOMPARE(iniBytes(), freshFile(equip)); // the earlier Max values are gone
+        // The path as the Browse field showed it: with backslashes on Windows.
+        QCOMPARE(s.PanzEquip, QDir::toNativeSeparators(equip));
+        QCOMPARE(iniBytes(), freshFile(QDir::toNativeSeparators(equip))); // the earlier Max values are gone
         QCOMPARE(s.MaxValues, kFirstRun);
         QCOMPARE(s.OpenDialogDir(), QString());
     }
@@ -196,7 +198,7 @@ private slots:
             error = e.message();
         }
         QVERIFY(run->shown);
-        QCOMPARE(error, "Cannot create file " + iniPath());
+        QCOMPARE(error, "Cannot create file " + QDir::toNativeSeparators(iniPath()));
     }
 
     // The preferences show the values in use, and OK takes the values typed
@@ -354,7 +356,7 @@ private slots:
             error = e.message();
         }
         QVERIFY(run->shown);
-        QCOMPARE(error, "Unable to write to " + iniPath());
+        QCOMPARE(error, "Unable to write to " + QDir::toNativeSeparators(iniPath()));
         // The confirmed values are in use although none reached the file.
         QVERIFY(s.MaxValues.Moved);
     }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Units Table and its commands through the real windows: a cell edited
 // and the bytes saved, its undo in the main window, a sort, a filter and its
 // count, the selection followed both ways, a batch edit, a paste of three

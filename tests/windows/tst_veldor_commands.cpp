@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit commands on the real main window (Max unit, Max all, Kill, Undo,
 // leaving the strength field) and the class and transport chooser through
 // the real dialog; then the bytes that a save writes.

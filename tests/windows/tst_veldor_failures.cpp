@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window when things go wrong or get in the way: files that cannot
 // be written, backups that cannot be made, I/O errors, saved games and
 // equipment files that cannot be read, input during a save, and dropping a

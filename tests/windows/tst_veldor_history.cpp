@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The history, the review of changes, the backups to go back to, the unit
 // search and the recent files, through the real main window.
 

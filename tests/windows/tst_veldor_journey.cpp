@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole journeys through the real main window: open a made-up saved game,
 // look at units in both lists, edit every field by typing, switch units,
 // save, and then the bytes of the file and of its backup.

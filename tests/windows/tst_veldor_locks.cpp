@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window and the folder's lock: while its "Save over it?" box is
 // open, tarvik-cli saves another file of the folder without waiting; a folder
 // where another program saves is refused with the reason; a state the store

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window as the user sees it: size, places, texts, hints, tab order,
 // menu, the drawing of the side-list entries. With TARVIK_SCREENSHOT_DIR set,
 // screenshots of a short journey go there for a person to look at.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "not saved" prompts of the main window with each answer: before
 // another file is opened, on Exit, and when the window is closed otherwise.
 

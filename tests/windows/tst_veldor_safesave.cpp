@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window against what loses a player's work: a saved game written
 // by another program since it was opened, a click on the entry that Max all
 // left highlighted, a value above a field's range, names planted where the
@@ -284,6 +285,9 @@ void TestVeldorSafeSave::plantedLinksAreNeverWrittenThrough()
 // replaced, the link stays, the permission bits are kept.
 void TestVeldorSafeSave::savedGameBehindALinkIsReplacedInPlace()
 {
+#ifdef Q_OS_WIN
+    QSKIP("QFile::link makes a shell shortcut on Windows, which the file system does not follow");
+#endif
     Home home;
     home.writeSettings(Home::firstRunValues(true));
     QVERIFY(QDir(home.dir.path()).mkdir(QStringLiteral("real")));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two views of one document: the real main window and a probe view that
 // sits beside it as every later view will (through the window's host
 // interface), each following an edit made in the other; the current unit

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tarvik-cli as a program where systems differ: file names with letters of
+// several scripts (outside any one ANSI code page), paths with backslashes
+// and drive letters on Windows, and the line ends of what it prints: the
+// system's own for text; JSON (LF) and CSV (CRLF, as CSV files have them)
+// are data for other programs, the same bytes on every system and as
+// written with --output.
+
+#include "tst_cli_fixture.h"
+
+#include "support/ProgramRun.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvik;
+using namespace clitest;
+
+class TestCliWindows : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        cli_ = qEnvironmentVariable("TARVIK_BINARY_DIR") + QStringLiteral("/tarvik-cli");
+        equip_ = dir_.filePath(QStringLiteral("Panzequp.eqp"));
+        catalogue().WriteTo(equip_);
+        QDir().mkpath(dir_.filePath(QStringLiteral("config/tarvik-editor")));
+        QVERIFY(writeFile(dir_.filePath(QStringLiteral("config/tarvik-editor/VELDOR.INI")),
+                          QStringLiteral("[Main]\r\nPanzEquip=%1\r\nSaveDir=NotUsed\r\n").arg(equip_).toUtf8()));
+    }
+
+    void namesReachTheirFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("native");
+        QTest::newRow("plain") << QStringLiteral("GAME01.SAV") << false;
+        QTest::newRow("several scripts") << QStringLiteral("Spiele \u00c4\u0394\u0416/\u6226\u4e89 \u03a9.SAV") << false;
+        QTest::newRow("emoji") << QStringLiteral("save \U0001F3AE.sav") << false;
+#ifdef Q_OS_WIN
+        QTest::newRow("backslashes and a drive letter")
+            << QStringLiteral("Sub Folder/\u0421\u0442\u0430\u043b\u0438\u043d\u0433\u0440\u0430\u0434.SAV") << true;
+#endif
+    }
+    void namesReachTheirFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, native);
+        const QString path = dir_.filePath(name);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        const QByteArray before = fixtureGame().Bytes();
+        QVERIFY(writeFile(path, before));
+        const QString given = native ? QDir::toNativeSeparators(path) : path;
+#ifdef Q_OS_WIN
+        if (native) QVERIFY2(given.at(1) == u':' && given.contains(u'\\'), qPrintable(given));
+#endif
+
+        const test::ProgramResult shown = run({QStringLiteral("show"), given});
+        QCOMPARE(shown.err, QString());
+        QCOMPARE(shown.code, 0);
+        QVERIFY2(shown.out.contains(QStringLiteral("Overlord")), qPrintable(shown.out));
+
+        const test::ProgramResult set = run({QStringLiteral("set"), given, QStringLiteral("1"), QStringLiteral("str=13")});
+        QCOMPARE(set.err, QString());
+        QCOMPARE(set.code, 0);
+        const QByteArray after = readFile(path);
+        QCOMPARE(after.size(), before.size());
+        QVERIFY(after != before);
+        const TroupRecord unit = TroupRecord::FromBytes(
+            after.mid(savlayout::SlotOffset(UnitTableOffset(kScenario), 1), TroupRecord::Size));
+        QCOMPARE(unit.Strength(), quint8(13));
+    }
+
+    void textHasTheSystemsLineEnds()
+    {
+        const QString path = dir_.filePath(QStringLiteral("LINES.SAV"));
+        QVERIFY(writeFile(path, fixtureGame().Bytes()));
+        const QByteArray text = runBytes({QStringLiteral("show"), path});
+        QVERIFY(text.count('\n') > 3);
+#ifdef Q_OS_WIN
+        QCOMPARE(text.count("\r\n"), text.count('\n'));
+        QCOMPARE(text.count('\r'), text.count('\n'));
+#else
+        QVERIFY(!text.contains('\r'));
+#endif
+        const QByteArray help = runBytes({QStringLiteral("--help")});
+        QVERIFY(help.endsWith(kTextLineEnd.toLatin1()));
+    }
+
+    void dataKeepsItsOwnLineEnds_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("show --json") << QStringList{"show", "SAVE", "--json"} << false;
+        QTest::newRow("export --json") << QStringList{"export", "SAVE", "--json"} << false;
+        QTest::newRow("export CSV") << QStringList{"export", "SAVE"} << true;
+    }
+    void dataKeepsItsOwnLineEnds()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(bool, crlf);
+        const QString path = dir_.filePath(QStringLiteral("DATA.SAV"));
+        QVERIFY(writeFile(path, fixtureGame().Bytes()));
+        args.replaceInStrings(QStringLiteral("SAVE"), path);
+        const QByteArray out = runBytes(args);
+        QVERIFY(out.count('\n') > 3);
+        QCOMPARE(out.count("\r\n"), crlf ? out.count('\n') : 0);
+        QCOMPARE(out.count('\r'), crlf ? out.count('\n') : 0);
+        if (args.first() == QLatin1String("export")) {
+            // Printed and written, the same bytes.
+            const QString file = dir_.filePath(QStringLiteral("out.data"));
+            QFile::remove(file);
+            QCOMPARE(run(args + QStringList{QStringLiteral("--output"), file}).code, 0);
+            QCOMPARE(readFile(file), out);
+        }
+    }
+
+private:
+    QProcess* start(const QStringList& args, QProcess& p) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+        p.setProcessEnvironment(env);
+        p.setWorkingDirectory(dir_.path());
+        p.start(cli_, args);
+        return &p;
+    }
+    test::ProgramResult run(const QStringList& args) const
+    {
+        QProcess p;
+        start(args, p);
+        return test::Finish(p);
+    }
+    QByteArray runBytes(const QStringList& args) const
+    {
+        QProcess p;
+        start(args, p);
+        if (!p.waitForFinished(30000) || p.exitCode() != 0) return QByteArray("<failed>");
+        return p.readAllStandardOutput();
+    }
+
+    QTemporaryDir dir_;
+    QString cli_;
+    QString equip_;
+};
+
+QTEST_GUILESS_MAIN(TestCliWindows)
+#include "tst_cli_windows.moc"
