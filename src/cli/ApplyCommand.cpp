@@ -51,11 +51,14 @@ qint64 wholeNumber(const QString& path, const QJsonValue& v)
     return qint64(d);
 }
 
-// Within [min, max], told as the editor's fields tell it.
-int withinRange(const QString& path, qint64 value, int min, int max)
+// Within [min, max], told as the editor's fields tell it. A refusal quotes
+// the number as the edits file gave it: wholeNumber holds huge ones at
+// +-1e12, which is not what the user wrote.
+int withinRange(const QString& path, qint64 value, int min, int max, const QJsonValue& given)
 {
-    if (value < min) refuse(path, QStringLiteral("%1 is below %2").arg(value).arg(min));
-    if (value > max) refuse(path, QStringLiteral("%1 is above %2").arg(value).arg(max));
+    const auto told = [&] { return given.isDouble() ? jsonText(given) : QString::number(value); };
+    if (value < min) refuse(path, QStringLiteral("%1 is below %2").arg(told()).arg(min));
+    if (value > max) refuse(path, QStringLiteral("%1 is above %2").arg(told()).arg(max));
     return int(value);
 }
 
@@ -158,7 +161,7 @@ private:
             else if (it.key() == QLatin1String("axis")) side = Side::Axis;
             else refuse(path, QStringLiteral("unknown side") + DidYouMean(it.key(), {QStringLiteral("allied"), QStringLiteral("axis")},
                                                                           QStringLiteral(" (allied or axis)")));
-            doc_.SetPrestige(side, quint16(withinRange(path, wholeNumber(path, it.value()), 0, 65535)));
+            doc_.SetPrestige(side, quint16(withinRange(path, wholeNumber(path, it.value()), 0, 65535, it.value())));
         }
     }
 
@@ -226,7 +229,7 @@ private:
         // field's limits that the file already held, such as transport 0),
         // so that show --json comes back unchanged.
         if (value == now) return;
-        withinRange(valuePath, value, field.min, field.max);
+        withinRange(valuePath, value, field.min, field.max, v.isObject() ? v.toObject().value(QLatin1String("number")) : v);
         if ((field.id == FieldId::Class || field.id == FieldId::Transport) && !catalogue().known())
             refuse(valuePath, NoEquipmentText());
         if (const Outcome set = doc_.SetField(slot, field.id, int(value)); set.failed()) refuse(valuePath, set.text());

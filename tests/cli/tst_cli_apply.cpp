@@ -236,6 +236,11 @@ private slots:
         QTest::newRow("above the field's range") << units(R"({"slot": 3, "str": 45})") << "" << 2
                                                  << "units[3].str: 45 is above 30";
         QTest::newRow("below it") << units(R"({"slot": 3, "fuel": -1})") << "" << 2 << "units[3].fuel: -1 is below 0";
+        // Far beyond any field: told as written, not as the number it is held at.
+        QTest::newRow("far above it") << units(R"({"slot": 3, "str": 1e300})") << "" << 2 << "units[3].str: 1e+300 is above 30";
+        QTest::newRow("far below it") << units(R"({"slot": 3, "fuel": -5e20})") << "" << 2 << "units[3].fuel: -5e+20 is below 0";
+        QTest::newRow("a class number far above")
+            << units(R"({"slot": 3, "class": {"number": 1e15}})") << "equipment" << 2 << "units[3].class.number: 1000000000000000 is above 32767";
         QTest::newRow("not whole") << units(R"({"slot": 3, "exp": 4.5})") << "" << 2 << "units[3].exp: 4.5 is not a whole number";
         QTest::newRow("a number as text") << units(R"({"slot": 3, "ammo": "15"})") << "" << 2
                                           << "units[3].ammo: \"15\" is not a number";
@@ -263,6 +268,8 @@ private slots:
             << "units[3].class.name: \"Tiger\" is not the name of entry 2 (\"Panzer IV\"); the name follows the number";
         QTest::newRow("prestige above 65535") << QByteArray(R"({"prestige": {"allied": 70000}})") << "" << 2
                                               << "prestige.allied: 70000 is above 65535";
+        QTest::newRow("prestige far above") << QByteArray(R"({"prestige": {"axis": 1e13}})") << "" << 2
+                                            << "prestige.axis: 10000000000000 is above 65535";
         QTest::newRow("a mistyped side of prestige") << QByteArray(R"({"prestige": {"alied": 7}})") << "" << 2
                                                      << "prestige.alied: unknown side (did you mean allied?)";
         QTest::newRow("a good prestige before a bad unit")
