@@ -6,6 +6,7 @@
 // and a lock that another user takes on the folder blocks nothing; a store
 // that cannot keep a generation is told.
 
+#include "support/StoppedHolder.h"
 #include "support/ProgramRun.h"
 #include "core/ReplaceFile.h"
 #include "model/SaveGame.h"
@@ -28,44 +29,9 @@
 using namespace tarvik;
 using namespace clitest;
 using Result = tarvik::test::ProgramResult;
+using tarvik::test::StoppedHolder;
 
 namespace {
-
-// A child that runs `hold` and stops itself, as a program stopped by
-// Ctrl+Z; killed on destruction.
-class StoppedHolder {
-public:
-    template <typename Hold>
-    explicit StoppedHolder(Hold hold)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            if (!hold()) ::_exit(1);
-            if (::write(fds[1], "1", 1) != 1) ::_exit(1);
-            ::raise(SIGSTOP);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        char c = 0;
-        ready_ = ::read(fds[0], &c, 1) == 1;
-        ::close(fds[0]);
-    }
-    ~StoppedHolder()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool ready() const { return ready_; }
-
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
 
 QByteArray bytesOf(const QByteArray& file)
 {

@@ -11,6 +11,7 @@
 #include "core/OpenFolder.h"
 #include "core/ReplaceFile.h"
 #include "core/WholeFile.h"
+#include "support/StoppedHolder.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -30,45 +31,9 @@
 using namespace tarvik;
 using tarvik::test::fileBytes;
 using tarvik::test::writeFixture;
+using tarvik::test::StoppedHolder;
 
 namespace {
-
-// A child process that runs `hold` and then stops itself (SIGSTOP), as a
-// program stopped in a debugger or by Ctrl+Z would; it is killed on
-// destruction.
-class StoppedHolder {
-public:
-    template <typename Hold>
-    explicit StoppedHolder(Hold hold)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(fds[0]);
-            hold();
-            if (::write(fds[1], "1", 1) != 1) ::_exit(1);
-            ::raise(SIGSTOP);
-            ::_exit(0);
-        }
-        ::close(fds[1]);
-        char c = 0;
-        ready_ = ::read(fds[0], &c, 1) == 1;
-        ::close(fds[0]);
-    }
-    ~StoppedHolder()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool ready() const { return ready_; }
-
-private:
-    pid_t pid_ = -1;
-    bool ready_ = false;
-};
 
 void makeOld(const QString& path, int secondsAgo)
 {
