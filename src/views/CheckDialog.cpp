@@ -65,7 +65,7 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     connect(FixBtn, &QPushButton::clicked, this, &CheckDialog::fixRequested);
     buttons->addWidget(FixBtn);
     buttons->addStretch(1);
-    OkBtn = new QPushButton(mode == Mode::BeforeSave ? QStringLiteral("Save") : QStringLiteral("Close"), this);
+    OkBtn = new QPushButton(mode == Mode::BeforeSave ? tr("Save") : tr("Close"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);

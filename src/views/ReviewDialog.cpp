@@ -62,7 +62,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    OkBtn = new QPushButton(mode == Mode::BeforeSave ? QStringLiteral("Save") : QStringLiteral("Close"), this);
+    OkBtn = new QPushButton(mode == Mode::BeforeSave ? tr("Save") : tr("Close"), this);
     OkBtn->setObjectName(QStringLiteral("OkBtn"));
     OkBtn->setDefault(true);
     connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
