@@ -110,8 +110,9 @@ package-check: deb
 # Windows (x86-64), cross-built here and tested under Wine:
 #   make windows          Qt for Windows built once into QT_WINDOWS (scripts/build-qt-windows),
 #                         then the three programs and the Windows tests in build-windows
-#   make test-windows     those tests under Wine, and one journey through the editor
-#                         whose saved bytes are compared with the Linux build's
+#   make test-windows     those tests under Wine, one journey through the editor
+#                         whose saved bytes are compared with the Linux build's,
+#                         and the packages tried (make windows-package-check)
 #   make windows-package  build-windows/tarvik-editor-VERSION-win64.zip and
 #                         tarvik-editor-VERSION-win64-setup.exe (NSIS)
 WINDOWS_DIR ?= build-windows
@@ -135,12 +136,14 @@ test-windows: windows deps
 	cmake -S . -B $(BUILD_DIR) $(CMAKE_ARGS)
 	cmake --build $(BUILD_DIR) --target windows_tst_crossjourney -j $(JOBS)
 	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/run-tests-windows $(WINDOWS_DIR) $(BUILD_DIR) $(CTEST_ARGS)
+	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/windows-package $(WINDOWS_DIR)
+	scripts/windows-package-check $(WINDOWS_DIR)
 
 windows-package: windows
 	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/windows-package $(WINDOWS_DIR)
 
-# The packages tried under Wine (scripts/windows-package-check). The zip
-# part passes; the silent install does not yet put the files in place
-# under Wine, so this is not part of make test-windows.
+# The packages tried under Wine (scripts/windows-package-check): the zip
+# unpacked and the editor started from it; the installer run silently, the
+# installed editor started, then uninstalled silently.
 windows-package-check: windows-package
 	scripts/windows-package-check $(WINDOWS_DIR)

@@ -24,16 +24,8 @@
         <translation>&amp;Setzen:</translation>
     </message>
     <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
         <source>Apply</source>
         <translation>Anwenden</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
     </message>
     <message>
         <source>%1 units selected</source>
@@ -62,6 +54,14 @@
     <message>
         <source> (%1 units)</source>
         <translation> (%1 Einheiten)</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
     </message>
 </context>
 <context>
@@ -126,14 +126,6 @@
         <translation>Keine Befunde.</translation>
     </message>
     <message>
-        <source>Check before every save</source>
-        <translation>Vor jedem Speichern prüfen</translation>
-    </message>
-    <message>
-        <source>Fix</source>
-        <translation>Beheben</translation>
-    </message>
-    <message>
         <source>Movement from the class&apos;s MVT, fuel and ammunition down to its capacity</source>
         <translation>Bewegung aus dem MVT der Klasse, Treibstoff und Munition auf ihre Kapazität</translation>
     </message>
@@ -148,6 +140,14 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>C&amp;heck before every save</source>
+        <translation>&amp;Vor jedem Speichern prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Fix</source>
+        <translation>&amp;Beheben</translation>
     </message>
 </context>
 <context>
@@ -202,12 +202,12 @@ Neu: %2</translation>
         <translation>Keine Unterschiede.</translation>
     </message>
     <message>
-        <source>Hide positions and the moved flag</source>
-        <translation>Positionen und Gezogen-Markierung ausblenden</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Hide positions and the moved flag</source>
+        <translation>&amp;Positionen und Gezogen-Markierung ausblenden</translation>
     </message>
 </context>
 <context>
@@ -273,10 +273,6 @@ Neu: %2</translation>
         <translation>&amp;Karte</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>Kartenbild &amp;exportieren...</translation>
-    </message>
-    <message>
         <source>Undo &amp;Change</source>
         <translation>Ä&amp;nderung rückgängig</translation>
     </message>
@@ -287,6 +283,10 @@ Neu: %2</translation>
     <message>
         <source>Position of %1: %2,%3 → %4,%5</source>
         <translation>Position von %1: %2,%3 → %4,%5</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>&amp;Kartenbild exportieren...</translation>
     </message>
 </context>
 <context>
@@ -315,36 +315,12 @@ Neu: %2</translation>
         <translation>&amp;Datei</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>Kartenbild &amp;exportieren...</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
     </message>
     <message>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
-    </message>
-    <message>
-        <source>Shift Even Columns</source>
-        <translation>Gerade Spalten versetzen</translation>
-    </message>
-    <message>
-        <source>Show Dead Units</source>
-        <translation>Vernichtete Einheiten zeigen</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Vergrößern</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Verkleinern</translation>
-    </message>
-    <message>
-        <source>Fit All Units</source>
-        <translation>Alle Einheiten einpassen</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -363,6 +339,30 @@ Neu: %2</translation>
 %2</source>
         <translation>Das Bild %1 kann nicht geschrieben werden.
 %2</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>&amp;Kartenbild exportieren...</translation>
+    </message>
+    <message>
+        <source>Shift &amp;Even Columns</source>
+        <translation>Gerade &amp;Spalten versetzen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Dead Units</source>
+        <translation>&amp;Vernichtete Einheiten zeigen</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Fit All Units</source>
+        <translation>Alle Einheiten &amp;einpassen</translation>
     </message>
 </context>
 <context>
@@ -406,16 +406,16 @@ Neu: %2</translation>
         <translation>Abweichende Einheiten</translation>
     </message>
     <message>
-        <source>Differences</source>
-        <translation>Unterschiede</translation>
-    </message>
-    <message>
         <source>Restore</source>
         <translation>Wiederherstellen</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Differences</source>
+        <translation>&amp;Unterschiede</translation>
     </message>
 </context>
 <context>
@@ -453,10 +453,6 @@ Neu: %2</translation>
         <translation>Keine Änderungen.</translation>
     </message>
     <message>
-        <source>Show before every save</source>
-        <translation>Vor jedem Speichern zeigen</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -467,6 +463,10 @@ Neu: %2</translation>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Show before every save</source>
+        <translation>&amp;Vor jedem Speichern zeigen</translation>
     </message>
 </context>
 <context>
@@ -510,8 +510,8 @@ Neu: %2</translation>
 <context>
     <name>tarvik::SavedGameCheck</name>
     <message>
-        <source>Check Saved Game...</source>
-        <translation>Spielstand prü&amp;fen...</translation>
+        <source>C&amp;heck Saved Game...</source>
+        <translation>Spielstand &amp;prüfen...</translation>
     </message>
 </context>
 <context>
@@ -1029,7 +1029,7 @@ Neu: %2</translation>
     </message>
     <message>
         <source>&amp;Batch Edit...</source>
-        <translation>&amp;Sammelbearbeitung...</translation>
+        <translation>Sammel&amp;bearbeitung...</translation>
     </message>
     <message>
         <source>E&amp;xport Units...</source>
@@ -1102,15 +1102,11 @@ Neu: %2</translation>
     </message>
     <message>
         <source>&amp;Set Value...</source>
-        <translation>&amp;Wert setzen...</translation>
+        <translation>Wert &amp;setzen...</translation>
     </message>
     <message>
         <source>&amp;Batch Edit...</source>
-        <translation>&amp;Sammelbearbeitung...</translation>
-    </message>
-    <message>
-        <source>&amp;Filter:</source>
-        <translation>&amp;Filter:</translation>
+        <translation>Sammel&amp;bearbeitung...</translation>
     </message>
     <message>
         <source>Error</source>
@@ -1123,6 +1119,18 @@ Neu: %2</translation>
     <message>
         <source>Paste: %1 units</source>
         <translation>Einfügen: %1 Einheiten</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Fi&amp;lter:</source>
+        <translation>&amp;Filter:</translation>
     </message>
 </context>
 </TS>

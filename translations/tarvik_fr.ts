@@ -24,16 +24,8 @@
         <translation>&amp;Valeurs :</translation>
     </message>
     <message>
-        <source>Preview</source>
-        <translation>Aperçu</translation>
-    </message>
-    <message>
         <source>Apply</source>
         <translation>Appliquer</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
     </message>
     <message>
         <source>%1 units selected</source>
@@ -62,6 +54,14 @@
     <message>
         <source> (%1 units)</source>
         <translation> (%1 unités)</translation>
+    </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Aperçu</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
     </message>
 </context>
 <context>
@@ -126,14 +126,6 @@
         <translation>Aucun problème trouvé.</translation>
     </message>
     <message>
-        <source>Check before every save</source>
-        <translation>Vérifier avant chaque enregistrement</translation>
-    </message>
-    <message>
-        <source>Fix</source>
-        <translation>Corriger</translation>
-    </message>
-    <message>
         <source>Movement from the class&apos;s MVT, fuel and ammunition down to its capacity</source>
         <translation>Mouvement selon le MVT de la classe, carburant et munitions ramenés à sa capacité</translation>
     </message>
@@ -148,6 +140,14 @@
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>C&amp;heck before every save</source>
+        <translation>&amp;Vérifier avant chaque enregistrement</translation>
+    </message>
+    <message>
+        <source>&amp;Fix</source>
+        <translation>&amp;Corriger</translation>
     </message>
 </context>
 <context>
@@ -202,12 +202,12 @@ Nouveau : %2</translation>
         <translation>Aucune différence.</translation>
     </message>
     <message>
-        <source>Hide positions and the moved flag</source>
-        <translation>Masquer les positions et l&apos;indicateur de déplacement</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Hide positions and the moved flag</source>
+        <translation>&amp;Masquer les positions et l&apos;indicateur de déplacement</translation>
     </message>
 </context>
 <context>
@@ -273,10 +273,6 @@ Nouveau : %2</translation>
         <translation>&amp;Carte</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>&amp;Exporter l&apos;image de la carte...</translation>
-    </message>
-    <message>
         <source>Undo &amp;Change</source>
         <translation>A&amp;nnuler la modification</translation>
     </message>
@@ -287,6 +283,10 @@ Nouveau : %2</translation>
     <message>
         <source>Position of %1: %2,%3 → %4,%5</source>
         <translation>Position de %1 : %2,%3 → %4,%5</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>Exporter l&apos;i&amp;mage de la carte...</translation>
     </message>
 </context>
 <context>
@@ -315,36 +315,12 @@ Nouveau : %2</translation>
         <translation>&amp;Fichier</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>&amp;Exporter l&apos;image de la carte...</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
         <source>&amp;View</source>
         <translation>&amp;Affichage</translation>
-    </message>
-    <message>
-        <source>Shift Even Columns</source>
-        <translation>Décaler les colonnes paires</translation>
-    </message>
-    <message>
-        <source>Show Dead Units</source>
-        <translation>Afficher les unités détruites</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Zoom avant</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Zoom arrière</translation>
-    </message>
-    <message>
-        <source>Fit All Units</source>
-        <translation>Ajuster à toutes les unités</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -363,6 +339,30 @@ Nouveau : %2</translation>
 %2</source>
         <translation>Impossible d&apos;écrire l&apos;image %1.
 %2</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>Exporter l&apos;i&amp;mage de la carte...</translation>
+    </message>
+    <message>
+        <source>Shift &amp;Even Columns</source>
+        <translation>Décaler les colonnes &amp;paires</translation>
+    </message>
+    <message>
+        <source>Show &amp;Dead Units</source>
+        <translation>Afficher les unités &amp;détruites</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Zoom &amp;avant</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Zoom a&amp;rrière</translation>
+    </message>
+    <message>
+        <source>&amp;Fit All Units</source>
+        <translation>Ajuster à &amp;toutes les unités</translation>
     </message>
 </context>
 <context>
@@ -406,16 +406,16 @@ Nouveau : %2</translation>
         <translation>Unités différentes</translation>
     </message>
     <message>
-        <source>Differences</source>
-        <translation>Différences</translation>
-    </message>
-    <message>
         <source>Restore</source>
         <translation>Restaurer</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Differences</source>
+        <translation>&amp;Différences</translation>
     </message>
 </context>
 <context>
@@ -453,10 +453,6 @@ Nouveau : %2</translation>
         <translation>Aucune modification.</translation>
     </message>
     <message>
-        <source>Show before every save</source>
-        <translation>Afficher avant chaque enregistrement</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -468,12 +464,16 @@ Nouveau : %2</translation>
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
+    <message>
+        <source>&amp;Show before every save</source>
+        <translation>&amp;Afficher avant chaque enregistrement</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::SaveCompare</name>
     <message>
         <source>Compare &amp;With...</source>
-        <translation>Compa&amp;rer avec...</translation>
+        <translation>&amp;Comparer avec...</translation>
     </message>
     <message>
         <source>Compare With</source>
@@ -510,7 +510,7 @@ Nouveau : %2</translation>
 <context>
     <name>tarvik::SavedGameCheck</name>
     <message>
-        <source>Check Saved Game...</source>
+        <source>C&amp;heck Saved Game...</source>
         <translation>&amp;Vérifier la partie...</translation>
     </message>
 </context>
@@ -935,7 +935,7 @@ Nouveau : %2</translation>
     </message>
     <message>
         <source>E&amp;quipment File...</source>
-        <translation>Fichier d&apos;é&amp;quipement...</translation>
+        <translation>&amp;Fichier d&apos;équipement...</translation>
     </message>
     <message>
         <source>Allied units</source>
@@ -1109,10 +1109,6 @@ Nouveau : %2</translation>
         <translation>Modification &amp;groupée...</translation>
     </message>
     <message>
-        <source>&amp;Filter:</source>
-        <translation>&amp;Filtre :</translation>
-    </message>
-    <message>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
@@ -1123,6 +1119,18 @@ Nouveau : %2</translation>
     <message>
         <source>Paste: %1 units</source>
         <translation>Coller : %1 unités</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Fi&amp;lter:</source>
+        <translation>Fi&amp;ltre :</translation>
     </message>
 </context>
 </TS>

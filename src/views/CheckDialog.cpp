@@ -53,13 +53,13 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     NoCatalogue->setWordWrap(true);
     layout->addWidget(NoCatalogue);
 
-    BeforeSaveBox = new QCheckBox(tr("Check before every save"), this);
+    BeforeSaveBox = new QCheckBox(tr("C&heck before every save"), this);
     BeforeSaveBox->setObjectName(QStringLiteral("BeforeSaveBox"));
     BeforeSaveBox->setChecked(checkBeforeSave);
     layout->addWidget(BeforeSaveBox);
 
     auto* buttons = new QHBoxLayout;
-    FixBtn = new QPushButton(tr("Fix"), this);
+    FixBtn = new QPushButton(tr("&Fix"), this);
     FixBtn->setObjectName(QStringLiteral("FixBtn"));
     FixBtn->setToolTip(tr("Movement from the class's MVT, fuel and ammunition down to its capacity"));
     connect(FixBtn, &QPushButton::clicked, this, &CheckDialog::fixRequested);

@@ -56,7 +56,7 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
     layout->addWidget(NoDifferences, comparison_.differences.empty() ? 1 : 0);
 
     auto* bottom = new QHBoxLayout;
-    HideMovesBox = new QCheckBox(tr("Hide positions and the moved flag"), this);
+    HideMovesBox = new QCheckBox(tr("&Hide positions and the moved flag"), this);
     HideMovesBox->setObjectName(QStringLiteral("HideMovesBox"));
     connect(HideMovesBox, &QCheckBox::toggled, this, &CompareDialog::fill);
     bottom->addWidget(HideMovesBox);

@@ -71,6 +71,17 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
     // --- menu: the history of the document and the commands of the table ---
     MenuBar = new QMenuBar(this);
     layout->setMenuBar(MenuBar);
+    // File ▸ Close: the way back to the main window from the keys, as in
+    // the map window.
+    QMenu* file = MenuBar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("TableFile1"));
+    QAction* closeAct = file->addAction(tr("&Close"), this, [this] {
+        close();
+        if (parentWidget()) parentWidget()->window()->activateWindow();
+    });
+    closeAct->setObjectName(QStringLiteral("TableClose"));
+    closeAct->setShortcut(QKeySequence::Close);
+    closeAct->setShortcutContext(Qt::WindowShortcut);
     QMenu* edit = MenuBar->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("TableEdit1"));
     EditHistory& history = host_.SharedHistory();
@@ -110,7 +121,7 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
 
     // --- the filter line and its count ---
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(tr("&Filter:"), this);
+    auto* filterLabel = new QLabel(tr("Fi&lter:"), this);
     FilterEd = new QLineEdit(this);
     FilterEd->setObjectName(QStringLiteral("FilterEd"));
     FilterEd->setPlaceholderText(QStringLiteral("side=axis type=Tank fuel<20"));

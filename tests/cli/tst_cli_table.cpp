@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tarvik;
@@ -103,6 +104,55 @@ private slots:
 
     void jsonExportAppliesUnchanged()
     {
+        const Result exported = cli({"export", "SAVE", "--json", "--equipment", "EQUIP"});
+        QCOMPARE(exported.code, 0);
+        const Result applied = cli({"apply", "SAVE", "-", "--equipment", "EQUIP"}, exported.out.toUtf8());
+        QCOMPARE(applied.code, 0);
+        QVERIFY2(applied.out.startsWith(QStringLiteral("Nothing to change")), qPrintable(applied.err + applied.out));
+    }
+
+    // Each unit's JSON text, as show --json and export --json write it: the
+    // objects of the units array, four levels of eight spaces in.
+    static QStringList unitTexts(const QString& json)
+    {
+        QStringList texts;
+        const QRegularExpression object(QStringLiteral("\n        \\{\n.*?\n        \\}"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        for (auto m = object.globalMatch(json); m.hasNext();) texts << m.next().captured();
+        texts.sort();
+        return texts;
+    }
+
+    // The two JSON outputs give every unit the same bytes, whatever the
+    // catalogue says of its class and transport.
+    void jsonExportAndShowWriteEachUnitAlike_data()
+    {
+        QTest::addColumn<bool>("withCatalogue");
+        QTest::newRow("with the catalogue") << true;
+        QTest::newRow("without it") << false;
+    }
+    void jsonExportAndShowWriteEachUnitAlike()
+    {
+        QFETCH(bool, withCatalogue);
+        QStringList args{"SAVE", "--json"};
+        if (withCatalogue) args << "--equipment" << "EQUIP";
+        const Result shown = cli(QStringList{"show"} + args);
+        const Result exported = cli(QStringList{"export"} + args);
+        QCOMPARE(shown.code, 0);
+        QCOMPARE(exported.code, 0);
+        const QStringList units = unitTexts(shown.out);
+        QCOMPARE(units.size(), Fx::Listed().size());
+        QCOMPARE(unitTexts(exported.out), units);
+    }
+
+    // A catalogue entry without a name is named null, as no entry is, so
+    // that apply takes the export back.
+    void jsonExportOfAClassWithoutNameAppliesUnchanged()
+    {
+        sample::EquipFileBuilder catalogue = Fx::Catalogue();
+        catalogue.Add(QString(), 1); // 7
+        QVERIFY(catalogue.WriteTo(files->equipPath));
+        QCOMPARE(cli({"set", "SAVE", "3", "class=7", "--equipment", "EQUIP"}).code, 0);
         const Result exported = cli({"export", "SAVE", "--json", "--equipment", "EQUIP"});
         QCOMPARE(exported.code, 0);
         const Result applied = cli({"apply", "SAVE", "-", "--equipment", "EQUIP"}, exported.out.toUtf8());
