@@ -403,6 +403,13 @@ Neu: %2</translation>
     </message>
 </context>
 <context>
+    <name>tarvik::EquipListModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::FindDialog</name>
     <message>
         <source>Find Unit</source>
@@ -926,6 +933,22 @@ Neu: %2</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Values of the entry</source>
+        <translation>Werte des Eintrags</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Angabe</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Entries of the unit type</source>
+        <translation>Einträge der Einheitenart</translation>
     </message>
 </context>
 <context>

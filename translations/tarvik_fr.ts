@@ -403,6 +403,13 @@ Nouveau : %2</translation>
     </message>
 </context>
 <context>
+    <name>tarvik::EquipListModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::FindDialog</name>
     <message>
         <source>Find Unit</source>
@@ -926,6 +933,22 @@ Nouveau : %2</translation>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Values of the entry</source>
+        <translation>Valeurs de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Élément</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Entries of the unit type</source>
+        <translation>Entrées du type d&apos;unité</translation>
     </message>
 </context>
 <context>
