@@ -24,16 +24,8 @@
         <translation>&amp;Setzen:</translation>
     </message>
     <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
         <source>Apply</source>
         <translation>Anwenden</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
     </message>
     <message>
         <source>%1 units selected</source>
@@ -63,6 +55,14 @@
         <source> (%1 units)</source>
         <translation> (%1 Einheiten)</translation>
     </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ChangeList</name>
@@ -89,6 +89,10 @@
     <message>
         <source>New</source>
         <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Prestige</source>
+        <translation>Prestige</translation>
     </message>
 </context>
 <context>
@@ -126,14 +130,6 @@
         <translation>Keine Befunde.</translation>
     </message>
     <message>
-        <source>Check before every save</source>
-        <translation>Vor jedem Speichern prüfen</translation>
-    </message>
-    <message>
-        <source>Fix</source>
-        <translation>Beheben</translation>
-    </message>
-    <message>
         <source>Movement from the class&apos;s MVT, fuel and ammunition down to its capacity</source>
         <translation>Bewegung aus dem MVT der Klasse, Treibstoff und Munition auf ihre Kapazität</translation>
     </message>
@@ -148,6 +144,14 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>C&amp;heck before every save</source>
+        <translation>&amp;Vor jedem Speichern prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Fix</source>
+        <translation>&amp;Beheben</translation>
     </message>
 </context>
 <context>
@@ -202,12 +206,207 @@ Neu: %2</translation>
         <translation>Keine Unterschiede.</translation>
     </message>
     <message>
-        <source>Hide positions and the moved flag</source>
-        <translation>Positionen und Gezogen-Markierung ausblenden</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Hide positions and the moved flag</source>
+        <translation>&amp;Positionen und Gezogen-Markierung ausblenden</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::DisplayNames</name>
+    <message>
+        <source>Allied</source>
+        <translation>Alliiert</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Achse</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>invalid</source>
+        <translation>ungültig</translation>
+    </message>
+    <message>
+        <source>suspicious</source>
+        <translation>fraglich</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>Class No.</source>
+        <translation>Klassen-Nr.</translation>
+    </message>
+    <message>
+        <source>Transport No.</source>
+        <translation>Transport-Nr.</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Experience</source>
+        <translation>Erfahrung</translation>
+    </message>
+    <message>
+        <source>Entrench.</source>
+        <translation>Eingegr.</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>Treibstoff</translation>
+    </message>
+    <message>
+        <source>Ammo</source>
+        <translation>Munition</translation>
+    </message>
+    <message>
+        <source>X-Coord.</source>
+        <translation>X-Koord.</translation>
+    </message>
+    <message>
+        <source>Y-Coord.</source>
+        <translation>Y-Koord.</translation>
+    </message>
+    <message>
+        <source>Moved</source>
+        <translation>Gezogen</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Dead</source>
+        <translation>Vernichtet</translation>
+    </message>
+    <message>
+        <source>strength</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>experience</source>
+        <translation>Erfahrung</translation>
+    </message>
+    <message>
+        <source>entrenchment</source>
+        <translation>Eingraben</translation>
+    </message>
+    <message>
+        <source>fuel</source>
+        <translation>Treibstoff</translation>
+    </message>
+    <message>
+        <source>ammunition</source>
+        <translation>Munition</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>gezogen</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>movement</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>prestige</source>
+        <translation>Prestige</translation>
+    </message>
+    <message>
+        <source>appears</source>
+        <translation>erscheint</translation>
+    </message>
+    <message>
+        <source>gone</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>killed</source>
+        <translation>vernichtet</translation>
+    </message>
+    <message>
+        <source>revived</source>
+        <translation>wiederbelebt</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <comment>moved from hex to hex</comment>
+        <translation>bewegt</translation>
+    </message>
+    <message>
+        <source>moved flag</source>
+        <translation>Gezogen-Markierung</translation>
+    </message>
+    <message>
+        <source>1 byte not shown differs</source>
+        <translation>1 nicht gezeigtes Byte weicht ab</translation>
+    </message>
+    <message>
+        <source>%1 bytes not shown differ</source>
+        <translation>%1 nicht gezeigte Bytes weichen ab</translation>
+    </message>
+    <message>
+        <source>1 byte outside the units and prestige differs</source>
+        <translation>1 Byte außerhalb der Einheiten und des Prestiges weicht ab</translation>
+    </message>
+    <message>
+        <source>%1 bytes outside the units and prestige differ</source>
+        <translation>%1 Bytes außerhalb der Einheiten und des Prestiges weichen ab</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::EquipListModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
     </message>
 </context>
 <context>
@@ -266,10 +465,6 @@ Neu: %2</translation>
         <translation>&amp;Karte</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>Kartenbild &amp;exportieren...</translation>
-    </message>
-    <message>
         <source>Undo &amp;Change</source>
         <translation>Ä&amp;nderung rückgängig</translation>
     </message>
@@ -280,6 +475,10 @@ Neu: %2</translation>
     <message>
         <source>Position of %1: %2,%3 → %4,%5</source>
         <translation>Position von %1: %2,%3 → %4,%5</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>&amp;Kartenbild exportieren...</translation>
     </message>
 </context>
 <context>
@@ -308,36 +507,12 @@ Neu: %2</translation>
         <translation>&amp;Datei</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>Kartenbild &amp;exportieren...</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
     </message>
     <message>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
-    </message>
-    <message>
-        <source>Shift Even Columns</source>
-        <translation>Gerade Spalten versetzen</translation>
-    </message>
-    <message>
-        <source>Show Dead Units</source>
-        <translation>Vernichtete Einheiten zeigen</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Vergrößern</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Verkleinern</translation>
-    </message>
-    <message>
-        <source>Fit All Units</source>
-        <translation>Alle Einheiten einpassen</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -356,6 +531,30 @@ Neu: %2</translation>
 %2</source>
         <translation>Das Bild %1 kann nicht geschrieben werden.
 %2</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>&amp;Kartenbild exportieren...</translation>
+    </message>
+    <message>
+        <source>Shift &amp;Even Columns</source>
+        <translation>Gerade &amp;Spalten versetzen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Dead Units</source>
+        <translation>&amp;Vernichtete Einheiten zeigen</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Fit All Units</source>
+        <translation>Alle Einheiten &amp;einpassen</translation>
     </message>
 </context>
 <context>
@@ -399,16 +598,16 @@ Neu: %2</translation>
         <translation>Abweichende Einheiten</translation>
     </message>
     <message>
-        <source>Differences</source>
-        <translation>Unterschiede</translation>
-    </message>
-    <message>
         <source>Restore</source>
         <translation>Wiederherstellen</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Differences</source>
+        <translation>&amp;Unterschiede</translation>
     </message>
 </context>
 <context>
@@ -446,10 +645,6 @@ Neu: %2</translation>
         <translation>Keine Änderungen.</translation>
     </message>
     <message>
-        <source>Show before every save</source>
-        <translation>Vor jedem Speichern zeigen</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -460,6 +655,10 @@ Neu: %2</translation>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Show before every save</source>
+        <translation>&amp;Vor jedem Speichern zeigen</translation>
     </message>
 </context>
 <context>
@@ -503,8 +702,8 @@ Neu: %2</translation>
 <context>
     <name>tarvik::SavedGameCheck</name>
     <message>
-        <source>Check Saved Game...</source>
-        <translation>Spielstand prü&amp;fen...</translation>
+        <source>C&amp;heck Saved Game...</source>
+        <translation>Spielstand &amp;prüfen...</translation>
     </message>
 </context>
 <context>
@@ -734,6 +933,22 @@ Neu: %2</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Values of the entry</source>
+        <translation>Werte des Eintrags</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Angabe</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Entries of the unit type</source>
+        <translation>Einträge der Einheitenart</translation>
     </message>
 </context>
 <context>
@@ -1006,7 +1221,7 @@ Neu: %2</translation>
     </message>
     <message>
         <source>&amp;Batch Edit...</source>
-        <translation>&amp;Sammelbearbeitung...</translation>
+        <translation>Sammel&amp;bearbeitung...</translation>
     </message>
     <message>
         <source>E&amp;xport Units...</source>
@@ -1079,15 +1294,11 @@ Neu: %2</translation>
     </message>
     <message>
         <source>&amp;Set Value...</source>
-        <translation>&amp;Wert setzen...</translation>
+        <translation>Wert &amp;setzen...</translation>
     </message>
     <message>
         <source>&amp;Batch Edit...</source>
-        <translation>&amp;Sammelbearbeitung...</translation>
-    </message>
-    <message>
-        <source>&amp;Filter:</source>
-        <translation>&amp;Filter:</translation>
+        <translation>Sammel&amp;bearbeitung...</translation>
     </message>
     <message>
         <source>Error</source>
@@ -1100,6 +1311,18 @@ Neu: %2</translation>
     <message>
         <source>Paste: %1 units</source>
         <translation>Einfügen: %1 Einheiten</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Fi&amp;lter:</source>
+        <translation>&amp;Filter:</translation>
     </message>
 </context>
 </TS>

@@ -57,12 +57,12 @@ BatchEditDialog::BatchEditDialog(const EditDocument& doc, Applier apply, std::op
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    PreviewBtn = new QPushButton(tr("Preview"), this);
+    PreviewBtn = new QPushButton(tr("&Preview"), this);
     PreviewBtn->setObjectName(QStringLiteral("PreviewBtn"));
     ApplyBtn = new QPushButton(tr("Apply"), this);
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
     ApplyBtn->setDefault(true);
-    CloseBtn = new QPushButton(tr("Close"), this);
+    CloseBtn = new QPushButton(tr("&Close"), this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     for (QPushButton* b : {PreviewBtn, ApplyBtn, CloseBtn}) buttons->addWidget(b);
     layout->addLayout(buttons);

@@ -3,6 +3,7 @@
 
 #include "views/DialogButtons.h"
 #include "views/DialogLook.h"
+#include "views/DisplayNames.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -23,7 +24,6 @@ namespace tarvik {
 
 namespace {
 constexpr int FoundColumn = 4;
-QString sideName(Side side) { return side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis"); }
 } // namespace
 
 CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDialog(parent)
@@ -64,12 +64,12 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     NoCatalogue->setWordWrap(true);
     layout->addWidget(NoCatalogue);
 
-    BeforeSaveBox = new QCheckBox(tr("Check before every save"), this);
+    BeforeSaveBox = new QCheckBox(tr("C&heck before every save"), this);
     BeforeSaveBox->setObjectName(QStringLiteral("BeforeSaveBox"));
     BeforeSaveBox->setChecked(checkBeforeSave);
     layout->addWidget(BeforeSaveBox);
 
-    FixBtn = new QPushButton(tr("Fix"), this);
+    FixBtn = new QPushButton(tr("&Fix"), this);
     FixBtn->setObjectName(QStringLiteral("FixBtn"));
     FixBtn->setToolTip(tr("Movement from the class's MVT, fuel and ammunition down to its capacity"));
     connect(FixBtn, &QPushButton::clicked, this, &CheckDialog::fixRequested);
@@ -92,7 +92,7 @@ void CheckDialog::SetFindings(const std::vector<Finding>& findings, bool classCh
         for (size_t i = 0; i < findings_.size(); ++i) {
             const Finding& f = findings_[i];
             auto* item = new QTreeWidgetItem(
-                FindingList, {GradeName(f.grade), sideName(f.side), QString::number(f.slot), f.unitName, f.text,
+                FindingList, {GradeDisplayName(f.grade), SideName(f.side), QString::number(f.slot), f.unitName, f.text,
                               f.suggested ? QString::number(*f.suggested) : QString()});
             item->setData(0, Qt::UserRole, int(f.slot));
             item->setData(1, Qt::UserRole, int(i));

@@ -32,7 +32,7 @@ RestoreDialog::RestoreDialog(const std::vector<RestoreRow>& rows, QWidget* paren
     layout->addWidget(List);
 
     auto* buttons = new QHBoxLayout;
-    DiffBtn = new QPushButton(tr("Differences"), this);
+    DiffBtn = new QPushButton(tr("&Differences"), this);
     DiffBtn->setObjectName(QStringLiteral("DiffBtn"));
     DiffBtn->setEnabled(!rows.empty());
     connect(DiffBtn, &QPushButton::clicked, this, [this] { emit differencesRequested(ChosenRow()); });

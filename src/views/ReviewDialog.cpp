@@ -54,7 +54,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
     List->setVisible(!rows.empty());
     NoChanges->setVisible(rows.empty());
 
-    BeforeSaveBox = new QCheckBox(tr("Show before every save"), this);
+    BeforeSaveBox = new QCheckBox(tr("&Show before every save"), this);
     BeforeSaveBox->setObjectName(QStringLiteral("BeforeSaveBox"));
     BeforeSaveBox->setChecked(showBeforeSave);
     layout->addWidget(BeforeSaveBox);

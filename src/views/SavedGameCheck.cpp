@@ -23,7 +23,7 @@ const TEquipList* catalogueOf(const EditDocument& doc)
 
 SavedGameCheck::SavedGameCheck(ViewHost& host, QObject* parent) : QObject(parent), host_(host)
 {
-    action_ = new QAction(tr("Check Saved Game..."), this);
+    action_ = new QAction(tr("C&heck Saved Game..."), this);
     action_->setObjectName(QStringLiteral("CheckSavedGame1"));
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(action_, &QAction::triggered, this, [this] { runCommand([this] { Run(); }); });

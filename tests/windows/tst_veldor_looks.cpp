@@ -188,7 +188,7 @@ void TestVeldorLooks::menuItems_data()
     QTest::newRow("UndoChange1") << "UndoChange1" << "Undo &Change" << "Ctrl+Z" << false;
     QTest::newRow("RedoChange1") << "RedoChange1" << "&Redo Change" << "Ctrl+Shift+Z" << false;
     QTest::newRow("FindUnit1") << "FindUnit1" << "&Find Unit..." << "Ctrl+F" << false;
-    QTest::newRow("CheckSavedGame1") << "CheckSavedGame1" << "Check Saved Game..." << "Ctrl+K" << false;
+    QTest::newRow("CheckSavedGame1") << "CheckSavedGame1" << "C&heck Saved Game..." << "Ctrl+K" << false;
     QTest::newRow("CompareWith1") << "CompareWith1" << "Compare &With..." << "Ctrl+Shift+D" << false;
     QTest::newRow("History1") << "History1" << "&History" << "" << true;
     QTest::newRow("UnitsTable1") << "UnitsTable1" << "&Units Table" << "Ctrl+T" << false;
