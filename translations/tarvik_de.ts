@@ -63,6 +63,10 @@
         <source>&amp;Close</source>
         <translation>S&amp;chließen</translation>
     </message>
+    <message>
+        <source>Planned changes</source>
+        <translation>Geplante Änderungen</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ChangeList</name>
@@ -148,6 +152,10 @@
     <message>
         <source>&amp;Fix</source>
         <translation>&amp;Beheben</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
     </message>
 </context>
 <context>
@@ -245,6 +253,10 @@ Neu: %2</translation>
     <message>
         <source>&lt;opened file&gt;</source>
         <translation>&lt;geöffnete Datei&gt;</translation>
+    </message>
+    <message>
+        <source>Steps of the history</source>
+        <translation>Schritte des Verlaufs</translation>
     </message>
 </context>
 <context>
@@ -417,6 +429,10 @@ Neu: %2</translation>
         <source>&amp;Differences</source>
         <translation>&amp;Unterschiede</translation>
     </message>
+    <message>
+        <source>Backups</source>
+        <translation>Sicherungen</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ReviewDialog</name>
@@ -467,6 +483,10 @@ Neu: %2</translation>
     <message>
         <source>&amp;Show before every save</source>
         <translation>&amp;Vor jedem Speichern zeigen</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Änderungen</translation>
     </message>
 </context>
 <context>
@@ -1131,6 +1151,10 @@ Neu: %2</translation>
     <message>
         <source>Fi&amp;lter:</source>
         <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Einheiten</translation>
     </message>
 </context>
 </TS>

@@ -63,6 +63,10 @@
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
+    <message>
+        <source>Planned changes</source>
+        <translation>Modifications prévues</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ChangeList</name>
@@ -148,6 +152,10 @@
     <message>
         <source>&amp;Fix</source>
         <translation>&amp;Corriger</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Problèmes trouvés</translation>
     </message>
 </context>
 <context>
@@ -245,6 +253,10 @@ Nouveau : %2</translation>
     <message>
         <source>&lt;opened file&gt;</source>
         <translation>&lt;fichier ouvert&gt;</translation>
+    </message>
+    <message>
+        <source>Steps of the history</source>
+        <translation>Étapes de l&apos;historique</translation>
     </message>
 </context>
 <context>
@@ -417,6 +429,10 @@ Nouveau : %2</translation>
         <source>&amp;Differences</source>
         <translation>&amp;Différences</translation>
     </message>
+    <message>
+        <source>Backups</source>
+        <translation>Sauvegardes</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ReviewDialog</name>
@@ -467,6 +483,10 @@ Nouveau : %2</translation>
     <message>
         <source>&amp;Show before every save</source>
         <translation>&amp;Afficher avant chaque enregistrement</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Modifications</translation>
     </message>
 </context>
 <context>
@@ -1131,6 +1151,10 @@ Nouveau : %2</translation>
     <message>
         <source>Fi&amp;lter:</source>
         <translation>Fi&amp;ltre :</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Unités</translation>
     </message>
 </context>
 </TS>
