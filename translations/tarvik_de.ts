@@ -975,6 +975,13 @@ Neu: %2</translation>
     </message>
 </context>
 <context>
+    <name>tarvik::ToolPanel</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::UnitPanel</name>
     <message>
         <source>Strength</source>

@@ -975,6 +975,13 @@ Nouveau : %2</translation>
     </message>
 </context>
 <context>
+    <name>tarvik::ToolPanel</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d&apos;outils</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::UnitPanel</name>
     <message>
         <source>Strength</source>

@@ -294,7 +294,10 @@ def check_main_window(editor, window):
         check("heron patrol" in names, "the living \"heron patrol\" is not read as alive: %s" % names)
 
     # The toolbar: push buttons named by their hints, each with a press action.
-    buttons = {b.name: b for b in walk(window) if b.getRoleName() == "push button"}
+    toolbar = find(window, "tool bar", "Toolbar")
+    if not check(toolbar is not None, "the main window has no tool bar \"Toolbar\""):
+        toolbar = window
+    buttons = {b.name: b for b in walk(toolbar) if b.getRoleName() == "push button"}
     for name in TOOLBAR:
         b = buttons.get(name)
         if check(b is not None, "no push button named %r (push buttons: %s)" % (name, sorted(buttons))):
