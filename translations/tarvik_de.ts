@@ -94,6 +94,10 @@
         <source>New</source>
         <translation>Neu</translation>
     </message>
+    <message>
+        <source>Prestige</source>
+        <translation>Prestige</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::CheckDialog</name>
@@ -216,6 +220,194 @@ Neu: %2</translation>
     <message>
         <source>&amp;Hide positions and the moved flag</source>
         <translation>&amp;Positionen und Gezogen-Markierung ausblenden</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::DisplayNames</name>
+    <message>
+        <source>Allied</source>
+        <translation>Alliiert</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Achse</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>invalid</source>
+        <translation>ungültig</translation>
+    </message>
+    <message>
+        <source>suspicious</source>
+        <translation>fraglich</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>Class No.</source>
+        <translation>Klassen-Nr.</translation>
+    </message>
+    <message>
+        <source>Transport No.</source>
+        <translation>Transport-Nr.</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Experience</source>
+        <translation>Erfahrung</translation>
+    </message>
+    <message>
+        <source>Entrench.</source>
+        <translation>Eingegr.</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>Treibstoff</translation>
+    </message>
+    <message>
+        <source>Ammo</source>
+        <translation>Munition</translation>
+    </message>
+    <message>
+        <source>X-Coord.</source>
+        <translation>X-Koord.</translation>
+    </message>
+    <message>
+        <source>Y-Coord.</source>
+        <translation>Y-Koord.</translation>
+    </message>
+    <message>
+        <source>Moved</source>
+        <translation>Gezogen</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Dead</source>
+        <translation>Vernichtet</translation>
+    </message>
+    <message>
+        <source>strength</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>experience</source>
+        <translation>Erfahrung</translation>
+    </message>
+    <message>
+        <source>entrenchment</source>
+        <translation>Eingraben</translation>
+    </message>
+    <message>
+        <source>fuel</source>
+        <translation>Treibstoff</translation>
+    </message>
+    <message>
+        <source>ammunition</source>
+        <translation>Munition</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>gezogen</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>movement</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>prestige</source>
+        <translation>Prestige</translation>
+    </message>
+    <message>
+        <source>appears</source>
+        <translation>erscheint</translation>
+    </message>
+    <message>
+        <source>gone</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>killed</source>
+        <translation>vernichtet</translation>
+    </message>
+    <message>
+        <source>revived</source>
+        <translation>wiederbelebt</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <comment>moved from hex to hex</comment>
+        <translation>bewegt</translation>
+    </message>
+    <message>
+        <source>moved flag</source>
+        <translation>Gezogen-Markierung</translation>
+    </message>
+    <message>
+        <source>1 byte not shown differs</source>
+        <translation>1 nicht gezeigtes Byte weicht ab</translation>
+    </message>
+    <message>
+        <source>%1 bytes not shown differ</source>
+        <translation>%1 nicht gezeigte Bytes weichen ab</translation>
+    </message>
+    <message>
+        <source>1 byte outside the units and prestige differs</source>
+        <translation>1 Byte außerhalb der Einheiten und des Prestiges weicht ab</translation>
+    </message>
+    <message>
+        <source>%1 bytes outside the units and prestige differ</source>
+        <translation>%1 Bytes außerhalb der Einheiten und des Prestiges weichen ab</translation>
     </message>
 </context>
 <context>

@@ -94,6 +94,10 @@
         <source>New</source>
         <translation>Nouveau</translation>
     </message>
+    <message>
+        <source>Prestige</source>
+        <translation>Prestige</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::CheckDialog</name>
@@ -216,6 +220,194 @@ Nouveau : %2</translation>
     <message>
         <source>&amp;Hide positions and the moved flag</source>
         <translation>&amp;Masquer les positions et l&apos;indicateur de déplacement</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::DisplayNames</name>
+    <message>
+        <source>Allied</source>
+        <translation>Allié</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Axe</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>invalid</source>
+        <translation>invalide</translation>
+    </message>
+    <message>
+        <source>suspicious</source>
+        <translation>douteux</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Camp</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Empl.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Classe</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>Class No.</source>
+        <translation>N° classe</translation>
+    </message>
+    <message>
+        <source>Transport No.</source>
+        <translation>N° transport</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>Experience</source>
+        <translation>Expérience</translation>
+    </message>
+    <message>
+        <source>Entrench.</source>
+        <translation>Retranch.</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>Carburant</translation>
+    </message>
+    <message>
+        <source>Ammo</source>
+        <translation>Munitions</translation>
+    </message>
+    <message>
+        <source>X-Coord.</source>
+        <translation>Coord. X</translation>
+    </message>
+    <message>
+        <source>Y-Coord.</source>
+        <translation>Coord. Y</translation>
+    </message>
+    <message>
+        <source>Moved</source>
+        <translation>Déplacée</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Mouvement</translation>
+    </message>
+    <message>
+        <source>Dead</source>
+        <translation>Détruite</translation>
+    </message>
+    <message>
+        <source>strength</source>
+        <translation>force</translation>
+    </message>
+    <message>
+        <source>experience</source>
+        <translation>expérience</translation>
+    </message>
+    <message>
+        <source>entrenchment</source>
+        <translation>retranchement</translation>
+    </message>
+    <message>
+        <source>fuel</source>
+        <translation>carburant</translation>
+    </message>
+    <message>
+        <source>ammunition</source>
+        <translation>munitions</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>déplacée</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>classe</translation>
+    </message>
+    <message>
+        <source>transport</source>
+        <translation>transport</translation>
+    </message>
+    <message>
+        <source>movement</source>
+        <translation>mouvement</translation>
+    </message>
+    <message>
+        <source>prestige</source>
+        <translation>prestige</translation>
+    </message>
+    <message>
+        <source>appears</source>
+        <translation>apparaît</translation>
+    </message>
+    <message>
+        <source>gone</source>
+        <translation>disparue</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nom</translation>
+    </message>
+    <message>
+        <source>killed</source>
+        <translation>détruite</translation>
+    </message>
+    <message>
+        <source>revived</source>
+        <translation>ranimée</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <comment>moved from hex to hex</comment>
+        <translation>déplacée</translation>
+    </message>
+    <message>
+        <source>moved flag</source>
+        <translation>indicateur de déplacement</translation>
+    </message>
+    <message>
+        <source>1 byte not shown differs</source>
+        <translation>1 octet non affiché diffère</translation>
+    </message>
+    <message>
+        <source>%1 bytes not shown differ</source>
+        <translation>%1 octets non affichés diffèrent</translation>
+    </message>
+    <message>
+        <source>1 byte outside the units and prestige differs</source>
+        <translation>1 octet hors des unités et du prestige diffère</translation>
+    </message>
+    <message>
+        <source>%1 bytes outside the units and prestige differ</source>
+        <translation>%1 octets hors des unités et du prestige diffèrent</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 #include "views/CheckDialog.h"
 
 #include "views/DialogLook.h"
+#include "views/DisplayNames.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -15,10 +16,6 @@
 #include <algorithm>
 
 namespace tarvik {
-
-namespace {
-QString sideName(Side side) { return side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis"); }
-} // namespace
 
 CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDialog(parent)
 {
@@ -92,7 +89,7 @@ void CheckDialog::SetFindings(const std::vector<Finding>& findings, bool classCh
         for (size_t i = 0; i < findings_.size(); ++i) {
             const Finding& f = findings_[i];
             auto* item = new QTreeWidgetItem(
-                FindingList, {GradeName(f.grade), sideName(f.side), QString::number(f.slot), f.unitName, f.text,
+                FindingList, {GradeDisplayName(f.grade), SideName(f.side), QString::number(f.slot), f.unitName, f.text,
                               f.suggested ? QString::number(*f.suggested) : QString()});
             item->setData(0, Qt::UserRole, int(f.slot));
             item->setData(1, Qt::UserRole, int(i));

@@ -2,6 +2,7 @@
 #include "views/CompareDialog.h"
 
 #include "views/DialogLook.h"
+#include "views/DisplayNames.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -81,11 +82,10 @@ void CompareDialog::fill()
     for (const Difference& d : comparison_.differences) {
         if (hideMoves && d.IsMovement()) continue;
         const bool ofUnit = d.slot != 0;
-        const QString side = d.kind == DiffKind::OtherFileBytes ? QString()
-                             : d.side == Side::Allied           ? QStringLiteral("Allied")
-                                                                : QStringLiteral("Axis");
+        const QString side = d.kind == DiffKind::OtherFileBytes ? QString() : SideName(d.side);
         auto* item = new QTreeWidgetItem(DiffList, {side, ofUnit ? QString::number(d.slot) : QString(),
-                                                    ofUnit ? d.unitName : QString(), d.what, d.oldText, d.newText});
+                                                    ofUnit ? d.unitName : QString(), DifferenceWhat(d),
+                                                    DifferenceOld(d), DifferenceNew(d)});
         item->setData(0, Qt::UserRole, int(d.slot));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }

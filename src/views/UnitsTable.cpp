@@ -7,6 +7,7 @@
 #include "model/UnitTableText.h"
 #include "settings/ViewState.h"
 #include "views/BatchEditDialog.h"
+#include "views/DisplayNames.h"
 #include "views/UnitFilterProxy.h"
 #include "views/UnitTableModel.h"
 #include "views/ViewHost.h"
@@ -206,7 +207,9 @@ void UnitsTableWindow::setDefaultWidths()
         const UnitColumnInfo& info = model_->Column(c);
         int content = fm.horizontalAdvance(QStringLiteral("00000"));
         switch (info.column) {
-        case UnitColumn::Side: content = fm.horizontalAdvance(QStringLiteral("Allied")); break;
+        case UnitColumn::Side:
+            content = qMax(fm.horizontalAdvance(SideName(Side::Allied)), fm.horizontalAdvance(SideName(Side::Axis)));
+            break;
         case UnitColumn::Name: content = average * 19; break;
         case UnitColumn::Class:
         case UnitColumn::Transport: content = average * 13; break;
@@ -215,7 +218,7 @@ void UnitsTableWindow::setDefaultWidths()
         default: break;
         }
         // Room for the sort indicator beside the header text.
-        const int header = headerFm.horizontalAdvance(QLatin1String(info.header)) + 18;
+        const int header = headerFm.horizontalAdvance(ColumnHeader(info)) + 18;
         Grid->horizontalHeader()->resizeSection(c, qMax(content + 10, header));
     }
 }
