@@ -64,6 +64,20 @@
         <translation>S&amp;chließen</translation>
     </message>
     <message>
+        <source>Fields: %1
+Values: a number, +N or -N, max, or cap (fuel and ammo)</source>
+        <translation>Felder: %1
+Werte: eine Zahl, +N oder -N, max oder cap (Treibstoff und Munition)</translation>
+    </message>
+    <message>
+        <source>1 unit selected</source>
+        <translation>1 Einheit ausgewählt</translation>
+    </message>
+    <message>
+        <source> (1 unit)</source>
+        <translation> (1 Einheit)</translation>
+    </message>
+    <message>
         <source>Planned changes</source>
         <translation>Geplante Änderungen</translation>
     </message>
@@ -156,6 +170,10 @@
     <message>
         <source>&amp;Fix</source>
         <translation>&amp;Beheben</translation>
+    </message>
+    <message>
+        <source>The class checks need the equipment catalogue (Panzequp.eqp), which could not be read; only the ranges of the values were checked.</source>
+        <translation>Die Prüfungen der Klassen brauchen den Ausrüstungskatalog (Panzequp.eqp), der nicht gelesen werden konnte; nur die Wertebereiche wurden geprüft.</translation>
     </message>
     <message>
         <source>Findings</source>
@@ -718,12 +736,28 @@ Neu: %2</translation>
         <source>Out of memory</source>
         <translation>Nicht genügend Speicher</translation>
     </message>
+    <message>
+        <source>The saved game was changed by another program since it was opened. Save over it?</source>
+        <translation>Der Spielstand wurde seit dem Öffnen von einem anderen Programm geändert. Trotzdem darüber speichern?</translation>
+    </message>
+    <message>
+        <source>Save without a backup?</source>
+        <translation>Ohne Sicherung speichern?</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::SavedGameCheck</name>
     <message>
         <source>C&amp;heck Saved Game...</source>
         <translation>Spielstand &amp;prüfen...</translation>
+    </message>
+    <message>
+        <source>Fix 1 finding</source>
+        <translation>1 Befund beheben</translation>
+    </message>
+    <message>
+        <source>Fix %1 findings</source>
+        <translation>%1 Befunde beheben</translation>
     </message>
 </context>
 <context>
@@ -924,19 +958,19 @@ Neu: %2</translation>
     </message>
     <message>
         <source>Soft</source>
-        <translation>Weich</translation>
+        <translation>weich</translation>
     </message>
     <message>
         <source>Hard</source>
-        <translation>Hart</translation>
+        <translation>hart</translation>
     </message>
     <message>
         <source>Plane</source>
-        <translation>Flugzeug</translation>
+        <translation>Luft</translation>
     </message>
     <message>
         <source>Ship</source>
-        <translation>Schiff</translation>
+        <translation>See</translation>
     </message>
     <message>
         <source>Tarvik Units</source>
@@ -1284,6 +1318,14 @@ Neu: %2</translation>
         <source>No changes.</source>
         <translation>Keine Änderungen.</translation>
     </message>
+    <message>
+        <source>1 unit</source>
+        <translation>1 Einheit</translation>
+    </message>
+    <message>
+        <source>%1 units</source>
+        <translation>%1 Einheiten</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::UnitsTableWindow</name>
@@ -1350,6 +1392,10 @@ Neu: %2</translation>
     <message>
         <source>Fi&amp;lter:</source>
         <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Paste: 1 unit</source>
+        <translation>Einfügen: 1 Einheit</translation>
     </message>
     <message>
         <source>Units</source>

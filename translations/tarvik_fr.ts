@@ -64,6 +64,20 @@
         <translation>&amp;Fermer</translation>
     </message>
     <message>
+        <source>Fields: %1
+Values: a number, +N or -N, max, or cap (fuel and ammo)</source>
+        <translation>Champs : %1
+Valeurs : un nombre, +N ou -N, max, ou cap (carburant et munitions)</translation>
+    </message>
+    <message>
+        <source>1 unit selected</source>
+        <translation>1 unité sélectionnée</translation>
+    </message>
+    <message>
+        <source> (1 unit)</source>
+        <translation> (1 unité)</translation>
+    </message>
+    <message>
         <source>Planned changes</source>
         <translation>Modifications prévues</translation>
     </message>
@@ -156,6 +170,10 @@
     <message>
         <source>&amp;Fix</source>
         <translation>&amp;Corriger</translation>
+    </message>
+    <message>
+        <source>The class checks need the equipment catalogue (Panzequp.eqp), which could not be read; only the ranges of the values were checked.</source>
+        <translation>Les vérifications des classes ont besoin du catalogue d&apos;équipement (Panzequp.eqp), qui n&apos;a pas pu être lu ; seules les plages des valeurs ont été vérifiées.</translation>
     </message>
     <message>
         <source>Findings</source>
@@ -718,12 +736,28 @@ Nouveau : %2</translation>
         <source>Out of memory</source>
         <translation>Mémoire insuffisante</translation>
     </message>
+    <message>
+        <source>The saved game was changed by another program since it was opened. Save over it?</source>
+        <translation>La partie a été modifiée par un autre programme depuis son ouverture. Enregistrer par-dessus ?</translation>
+    </message>
+    <message>
+        <source>Save without a backup?</source>
+        <translation>Enregistrer sans sauvegarde ?</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::SavedGameCheck</name>
     <message>
         <source>C&amp;heck Saved Game...</source>
         <translation>&amp;Vérifier la partie...</translation>
+    </message>
+    <message>
+        <source>Fix 1 finding</source>
+        <translation>Corriger 1 problème</translation>
+    </message>
+    <message>
+        <source>Fix %1 findings</source>
+        <translation>Corriger %1 problèmes</translation>
     </message>
 </context>
 <context>
@@ -932,11 +966,11 @@ Nouveau : %2</translation>
     </message>
     <message>
         <source>Plane</source>
-        <translation>Avion</translation>
+        <translation>Air</translation>
     </message>
     <message>
         <source>Ship</source>
-        <translation>Navire</translation>
+        <translation>Mer</translation>
     </message>
     <message>
         <source>Tarvik Units</source>
@@ -1284,6 +1318,14 @@ Nouveau : %2</translation>
         <source>No changes.</source>
         <translation>Aucune modification.</translation>
     </message>
+    <message>
+        <source>1 unit</source>
+        <translation>1 unité</translation>
+    </message>
+    <message>
+        <source>%1 units</source>
+        <translation>%1 unités</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::UnitsTableWindow</name>
@@ -1350,6 +1392,10 @@ Nouveau : %2</translation>
     <message>
         <source>Fi&amp;lter:</source>
         <translation>Fi&amp;ltre :</translation>
+    </message>
+    <message>
+        <source>Paste: 1 unit</source>
+        <translation>Coller : 1 unité</translation>
     </message>
     <message>
         <source>Units</source>

@@ -44,8 +44,8 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     NoFindings->setObjectName(QStringLiteral("NoFindings"));
     NoFindings->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(NoFindings);
-    NoCatalogue = new QLabel(QStringLiteral("The class checks need the equipment catalogue (Panzequp.eqp), which "
-                                            "could not be read; only the ranges of the values were checked."),
+    NoCatalogue = new QLabel(tr("The class checks need the equipment catalogue (Panzequp.eqp), which "
+                                "could not be read; only the ranges of the values were checked."),
                              this);
     NoCatalogue->setObjectName(QStringLiteral("NoCatalogue"));
     NoCatalogue->setWordWrap(true);

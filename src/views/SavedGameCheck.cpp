@@ -46,7 +46,7 @@ void SavedGameCheck::fix(CheckDialog& dialog)
     int mended = 0;
     for (const Finding& f : chosen) mended += IsMendable(f);
     if (mended == 0) return;
-    const QString text = mended == 1 ? QStringLiteral("Fix 1 finding") : QStringLiteral("Fix %1 findings").arg(mended);
+    const QString text = mended == 1 ? tr("Fix 1 finding") : tr("Fix %1 findings").arg(mended);
     // The mends are planned on the document as it is once the views have
     // committed what they hold, inside the one step.
     host_.SharedHistory().Edit(text, [&chosen](EditDocument& doc) {

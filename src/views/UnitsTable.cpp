@@ -310,7 +310,7 @@ void UnitsTableWindow::Paste()
         return;
     }
     if (plan.IsEmpty()) return;
-    host_.SharedHistory().Edit(plan.units.size() == 1 ? QStringLiteral("Paste: 1 unit")
+    host_.SharedHistory().Edit(plan.units.size() == 1 ? tr("Paste: 1 unit")
                                                       : tr("Paste: %1 units").arg(plan.units.size()),
                                [&plan](EditDocument& doc) { ApplyPlan(doc, plan); });
 }

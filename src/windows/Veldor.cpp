@@ -349,7 +349,7 @@ void TVeldorForm::MaxAllUnits()
     // The current unit first, as Max unit does it, its marker set without
     // selecting its entry: the selection moves once, to the list's last
     // entry below, and the list scrolls once.
-    stepText_ = QStringLiteral("Max unit: %1").arg(session_.CurName());
+    stepText_ = tr("Max unit: %1").arg(session_.CurName());
     for (const FieldOffer& o : MaxUnitOffers(ExpEd->IntegerValue(), settings_.MaxValues)) Unit->offer(o);
     if (SideList* own = listOfSlot(session_.CurSlot())) own->setDead(session_.CurSlot(), StrEd->IntegerValue() == 0);
     // Each entry rewrites its own slot, so units sharing a name are all

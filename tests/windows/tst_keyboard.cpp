@@ -12,6 +12,7 @@
 #include "app/Translations.h"
 #include "core/IniFile.h"
 #include "support/KeyboardWalk.h"
+#include "support/Screenshots.h"
 #include "views/MapView.h"
 #include "views/UnitsTable.h"
 #include "windows/Edunit.h"
@@ -108,6 +109,12 @@ void backTo(QWidget* window)
 }
 
 void type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+
+QString language()
+{
+    const QString lang = qEnvironmentVariable("LANGUAGE").left(2);
+    return lang == QLatin1String("de") || lang == QLatin1String("fr") ? lang : QStringLiteral("en");
+}
 
 void setOption(const char* key, bool on)
 {
@@ -261,6 +268,9 @@ private slots:
         const KeyRules rules{keysRequired, driven};
         QStringList faults;
         auto read = [&](QWidget* window) {
+            // With TARVIK_SCREENSHOT_DIR: the window as it opens, its focus
+            // to be seen.
+            (void)keepScreenshot(window->grab().toImage(), QStringLiteral("keys-%1-%2").arg(name, language()));
             faults << windowKeyFaults(window, rules);
             if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != window)
                 faults << QStringLiteral("%1: nothing has the focus when it opens").arg(window->objectName());
@@ -322,6 +332,7 @@ private slots:
         for (int i = 0; i < 12 && QApplication::focusWidget() != w->ChTypBtn; ++i)
             press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->ChTypBtn));
+        (void)keepScreenshot(w->form.grab().toImage(), QStringLiteral("keys-ChTypBtn-%1").arg(language()));
         QString chosenName;
         EquipNo chosenNo = -1;
         bool chose = false;
