@@ -35,6 +35,7 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
 
     FindingList = new QTreeWidget(this);
     FindingList->setObjectName(QStringLiteral("FindingList"));
+    FindingList->setAccessibleName(tr("Findings"));
     FindingList->setRootIsDecorated(false);
     FindingList->setUniformRowHeights(true);
     FindingList->setAllColumnsShowFocus(true);

@@ -22,6 +22,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
 
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("ChangeList"));
+    List->setAccessibleName(tr("Changes"));
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
     List->setAllColumnsShowFocus(true);
