@@ -3,6 +3,7 @@
 
 #include "views/DialogLook.h"
 #include "views/DisplayNames.h"
+#include "views/RowKeys.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -35,6 +36,7 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
     FindingList->header()->setStretchLastSection(false);
     connect(FindingList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { emit unitChosen(qint16(item->data(0, Qt::UserRole).toInt())); });
+    EnterChoosesRow(FindingList);
     connect(FindingList, &QTreeWidget::itemSelectionChanged, this, &CheckDialog::updateFixButton);
     layout->addWidget(FindingList, 1);
 
