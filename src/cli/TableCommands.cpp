@@ -156,9 +156,23 @@ void BatchCommand(const Console& console, const ParsedArgs& args)
     UnitPlan plan;
     if (const Outcome planned = PlanBatch(doc, matching, settings, plan); planned.failed())
         refuse(planned.text() + QStringLiteral("; nothing written"));
-    if (!args.has(QStringLiteral("json")))
+    if (!args.has(QStringLiteral("json"))) {
         console.out << matching.size() << (matching.size() == 1 ? " unit matches" : " units match") << ", "
-                    << plan.units.size() << " would change.\n";
+                    << plan.units.size() << " would change";
+        if (!plan.held.empty())
+            console.out << "; " << plan.held.size()
+                        << (plan.held.size() == 1 ? " value stays as it is outside its range"
+                                                  : " values stay as they are outside their ranges");
+        console.out << ".\n";
+        for (const HeldValue& h : plan.held) {
+            const UnitField& f = FieldOf(h.field);
+            console.out << QStringLiteral("slot %1 %2 \"%3\": %4 %5 is outside its range %6\u2013%7; %8 leaves it as it is\n")
+                               .arg(QString::number(h.slot), SideName(h.slot),
+                                    PrintableName(doc.Unit(h.slot).Name()), QLatin1String(f.name),
+                                    QString::number(h.value), QString::number(f.min), QString::number(f.max),
+                                    h.setting);
+        }
+    }
     ApplyPlan(doc, plan);
     FinishEdit(console, doc, finishOptions(args, &equipment));
 }

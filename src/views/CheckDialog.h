@@ -49,6 +49,7 @@ signals:
 
 private:
     void updateFixButton();
+    void widenToFit();
 
     std::vector<Finding> findings_;
 };

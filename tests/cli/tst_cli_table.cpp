@@ -175,6 +175,33 @@ private slots:
         QCOMPARE(saved(), expected);
     }
 
+    // A step on a value stored above its field's limits (slot 8's strength
+    // 40) does not move it the wrong way, and the report says so.
+    void batchStepOnAValueOutsideItsRange_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("strength"); // afterwards
+        QTest::newRow("+1 leaves it")
+            << "str=+1"
+            << "1 unit matches, 0 would change; 1 value stays as it is outside its range.\n"
+               "slot 8 Axis \"Wolves of Ash\": strength 40 is outside its range 0\u201330; str=+1 leaves it as it is\n"
+               "Nothing to change"
+            << 40;
+        QTest::newRow("-1 brings it into the range")
+            << "str=-1" << "1 unit matches, 1 would change.\nslot 8 Axis \"Wolves of Ash\": strength 40 -> 30\n" << 30;
+    }
+    void batchStepOnAValueOutsideItsRange()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, report);
+        QFETCH(int, strength);
+        const Result r = cli({"batch", "SAVE", "--where", "slot=8", setting});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith(report), qPrintable(r.out));
+        QCOMPARE(int(quint8(saved().at(Fx::Game().SlotOffset(8) + 31))), strength);
+    }
+
     void dryRun()
     {
         const Result r = cli({"batch", "SAVE", "--where", "wolves", "fuel=max", "--dry-run", "--json"});
