@@ -77,6 +77,10 @@ Werte: eine Zahl, +N oder -N, max oder cap (Treibstoff und Munition)</translatio
         <source> (1 unit)</source>
         <translation> (1 Einheit)</translation>
     </message>
+    <message>
+        <source>Planned changes</source>
+        <translation>Geplante Änderungen</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ChangeList</name>
@@ -170,6 +174,10 @@ Werte: eine Zahl, +N oder -N, max oder cap (Treibstoff und Munition)</translatio
     <message>
         <source>The class checks need the equipment catalogue (Panzequp.eqp), which could not be read; only the ranges of the values were checked.</source>
         <translation>Die Prüfungen der Klassen brauchen den Ausrüstungskatalog (Panzequp.eqp), der nicht gelesen werden konnte; nur die Wertebereiche wurden geprüft.</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
     </message>
 </context>
 <context>
@@ -456,6 +464,10 @@ Neu: %2</translation>
         <source>&lt;opened file&gt;</source>
         <translation>&lt;geöffnete Datei&gt;</translation>
     </message>
+    <message>
+        <source>Steps of the history</source>
+        <translation>Schritte des Verlaufs</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::HistoryWiring</name>
@@ -627,6 +639,10 @@ Neu: %2</translation>
         <source>&amp;Differences</source>
         <translation>&amp;Unterschiede</translation>
     </message>
+    <message>
+        <source>Backups</source>
+        <translation>Sicherungen</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ReviewDialog</name>
@@ -677,6 +693,10 @@ Neu: %2</translation>
     <message>
         <source>&amp;Show before every save</source>
         <translation>&amp;Vor jedem Speichern zeigen</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Änderungen</translation>
     </message>
 </context>
 <context>
@@ -1181,6 +1201,13 @@ Neu: %2</translation>
     </message>
 </context>
 <context>
+    <name>tarvik::ToolPanel</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::UnitPanel</name>
     <message>
         <source>Strength</source>
@@ -1369,6 +1396,10 @@ Neu: %2</translation>
     <message>
         <source>Paste: 1 unit</source>
         <translation>Einfügen: 1 Einheit</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Einheiten</translation>
     </message>
 </context>
 </TS>

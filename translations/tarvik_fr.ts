@@ -77,6 +77,10 @@ Valeurs : un nombre, +N ou -N, max, ou cap (carburant et munitions)</translation
         <source> (1 unit)</source>
         <translation> (1 unité)</translation>
     </message>
+    <message>
+        <source>Planned changes</source>
+        <translation>Modifications prévues</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ChangeList</name>
@@ -170,6 +174,10 @@ Valeurs : un nombre, +N ou -N, max, ou cap (carburant et munitions)</translation
     <message>
         <source>The class checks need the equipment catalogue (Panzequp.eqp), which could not be read; only the ranges of the values were checked.</source>
         <translation>Les vérifications des classes ont besoin du catalogue d&apos;équipement (Panzequp.eqp), qui n&apos;a pas pu être lu ; seules les plages des valeurs ont été vérifiées.</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Problèmes trouvés</translation>
     </message>
 </context>
 <context>
@@ -456,6 +464,10 @@ Nouveau : %2</translation>
         <source>&lt;opened file&gt;</source>
         <translation>&lt;fichier ouvert&gt;</translation>
     </message>
+    <message>
+        <source>Steps of the history</source>
+        <translation>Étapes de l&apos;historique</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::HistoryWiring</name>
@@ -627,6 +639,10 @@ Nouveau : %2</translation>
         <source>&amp;Differences</source>
         <translation>&amp;Différences</translation>
     </message>
+    <message>
+        <source>Backups</source>
+        <translation>Sauvegardes</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ReviewDialog</name>
@@ -677,6 +693,10 @@ Nouveau : %2</translation>
     <message>
         <source>&amp;Show before every save</source>
         <translation>&amp;Afficher avant chaque enregistrement</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Modifications</translation>
     </message>
 </context>
 <context>
@@ -1181,6 +1201,13 @@ Nouveau : %2</translation>
     </message>
 </context>
 <context>
+    <name>tarvik::ToolPanel</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d&apos;outils</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::UnitPanel</name>
     <message>
         <source>Strength</source>
@@ -1369,6 +1396,10 @@ Nouveau : %2</translation>
     <message>
         <source>Paste: 1 unit</source>
         <translation>Coller : 1 unité</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Unités</translation>
     </message>
 </context>
 </TS>

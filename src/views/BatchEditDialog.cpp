@@ -55,6 +55,7 @@ BatchEditDialog::BatchEditDialog(const EditDocument& doc, Applier apply, std::op
     layout->addWidget(MessageLbl);
 
     Changes = new ChangeList(this);
+    Changes->setAccessibleName(tr("Planned changes"));
     layout->addWidget(Changes, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -17,6 +17,7 @@ HistoryPanel::HistoryPanel(EditHistory& history, QWidget* parent)
     setWindowTitle(tr("History"));
     view_ = new QUndoView(history.Stack(), this);
     view_->setObjectName(QStringLiteral("HistoryView"));
+    view_->setAccessibleName(tr("Steps of the history"));
     view_->setEmptyLabel(tr("<opened file>"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);

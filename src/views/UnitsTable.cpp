@@ -143,6 +143,7 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
     });
     proxy_ = new UnitFilterProxy(model_, this);
     Grid = new UnitsGrid(this, this);
+    Grid->setAccessibleName(tr("Units"));
     Grid->setObjectName(QStringLiteral("UnitsGrid"));
     Grid->setModel(proxy_);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -163,6 +163,7 @@ void TestAccessibility::splashTextHasNoCarriageReturn()
     const QString name = nameOf(form.FileLabel);
     QVERIFY2(!name.contains(QLatin1Char('\r')), qPrintable(name));
     QVERIFY(name.contains(QLatin1String("first line")) && name.contains(QLatin1String("second line")));
+    QCOMPARE(nameOf(&form), QStringLiteral("Title"));
 }
 
 // The keyboard user sees which list has the focus even where its current

@@ -294,7 +294,10 @@ def check_main_window(editor, window):
         check("heron patrol" in names, "the living \"heron patrol\" is not read as alive: %s" % names)
 
     # The toolbar: push buttons named by their hints, each with a press action.
-    buttons = {b.name: b for b in walk(window) if b.getRoleName() == "push button"}
+    toolbar = find(window, "tool bar", "Toolbar")
+    if not check(toolbar is not None, "the main window has no tool bar \"Toolbar\""):
+        toolbar = window
+    buttons = {b.name: b for b in walk(toolbar) if b.getRoleName() == "push button"}
     for name in TOOLBAR:
         b = buttons.get(name)
         if check(b is not None, "no push button named %r (push buttons: %s)" % (name, sorted(buttons))):
@@ -423,6 +426,37 @@ def check_setup(editor, window, home):
     editor.window("dialog", "Tarvik Editor Setup", showing=False)
 
 
+# The views opened from the menus, and the role of the top-level window or
+# panel each shows in.
+VIEWS = [("Batch Edit...", "dialog", "Batch Edit"), ("Check Saved Game...", "dialog", "Check Saved Game"),
+         ("Restore Backup...", "dialog", "Restore Backup"), ("Review Changes...", "dialog", "Review Changes"),
+         ("History", "filler", "History"), ("Units Table", "filler", "Units Table")]
+LISTS = {"list", "table", "tree", "tree table"}
+
+
+def check_views_name_their_lists(editor, window):
+    """Every list, table and tree of the views has a name to be read by."""
+    from gi.repository import Atspi
+    for item, role, title in VIEWS:
+        if not open_by_menu(window, item):
+            continue
+
+        def shown():
+            Atspi.Accessible.clear_cache(editor.app)
+            for a in walk(editor.app):
+                if a.getRoleName() == role and a.name == title and "showing" in states(a):
+                    return a
+            return None
+        view = wait_for("the view %r" % title, shown)
+        wait_for("the lists of %r" % title, lambda: any(a.getRoleName() in LISTS for a in walk(view)))
+        for a in walk(view):
+            if a.getRoleName() in LISTS and "showing" in states(a):
+                check(a.name.strip() != "", "an unnamed %s in %r" % (a.getRoleName(), title))
+        if role == "dialog":
+            Atspi.generate_keyboard_event(0xff1b, None, Atspi.KeySynthType.SYM)  # XK_Escape
+            editor.window("dialog", title, showing=False)
+
+
 def main():
     if len(sys.argv) != 3:
         sys.exit("usage: tst_accessibility_bus.py EDITOR SAMPLE")
@@ -456,7 +490,8 @@ def main():
                              lambda: check_chooser(editor, window),
                              lambda: check_find(editor, window),
                              lambda: check_setup(editor, window, home),
-                             lambda: check_value_is_set_through_the_bus(editor, window)):
+                             lambda: check_value_is_set_through_the_bus(editor, window),
+                             lambda: check_views_name_their_lists(editor, window)):
                     try:
                         part()
                     except TimeoutError as e:
