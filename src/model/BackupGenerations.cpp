@@ -39,6 +39,9 @@ constexpr qint64 kIndexLimit = 64 * 1024;
 // Numbers far beyond what saves ever reach are not ours either; below this
 // bound, largest + 1 can never overflow.
 constexpr qint64 kLargestNumber = 100'000'000;
+// Far above the size of any saved game: a generation file larger than this
+// is not read to learn its scenario.
+constexpr qint64 kLargestGeneration = 16 * 1024 * 1024;
 
 QString defaultFolder()
 {
@@ -286,7 +289,9 @@ std::vector<Generation> generationsOf(const OpenFolder& folder, const Index& ind
         g.time = QDateTime::fromSecsSinceEpoch(st.modified, Qt::UTC);
         g.file = folder.pathOf(generationFileName(number));
         GameFile file;
-        if (file.openExistingIn(folder, generationFileName(number), GameFile::Access::ReadOnly).ok()) {
+        // A file far larger than any saved game is none; it is not read.
+        if (st.size <= kLargestGeneration &&
+            file.openExistingIn(folder, generationFileName(number), GameFile::Access::ReadOnly).ok()) {
             try {
                 if (const std::optional<QByteArray> bytes = ReadWholeFile(file)) g.scenario = ScenarioOfBytes(*bytes);
             } catch (const IoError&) {

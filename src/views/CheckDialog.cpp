@@ -4,6 +4,7 @@
 #include "views/DialogButtons.h"
 #include "views/DialogLook.h"
 #include "views/DisplayNames.h"
+#include "views/RowKeys.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -50,6 +51,7 @@ CheckDialog::CheckDialog(Mode mode, bool checkBeforeSave, QWidget* parent) : QDi
         header->setSectionResizeMode(c, c == FoundColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     connect(FindingList, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem* item) { emit unitChosen(qint16(item->data(0, Qt::UserRole).toInt())); });
+    EnterChoosesRow(FindingList);
     connect(FindingList, &QTreeWidget::itemSelectionChanged, this, &CheckDialog::updateFixButton);
     layout->addWidget(FindingList, 1);
 

@@ -3,6 +3,7 @@
 
 #include "views/DialogLook.h"
 #include "views/DisplayNames.h"
+#include "views/RowKeys.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -48,6 +49,7 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
         const qint16 slot = qint16(item->data(0, Qt::UserRole).toInt());
         if (slot != 0) emit unitChosen(slot);
     });
+    EnterChoosesRow(DiffList);
     layout->addWidget(DiffList, 1);
 
     // In the list's place when there is nothing to list, at its top.

@@ -3,6 +3,7 @@
 
 #include "views/DialogButtons.h"
 #include "views/DialogLook.h"
+#include "views/RowKeys.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -44,6 +45,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
         const qint16 slot = qint16(item->data(0, Qt::UserRole).toInt());
         if (slot != 0) emit unitChosen(slot);
     });
+    EnterChoosesRow(List);
     layout->addWidget(List, 1);
 
     // Without a change the text stands centred where the list would be.

@@ -4,8 +4,10 @@
 // window and dialog opened by its keys from the real main window, read
 // for controls that Tab cannot reach, access keys that clash, labels whose
 // key leads nowhere, a Tab path that misses a control, and dialogs that
-// Escape does not close; and one journey by keys alone through the main
-// commands, down to the saved bytes.
+// Escape does not close; Enter on a row of the check, the comparison and
+// the review choosing its unit; and one journey by keys alone through the
+// main commands (the map's Tab and Alt+arrows among them), down to the
+// saved bytes.
 
 #include "support/MainWindowFixture.h"
 
@@ -24,6 +26,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -304,6 +307,53 @@ private slots:
         QCOMPARE(faults.join(u'\n'), QString());
         QCOMPARE(closedByEscape, escapeCloses);
     }
+    // Enter on a row of the check, the comparison or the review makes its
+    // unit current, as a double click does, and leaves the dialog open.
+    void enterOnARowChoosesItsUnit_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("check") << QStringLiteral("CheckDialog") << QStringLiteral("FindingList");
+        QTest::newRow("compare") << QStringLiteral("CompareDialog") << QStringLiteral("DiffList");
+        QTest::newRow("review") << QStringLiteral("ReviewDialog") << QStringLiteral("ChangeList");
+    }
+    void enterOnARowChoosesItsUnit()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, list);
+        // Rangers killed and left: the review lists it; the other save
+        // has the dead Axis unit alive.
+        chooseFromMenu(&w->form, "KillUnit1");
+        QTest::keyClick(w->AlliedLB, Qt::Key_Down);
+        QCOMPARE(w->form.CurSlot(), qint16(3));
+        sample::SavedGameBuilder other = standardGame();
+        other.SetUnit(4, unit("Dead Axis", 2, 5, 50));
+        const QString otherPath = home->writeGame(QStringLiteral("other.sav"), other);
+        int chosen = -1;
+        bool stillOpen = false;
+        onNextModal([&](QWidget* d) {
+            auto* rows = d->findChild<QTreeWidget*>(list);
+            QVERIFY(rows);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(rows));
+            QTest::keyClick(rows, Qt::Key_Down);
+            QVERIFY(rows->currentItem());
+            chosen = rows->currentItem()->data(0, Qt::UserRole).toInt();
+            QTest::keyClick(rows, Qt::Key_Return);
+            stillOpen = d->isVisible();
+            static_cast<QDialog*>(d)->reject();
+        });
+        if (name == QLatin1String("CompareDialog")) {
+            FileDialog::queuePath(otherPath);
+            chooseFromMenu(&w->form, "CompareWith1");
+        } else {
+            openDialog(name);
+        }
+        QTRY_VERIFY(chosen >= 0);
+        QVERIFY(stillOpen);
+        QVERIFY(chosen != 3);
+        QCOMPARE(int(w->form.CurSlot()), chosen);
+    }
+
     // One sitting by the keys alone: a unit chosen in its list, a value
     // typed, Kill and Undo from the Edit menu, a class from the chooser,
     // Find, a move on the map, a batch edit from the Units Table, and Save;
@@ -371,6 +421,11 @@ private slots:
         QWidget* map = openView(QStringLiteral("MapForm"));
         QVERIFY(map);
         QVERIFY(qobject_cast<MapView*>(QApplication::focusWidget()));
+        // Tab chooses the next unit on the map, Shift+Tab the one before.
+        press(Qt::Key_Tab);
+        QCOMPARE(w->form.CurSlot(), qint16(3));
+        press(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(w->form.CurSlot(), qint16(2));
         press(Qt::Key_Right, Qt::AltModifier);
         QCOMPARE(w->form.Document().Unit(2).XCoord(), quint16(51));
         press(Qt::Key_W, Qt::ControlModifier);
