@@ -45,6 +45,9 @@ public:
     BackupGenerations();
     // A store in a folder of the caller's choice.
     explicit BackupGenerations(const QString& folder);
+    ~BackupGenerations();
+    BackupGenerations(const BackupGenerations&) = default;
+    BackupGenerations& operator=(const BackupGenerations&) = default;
 
     QString Folder() const { return folder_; }
 
@@ -64,15 +67,22 @@ public:
     // Notes that the backup file at `backupPath` now holds `bytes`, a copy
     // of the saved game at `savedGamePath`: a small record in the store,
     // since two saved games can share one backup name (GAME01.SAV and
-    // GAME01.OLD both have GAME01.VDB). Fails when it cannot be written.
+    // GAME01.OLD both have GAME01.VDB). The record is a name in the saved
+    // game's folder of generations; the Keep that follows pushes it to the
+    // disk with the generation (else this store's destruction does). Fails
+    // when it cannot be written.
     Outcome NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes);
     // The saved game (its absolute path) the backup file at `backupPath`
     // was made of, when a note of it fits `bytes` (a backup written by
-    // another program, or one whose note a crash cut off, has none).
+    // another program, or one whose note a crash cut off, has none); of two
+    // that fit, the newer.
     std::optional<QString> OriginOf(const QString& backupPath, const QByteArray& bytes) const;
 
 private:
     QString folder_;
+    // The saved game (its absolute path's bytes) whose folder holds a note
+    // not yet pushed to the disk.
+    QByteArray notePending_;
 };
 
 // The scenario of a saved game's bytes, -1 when the editor would refuse them.
