@@ -4,9 +4,13 @@
 // file as it was before any save can be had back: every save hands the
 // bytes the file held before it to Keep. Each saved game (by its absolute
 // path, as the system's bytes) has a folder of its own, named by a hash of
-// the path, holding an index (the path and one line per generation) and the
-// generations. At most `Capacity` generations are kept per saved game, the
-// oldest dropped first.
+// the path, holding its owner file (the path, written once), the
+// generations, an index (one line per generation: its time and scenario),
+// and the notes of its backups. The generations' bytes and names are pushed
+// to the disk before a save replaces the file; the index is not, since it
+// can be made again from the files: a missing, cut-off or stale index loses
+// no generation. At most `Capacity` generations are kept per saved game,
+// the oldest dropped first.
 //
 // Generations are numbered upwards per saved game (the largest kept + 1)
 // and keep their number while they are kept, so a number names the same
