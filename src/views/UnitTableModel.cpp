@@ -125,6 +125,9 @@ bool UnitTableModel::setData(const QModelIndex& index, const QVariant& value, in
         if (role != Qt::EditRole) return false;
         const QString text = value.toString().trimmed();
         const std::optional<int> parsed = ParseNumber(text, 0, 999999999);
+        // A value stored outside the limits, taken back as it stands, is no
+        // change and no mistake, as in the main window's fields.
+        if (parsed && FieldValue(doc_.Unit(slot), *c.field) == *parsed) return true;
         if (!parsed || !WithinLimits(*c.field, *parsed)) {
             // In the words of the main window's fields.
             const UnitField& f = FieldOf(*c.field);
