@@ -455,6 +455,10 @@ Neu: %2</translation>
         <source>ammunition %1 is above the AMM %2 of %3</source>
         <translation>Munition %1 liegt über dem AMM %2 von %3</translation>
     </message>
+    <message>
+        <source>The saved games are of different scenarios (%1, %2); their units are compared by slot.</source>
+        <translation>Die Spielstände gehören zu verschiedenen Szenarien (%1, %2); ihre Einheiten werden nach Platz verglichen.</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::EquipListModel</name>

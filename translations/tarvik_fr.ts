@@ -455,6 +455,10 @@ Nouveau : %2</translation>
         <source>ammunition %1 is above the AMM %2 of %3</source>
         <translation>munitions %1 au-dessus de l&apos;AMM %2 de %3</translation>
     </message>
+    <message>
+        <source>The saved games are of different scenarios (%1, %2); their units are compared by slot.</source>
+        <translation>Les parties sont de scénarios différents (%1, %2) ; leurs unités sont comparées par emplacement.</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::EquipListModel</name>

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/DisplayNames.h"
 
+#include "model/Scenarios.h"
+
 #include <QCoreApplication>
 
 namespace tarvik {
@@ -102,6 +104,16 @@ QString DifferenceOld(const Difference& d)
 QString DifferenceNew(const Difference& d)
 {
     return d.kind == DiffKind::MovedFlag ? YesNoName(d.newValue != 0) : d.newText;
+}
+
+QString ScenarioWarningText(const SaveComparison& comparison)
+{
+    if (comparison.SameScenario()) return QString();
+    auto name = [](int s) { return QStringLiteral("%1 %2").arg(s).arg(ScenarioName(s)); };
+    return QCoreApplication::translate("tarvik::DisplayNames",
+                                       "The saved games are of different scenarios (%1, %2); their units are "
+                                       "compared by slot.")
+        .arg(name(comparison.firstScenario), name(comparison.secondScenario));
 }
 
 QString FindingDisplayText(const Finding& f, const TroupRecord& rec, const EquipmentIndex& equipment)
