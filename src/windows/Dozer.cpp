@@ -125,9 +125,12 @@ void TDozer::StartFinish()
 void TDozer::TimerTick()
 {
     ++Steps;
-    if (Steps + 1 == FinalStep) StartFinish();
+    if (Steps + 1 >= FinalStep) StartFinish();
     if (Steps % StepsPerTick != 0) return;
     emit OnTimer(this);
+    // A tick that finds the length reached (a length made shorter while
+    // the doze runs) ends it.
+    if (StartTick.elapsed() >= qint64(FDozeLength)) End();
 }
 
 void TDozer::FinalTick()
@@ -138,9 +141,22 @@ void TDozer::FinalTick()
     if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
     Steps = FinalStep;
     emit OnTimer(this);
-    // Never before DozeLength, whatever the clock says.
-    while (StartTick.elapsed() < qint64(FDozeLength))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (StartTick.elapsed() >= qint64(FDozeLength)) {
+        End();
+        return;
+    }
+    // The length was made longer while the doze ran: it goes on, tick by
+    // tick on the same schedule, to the first tick not before the new end.
+    const qint64 period = StepMs * StepsPerTick;
+    FinalStep = (qint64(FDozeLength) + period - 1) / period * StepsPerTick;
+    if (Steps + 1 >= FinalStep) StartFinish();
+    else Timer->start();
+}
+
+void TDozer::End()
+{
+    Timer->stop();
+    FinishTimer->stop();
     LastDoze = StartTick.nsecsElapsed();
     WokenUp = true;
 }

@@ -53,6 +53,7 @@ private:
     void ClampInterval();
     // The repeating timer gives way to FinishTimer before the final step.
     void StartFinish();
+    void End();
 
     QTimer* Timer = nullptr;
     QTimer* FinishTimer = nullptr; // single shot, a little before the final step

@@ -174,9 +174,9 @@ def press_without_waiting(acc):
 class Editor:
     """The editor as a process and as an application on the bus."""
 
-    def __init__(self, program, home, args):
+    def __init__(self, program, home, args, config="config"):
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_CONFIG_HOME=os.path.join(home, config),
                    XDG_DATA_HOME=os.path.join(home, "data"), LANGUAGE="C")
         self.process = subprocess.Popen([program] + args, env=env)
 
@@ -426,6 +426,33 @@ def check_setup(editor, window, home):
     editor.window("dialog", "Tarvik Editor Setup", showing=False)
 
 
+def check_first_start(editor_program, home):
+    """The first start, without settings, asks for the catalogue in the
+    setup dialog; a screen reader user fills in the path through the bus and
+    presses OK, and the main window comes."""
+    editor = Editor(editor_program, home, [], config="first-start-config")
+    try:
+        editor.application()
+        dialog = editor.window("dialog", "Tarvik Editor Setup", limit=START_WAIT)
+        field = find(dialog, "text", "Location of Panzequp.eqp")
+        if not check(field is not None, "the first start's setup has no field \"Location of Panzequp.eqp\""):
+            return
+        check("focused" in states(field), "the setup's path field does not have the focus")
+        check(text_of(field) == "", "the first start's path field shows %r" % text_of(field))
+        check(find(dialog, "label", "Please enter location of Panzequp.eqp:") is not None,
+              "the setup dialog does not show its question")
+        path = os.path.join(home, "sample", "Panzequp.eqp")
+        check(field.queryEditableText().setTextContents(path), "the path could not be set through the bus")
+        wait_for("the path in the field", lambda: text_of(field) == path)
+        press(find(dialog, "push button", "OK"))
+        editor.window("frame", "Tarvik Editor", limit=START_WAIT)
+        settings = os.path.join(home, "first-start-config", "tarvik-editor", "VELDOR.INI")
+        written = wait_for("the settings file", lambda: os.path.exists(settings) and open(settings, "rb").read())
+        check(("PanzEquip=" + path).encode() in written, "the settings do not name the catalogue: %r" % written)
+    finally:
+        editor.end()
+
+
 # The views opened from the menus, and the role of the top-level window or
 # panel each shows in.
 VIEWS = [("Batch Edit...", "dialog", "Batch Edit"), ("Check Saved Game...", "dialog", "Check Saved Game"),
@@ -453,6 +480,7 @@ def check_views_name_their_lists(editor, window):
             if a.getRoleName() in LISTS and "showing" in states(a):
                 check(a.name.strip() != "", "an unnamed %s in %r" % (a.getRoleName(), title))
         if role == "dialog":
+            wait_for("%r to be active" % title, lambda: "active" in states(view))
             Atspi.generate_keyboard_event(0xff1b, None, Atspi.KeySynthType.SYM)  # XK_Escape
             editor.window("dialog", title, showing=False)
 
@@ -498,6 +526,8 @@ def main():
                         fault(str(e))
                     except Exception:
                         fault(traceback.format_exc())
+                editor.end()
+                check_first_start(editor_program, home)
             except TimeoutError as e:
                 fault(str(e))
             finally:

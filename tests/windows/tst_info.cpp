@@ -244,6 +244,38 @@ private slots:
         QVERIFY2(best < 20 * 1000000, qPrintable(QString::number(double(best) / 1e6)));
     }
 
+    // A length changed while the doze runs (by a tick's handler) moves its
+    // end, and the application's events go on being handled meanwhile.
+    void lengthChangedWhileDozing_data()
+    {
+        QTest::addColumn<int>("newLength");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("made longer") << 700 << 7;
+        QTest::newRow("made shorter") << 150 << 2;
+    }
+    void lengthChangedWhileDozing()
+    {
+        QFETCH(int, newLength);
+        QFETCH(int, ticks);
+        TDozer dozer;
+        dozer.SetDozeLength(300);
+        dozer.SetInterval(100);
+        DozeLog log(dozer);
+        QObject::connect(&dozer, &TDozer::OnTimer, [&](QObject*) {
+            if (log.ticks.size() == 1) dozer.SetDozeLength(quint16(newLength));
+        });
+        int otherTimers = 0;
+        QTimer other;
+        QObject::connect(&other, &QTimer::timeout, [&] { ++otherTimers; });
+        other.start(20);
+        log.clock.start();
+        dozer.Doze();
+        QCOMPARE(log.ticks.size(), ticks);
+        QVERIFY2(dozer.LastDozeNsecs() >= qint64(newLength) * 1000000, qPrintable(QString::number(dozer.LastDozeNsecs())));
+        QVERIFY2(log.clock.elapsed() < newLength + 1000, qPrintable(QString::number(log.clock.elapsed())));
+        QVERIFY2(otherTimers >= newLength / 20 / 3, qPrintable(QString::number(otherTimers)));
+    }
+
     void zeroDozeReturnsAtOnce()
     {
         TDozer dozer;
