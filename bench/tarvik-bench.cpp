@@ -37,6 +37,7 @@
 #include "gui/MessageBox.h"
 #include "tools/SampleData.h"
 #include "views/MapView.h"
+#include "windows/Dozer.h"
 #include "windows/Veldor.h"
 #include "model/BatchEdit.h"
 #include "views/UnitsTable.h"
@@ -813,35 +814,22 @@ Paired runDocumentSaves()
 
 struct WindowSaveFigures {
     Paired save;       // File > Save less the notice, against the floor in this process
-    Series noticeLate; // how much longer than its second the notice stayed, ms
+    Series noticeLate; // how much longer than its second the notice's doze took, ms
 };
 
-// When the save's notice is shown and hidden.
-class NoticeWatch : public QObject {
-public:
-    NoticeWatch() { qApp->installEventFilter(this); }
-    ~NoticeWatch() override { qApp->removeEventFilter(this); }
-    void reset() { shown_ = hidden_ = -1; clock_.start(); }
-    std::optional<double> shownMs() const
-    {
-        if (shown_ < 0 || hidden_ < 0) return std::nullopt;
-        return double(hidden_ - shown_) / 1e6;
+// How late the save's notice ended: the wait of its dozer, from the start
+// of its timer to the doze's end, less the second it is to last. Nothing
+// when no new doze was seen since `before` (its LastDozeNsecs then).
+std::optional<double> noticeLateMs(qint64& before)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        const auto* dozer = top->findChild<TDozer*>(QStringLiteral("Dozer1"));
+        if (!dozer || dozer->LastDozeNsecs() < 0 || dozer->LastDozeNsecs() == before) continue;
+        before = dozer->LastDozeNsecs();
+        return double(before) / 1e6 - double(dozer->DozeLength());
     }
-
-protected:
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        if (object->objectName() == QLatin1String("InfoForm")) {
-            if (event->type() == QEvent::Show && shown_ < 0) shown_ = clock_.nsecsElapsed();
-            if (event->type() == QEvent::Hide && shown_ >= 0 && hidden_ < 0) hidden_ = clock_.nsecsElapsed();
-        }
-        return false;
-    }
-
-private:
-    QElapsedTimer clock_;
-    qint64 shown_ = -1, hidden_ = -1;
-};
+    return std::nullopt;
+}
 
 // File > Save given from inside the event loop, as a user's click is,
 // against the floor's file work, in turn.
@@ -865,10 +853,9 @@ WindowSaveFigures runWindowSaves()
     const std::string fsave = str(floorPath), fbackup = str(BackupName(floorPath)),
                       fgen = str(d + "/floor-store/2.sav");
     const QString backup = BackupName(fx->windowSavePath);
-    NoticeWatch notice;
+    qint64 lastDoze = -1;
     for (int round = 0; round < Pairs; ++round) {
         QFile::remove(backup);
-        notice.reset();
         double ms = 0;
         QEventLoop loop;
         QTimer::singleShot(0, &loop, [&] {
@@ -888,8 +875,8 @@ WindowSaveFigures runWindowSaves()
         else if (!QFile::exists(backup)) f.save.fail("the save made no backup");
         else if (fl != 0) f.save.fail("the floor's save failed");
         else f.save.add(ms - NoticeMs, floorMs);
-        if (const auto shown = notice.shownMs()) f.noticeLate.add(*shown - NoticeMs);
-        else f.noticeLate.fail("the notice was not seen shown and hidden");
+        if (const auto late = noticeLateMs(lastDoze)) f.noticeLate.add(*late);
+        else f.noticeLate.fail("the notice's doze was not seen");
     }
     return f;
 }
@@ -1076,7 +1063,7 @@ int main(int argc, char** argv)
         row("its floor: the C file work of a crash-safe save", docSaves.floor, "ms");
         row("save through the window in the event loop, less the notice", windowSaves.save.work, "ms");
         row("its floor: the C file work of a crash-safe save", windowSaves.save.floor, "ms");
-        row("the notice's second overrun", windowSaves.noticeLate, "ms");
+        row("the notice's doze past its second, from its timer's start", windowSaves.noticeLate, "ms");
         row("tarvik-cli set SAVE 1 fuel=N", sets.work, "ms");
         row("its floor: the C save as a program", sets.floor, "ms");
         row("tarvik-cli show --json", shows.work, "ms");

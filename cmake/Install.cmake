@@ -45,22 +45,33 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/completion/tarvik-cli.bash
 # --- man pages: scdoc sources in doc/, roff made at build time, gzip -9n ----
 find_program(SCDOC_EXECUTABLE scdoc)
 if(SCDOC_EXECUTABLE)
-  set(_man_pages)
-  foreach(_page tarvik-editor tarvik-cli tarvik-sample)
-    set(_source ${PROJECT_SOURCE_DIR}/doc/${_page}.1.scd)
-    set(_page_gz ${PROJECT_BINARY_DIR}/man/${_page}.1.gz)
-    add_custom_command(
-      OUTPUT ${PROJECT_BINARY_DIR}/man/${_page}.1 ${_page_gz}
-      COMMAND ${CMAKE_COMMAND} -DSCDOC=${SCDOC_EXECUTABLE} -DSOURCE=${_source}
-              -DROFF=${PROJECT_BINARY_DIR}/man/${_page}.1 -DEPOCH=${TARVIK_DATE_EPOCH}
-              -P ${PROJECT_SOURCE_DIR}/cmake/ScdocToMan.cmake
-      DEPENDS ${_source} ${PROJECT_SOURCE_DIR}/cmake/ScdocToMan.cmake
-      COMMENT "Man page ${_page}(1)"
-      VERBATIM)
-    list(APPEND _man_pages ${_page_gz})
+  set(_all_pages)
+  # The English pages, and the German and French ones (doc/de, doc/fr) in
+  # man/de/man1 and man/fr/man1, where man(1) finds them for those languages.
+  foreach(_lang "" de fr)
+    set(_man_pages)
+    if(_lang)
+      set(_sub ${_lang}/)
+    else()
+      set(_sub "")
+    endif()
+    foreach(_page tarvik-editor tarvik-cli tarvik-sample)
+      set(_source ${PROJECT_SOURCE_DIR}/doc/${_sub}${_page}.1.scd)
+      set(_page_gz ${PROJECT_BINARY_DIR}/man/${_sub}${_page}.1.gz)
+      add_custom_command(
+        OUTPUT ${PROJECT_BINARY_DIR}/man/${_sub}${_page}.1 ${_page_gz}
+        COMMAND ${CMAKE_COMMAND} -DSCDOC=${SCDOC_EXECUTABLE} -DSOURCE=${_source}
+                -DROFF=${PROJECT_BINARY_DIR}/man/${_sub}${_page}.1 -DEPOCH=${TARVIK_DATE_EPOCH}
+                -P ${PROJECT_SOURCE_DIR}/cmake/ScdocToMan.cmake
+        DEPENDS ${_source} ${PROJECT_SOURCE_DIR}/cmake/ScdocToMan.cmake
+        COMMENT "Man page ${_sub}${_page}(1)"
+        VERBATIM)
+      list(APPEND _man_pages ${_page_gz})
+    endforeach()
+    install(FILES ${_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/${_sub}man1)
+    list(APPEND _all_pages ${_man_pages})
   endforeach()
-  add_custom_target(man-pages ALL DEPENDS ${_man_pages})
-  install(FILES ${_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_target(man-pages ALL DEPENDS ${_all_pages})
 else()
   message(WARNING "scdoc was not found: the man pages are not built (scripts/install-deps installs it)")
 endif()

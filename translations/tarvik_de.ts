@@ -24,16 +24,8 @@
         <translation>&amp;Setzen:</translation>
     </message>
     <message>
-        <source>Preview</source>
-        <translation>Vorschau</translation>
-    </message>
-    <message>
         <source>Apply</source>
         <translation>Anwenden</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
     </message>
     <message>
         <source>%1 units selected</source>
@@ -63,6 +55,32 @@
         <source> (%1 units)</source>
         <translation> (%1 Einheiten)</translation>
     </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Vorschau</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>S&amp;chließen</translation>
+    </message>
+    <message>
+        <source>Fields: %1
+Values: a number, +N or -N, max, or cap (fuel and ammo)</source>
+        <translation>Felder: %1
+Werte: eine Zahl, +N oder -N, max oder cap (Treibstoff und Munition)</translation>
+    </message>
+    <message>
+        <source>1 unit selected</source>
+        <translation>1 Einheit ausgewählt</translation>
+    </message>
+    <message>
+        <source> (1 unit)</source>
+        <translation> (1 Einheit)</translation>
+    </message>
+    <message>
+        <source>Planned changes</source>
+        <translation>Geplante Änderungen</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ChangeList</name>
@@ -89,6 +107,10 @@
     <message>
         <source>New</source>
         <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Prestige</source>
+        <translation>Prestige</translation>
     </message>
 </context>
 <context>
@@ -126,14 +148,6 @@
         <translation>Keine Befunde.</translation>
     </message>
     <message>
-        <source>Check before every save</source>
-        <translation>Vor jedem Speichern prüfen</translation>
-    </message>
-    <message>
-        <source>Fix</source>
-        <translation>Beheben</translation>
-    </message>
-    <message>
         <source>Movement from the class&apos;s MVT, fuel and ammunition down to its capacity</source>
         <translation>Bewegung aus dem MVT der Klasse, Treibstoff und Munition auf ihre Kapazität</translation>
     </message>
@@ -148,6 +162,22 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>C&amp;heck before every save</source>
+        <translation>&amp;Vor jedem Speichern prüfen</translation>
+    </message>
+    <message>
+        <source>&amp;Fix</source>
+        <translation>&amp;Beheben</translation>
+    </message>
+    <message>
+        <source>The class checks need the equipment catalogue (Panzequp.eqp), which could not be read; only the ranges of the values were checked.</source>
+        <translation>Die Prüfungen der Klassen brauchen den Ausrüstungskatalog (Panzequp.eqp), der nicht gelesen werden konnte; nur die Wertebereiche wurden geprüft.</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
     </message>
 </context>
 <context>
@@ -202,12 +232,239 @@ Neu: %2</translation>
         <translation>Keine Unterschiede.</translation>
     </message>
     <message>
-        <source>Hide positions and the moved flag</source>
-        <translation>Positionen und Gezogen-Markierung ausblenden</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Hide positions and the moved flag</source>
+        <translation>&amp;Positionen und Gezogen-Markierung ausblenden</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::DisplayNames</name>
+    <message>
+        <source>Allied</source>
+        <translation>Alliiert</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Achse</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>invalid</source>
+        <translation>ungültig</translation>
+    </message>
+    <message>
+        <source>suspicious</source>
+        <translation>fraglich</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Seite</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Platz</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>Class No.</source>
+        <translation>Klassen-Nr.</translation>
+    </message>
+    <message>
+        <source>Transport No.</source>
+        <translation>Transport-Nr.</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>Experience</source>
+        <translation>Erfahrung</translation>
+    </message>
+    <message>
+        <source>Entrench.</source>
+        <translation>Eingegr.</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>Treibstoff</translation>
+    </message>
+    <message>
+        <source>Ammo</source>
+        <translation>Munition</translation>
+    </message>
+    <message>
+        <source>X-Coord.</source>
+        <translation>X-Koord.</translation>
+    </message>
+    <message>
+        <source>Y-Coord.</source>
+        <translation>Y-Koord.</translation>
+    </message>
+    <message>
+        <source>Moved</source>
+        <translation>Gezogen</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>Dead</source>
+        <translation>Vernichtet</translation>
+    </message>
+    <message>
+        <source>strength</source>
+        <translation>Stärke</translation>
+    </message>
+    <message>
+        <source>experience</source>
+        <translation>Erfahrung</translation>
+    </message>
+    <message>
+        <source>entrenchment</source>
+        <translation>Eingraben</translation>
+    </message>
+    <message>
+        <source>fuel</source>
+        <translation>Treibstoff</translation>
+    </message>
+    <message>
+        <source>ammunition</source>
+        <translation>Munition</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>gezogen</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>Klasse</translation>
+    </message>
+    <message>
+        <source>transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>movement</source>
+        <translation>Bewegung</translation>
+    </message>
+    <message>
+        <source>prestige</source>
+        <translation>Prestige</translation>
+    </message>
+    <message>
+        <source>appears</source>
+        <translation>erscheint</translation>
+    </message>
+    <message>
+        <source>gone</source>
+        <translation>fehlt</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>killed</source>
+        <translation>vernichtet</translation>
+    </message>
+    <message>
+        <source>revived</source>
+        <translation>wiederbelebt</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <comment>moved from hex to hex</comment>
+        <translation>bewegt</translation>
+    </message>
+    <message>
+        <source>moved flag</source>
+        <translation>Gezogen-Markierung</translation>
+    </message>
+    <message>
+        <source>1 byte not shown differs</source>
+        <translation>1 nicht gezeigtes Byte weicht ab</translation>
+    </message>
+    <message>
+        <source>%1 bytes not shown differ</source>
+        <translation>%1 nicht gezeigte Bytes weichen ab</translation>
+    </message>
+    <message>
+        <source>1 byte outside the units and prestige differs</source>
+        <translation>1 Byte außerhalb der Einheiten und des Prestiges weicht ab</translation>
+    </message>
+    <message>
+        <source>%1 bytes outside the units and prestige differ</source>
+        <translation>%1 Bytes außerhalb der Einheiten und des Prestiges weichen ab</translation>
+    </message>
+    <message>
+        <source>class %1 is not in the catalogue</source>
+        <translation>Klasse %1 ist nicht im Katalog</translation>
+    </message>
+    <message>
+        <source>transport %1 is not in the catalogue</source>
+        <translation>Transport %1 ist nicht im Katalog</translation>
+    </message>
+    <message>
+        <source>transport %1 is of type %2, not a transport</source>
+        <translation>Transport %1 ist vom Typ %2, kein Transport</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside its range %3–%4</source>
+        <translation>%1 %2 liegt außerhalb des Bereichs %3–%4</translation>
+    </message>
+    <message>
+        <source>movement %1 is not the MVT %2 of %3</source>
+        <translation>Bewegung %1 ist nicht der MVT %2 von %3</translation>
+    </message>
+    <message>
+        <source>fuel %1 is above the FUEL %2 of %3</source>
+        <translation>Treibstoff %1 liegt über dem FUEL %2 von %3</translation>
+    </message>
+    <message>
+        <source>ammunition %1 is above the AMM %2 of %3</source>
+        <translation>Munition %1 liegt über dem AMM %2 von %3</translation>
+    </message>
+    <message>
+        <source>The saved games are of different scenarios (%1, %2); their units are compared by slot.</source>
+        <translation>Die Spielstände gehören zu verschiedenen Szenarien (%1, %2); ihre Einheiten werden nach Platz verglichen.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::EquipListModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
     </message>
 </context>
 <context>
@@ -239,6 +496,10 @@ Neu: %2</translation>
         <source>&lt;opened file&gt;</source>
         <translation>&lt;geöffnete Datei&gt;</translation>
     </message>
+    <message>
+        <source>Steps of the history</source>
+        <translation>Schritte des Verlaufs</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::HistoryWiring</name>
@@ -266,10 +527,6 @@ Neu: %2</translation>
         <translation>&amp;Karte</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>Kartenbild &amp;exportieren...</translation>
-    </message>
-    <message>
         <source>Undo &amp;Change</source>
         <translation>Ä&amp;nderung rückgängig</translation>
     </message>
@@ -280,6 +537,10 @@ Neu: %2</translation>
     <message>
         <source>Position of %1: %2,%3 → %4,%5</source>
         <translation>Position von %1: %2,%3 → %4,%5</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>&amp;Kartenbild exportieren...</translation>
     </message>
 </context>
 <context>
@@ -308,36 +569,12 @@ Neu: %2</translation>
         <translation>&amp;Datei</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>Kartenbild &amp;exportieren...</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>&amp;Schließen</translation>
     </message>
     <message>
         <source>&amp;View</source>
         <translation>&amp;Ansicht</translation>
-    </message>
-    <message>
-        <source>Shift Even Columns</source>
-        <translation>Gerade Spalten versetzen</translation>
-    </message>
-    <message>
-        <source>Show Dead Units</source>
-        <translation>Vernichtete Einheiten zeigen</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Vergrößern</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Verkleinern</translation>
-    </message>
-    <message>
-        <source>Fit All Units</source>
-        <translation>Alle Einheiten einpassen</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -356,6 +593,30 @@ Neu: %2</translation>
 %2</source>
         <translation>Das Bild %1 kann nicht geschrieben werden.
 %2</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>&amp;Kartenbild exportieren...</translation>
+    </message>
+    <message>
+        <source>Shift &amp;Even Columns</source>
+        <translation>Gerade &amp;Spalten versetzen</translation>
+    </message>
+    <message>
+        <source>Show &amp;Dead Units</source>
+        <translation>&amp;Vernichtete Einheiten zeigen</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Ver&amp;größern</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Ver&amp;kleinern</translation>
+    </message>
+    <message>
+        <source>&amp;Fit All Units</source>
+        <translation>Alle Einheiten &amp;einpassen</translation>
     </message>
 </context>
 <context>
@@ -399,16 +660,20 @@ Neu: %2</translation>
         <translation>Abweichende Einheiten</translation>
     </message>
     <message>
-        <source>Differences</source>
-        <translation>Unterschiede</translation>
-    </message>
-    <message>
         <source>Restore</source>
         <translation>Wiederherstellen</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;Differences</source>
+        <translation>&amp;Unterschiede</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Sicherungen</translation>
     </message>
 </context>
 <context>
@@ -446,10 +711,6 @@ Neu: %2</translation>
         <translation>Keine Änderungen.</translation>
     </message>
     <message>
-        <source>Show before every save</source>
-        <translation>Vor jedem Speichern zeigen</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -460,6 +721,14 @@ Neu: %2</translation>
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>&amp;Show before every save</source>
+        <translation>&amp;Vor jedem Speichern zeigen</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Änderungen</translation>
     </message>
 </context>
 <context>
@@ -499,12 +768,28 @@ Neu: %2</translation>
         <source>Out of memory</source>
         <translation>Nicht genügend Speicher</translation>
     </message>
+    <message>
+        <source>The saved game was changed by another program since it was opened. Save over it?</source>
+        <translation>Der Spielstand wurde seit dem Öffnen von einem anderen Programm geändert. Trotzdem darüber speichern?</translation>
+    </message>
+    <message>
+        <source>Save without a backup?</source>
+        <translation>Ohne Sicherung speichern?</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::SavedGameCheck</name>
     <message>
-        <source>Check Saved Game...</source>
-        <translation>Spielstand prü&amp;fen...</translation>
+        <source>C&amp;heck Saved Game...</source>
+        <translation>Spielstand &amp;prüfen...</translation>
+    </message>
+    <message>
+        <source>Fix 1 finding</source>
+        <translation>1 Befund beheben</translation>
+    </message>
+    <message>
+        <source>Fix %1 findings</source>
+        <translation>%1 Befunde beheben</translation>
     </message>
 </context>
 <context>
@@ -705,19 +990,19 @@ Neu: %2</translation>
     </message>
     <message>
         <source>Soft</source>
-        <translation>Weich</translation>
+        <translation>weich</translation>
     </message>
     <message>
         <source>Hard</source>
-        <translation>Hart</translation>
+        <translation>hart</translation>
     </message>
     <message>
         <source>Plane</source>
-        <translation>Flugzeug</translation>
+        <translation>Luft</translation>
     </message>
     <message>
         <source>Ship</source>
-        <translation>Schiff</translation>
+        <translation>See</translation>
     </message>
     <message>
         <source>Tarvik Units</source>
@@ -734,6 +1019,22 @@ Neu: %2</translation>
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Values of the entry</source>
+        <translation>Werte des Eintrags</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Angabe</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Entries of the unit type</source>
+        <translation>Einträge der Einheitenart</translation>
     </message>
 </context>
 <context>
@@ -932,6 +1233,13 @@ Neu: %2</translation>
     </message>
 </context>
 <context>
+    <name>tarvik::ToolPanel</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Werkzeugleiste</translation>
+    </message>
+</context>
+<context>
     <name>tarvik::UnitPanel</name>
     <message>
         <source>Strength</source>
@@ -1006,7 +1314,7 @@ Neu: %2</translation>
     </message>
     <message>
         <source>&amp;Batch Edit...</source>
-        <translation>&amp;Sammelbearbeitung...</translation>
+        <translation>Sammel&amp;bearbeitung...</translation>
     </message>
     <message>
         <source>E&amp;xport Units...</source>
@@ -1041,6 +1349,14 @@ Neu: %2</translation>
     <message>
         <source>No changes.</source>
         <translation>Keine Änderungen.</translation>
+    </message>
+    <message>
+        <source>1 unit</source>
+        <translation>1 Einheit</translation>
+    </message>
+    <message>
+        <source>%1 units</source>
+        <translation>%1 Einheiten</translation>
     </message>
 </context>
 <context>
@@ -1079,15 +1395,11 @@ Neu: %2</translation>
     </message>
     <message>
         <source>&amp;Set Value...</source>
-        <translation>&amp;Wert setzen...</translation>
+        <translation>Wert &amp;setzen...</translation>
     </message>
     <message>
         <source>&amp;Batch Edit...</source>
-        <translation>&amp;Sammelbearbeitung...</translation>
-    </message>
-    <message>
-        <source>&amp;Filter:</source>
-        <translation>&amp;Filter:</translation>
+        <translation>Sammel&amp;bearbeitung...</translation>
     </message>
     <message>
         <source>Error</source>
@@ -1100,6 +1412,26 @@ Neu: %2</translation>
     <message>
         <source>Paste: %1 units</source>
         <translation>Einfügen: %1 Einheiten</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Schließen</translation>
+    </message>
+    <message>
+        <source>Fi&amp;lter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Paste: 1 unit</source>
+        <translation>Einfügen: 1 Einheit</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Einheiten</translation>
     </message>
 </context>
 </TS>

@@ -24,16 +24,8 @@
         <translation>&amp;Valeurs :</translation>
     </message>
     <message>
-        <source>Preview</source>
-        <translation>Aperçu</translation>
-    </message>
-    <message>
         <source>Apply</source>
         <translation>Appliquer</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Fermer</translation>
     </message>
     <message>
         <source>%1 units selected</source>
@@ -63,6 +55,32 @@
         <source> (%1 units)</source>
         <translation> (%1 unités)</translation>
     </message>
+    <message>
+        <source>&amp;Preview</source>
+        <translation>&amp;Aperçu</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Fields: %1
+Values: a number, +N or -N, max, or cap (fuel and ammo)</source>
+        <translation>Champs : %1
+Valeurs : un nombre, +N ou -N, max, ou cap (carburant et munitions)</translation>
+    </message>
+    <message>
+        <source>1 unit selected</source>
+        <translation>1 unité sélectionnée</translation>
+    </message>
+    <message>
+        <source> (1 unit)</source>
+        <translation> (1 unité)</translation>
+    </message>
+    <message>
+        <source>Planned changes</source>
+        <translation>Modifications prévues</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::ChangeList</name>
@@ -89,6 +107,10 @@
     <message>
         <source>New</source>
         <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>Prestige</source>
+        <translation>Prestige</translation>
     </message>
 </context>
 <context>
@@ -126,14 +148,6 @@
         <translation>Aucun problème trouvé.</translation>
     </message>
     <message>
-        <source>Check before every save</source>
-        <translation>Vérifier avant chaque enregistrement</translation>
-    </message>
-    <message>
-        <source>Fix</source>
-        <translation>Corriger</translation>
-    </message>
-    <message>
         <source>Movement from the class&apos;s MVT, fuel and ammunition down to its capacity</source>
         <translation>Mouvement selon le MVT de la classe, carburant et munitions ramenés à sa capacité</translation>
     </message>
@@ -148,6 +162,22 @@
     <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>C&amp;heck before every save</source>
+        <translation>&amp;Vérifier avant chaque enregistrement</translation>
+    </message>
+    <message>
+        <source>&amp;Fix</source>
+        <translation>&amp;Corriger</translation>
+    </message>
+    <message>
+        <source>The class checks need the equipment catalogue (Panzequp.eqp), which could not be read; only the ranges of the values were checked.</source>
+        <translation>Les vérifications des classes ont besoin du catalogue d&apos;équipement (Panzequp.eqp), qui n&apos;a pas pu être lu ; seules les plages des valeurs ont été vérifiées.</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Problèmes trouvés</translation>
     </message>
 </context>
 <context>
@@ -202,12 +232,239 @@ Nouveau : %2</translation>
         <translation>Aucune différence.</translation>
     </message>
     <message>
-        <source>Hide positions and the moved flag</source>
-        <translation>Masquer les positions et l&apos;indicateur de déplacement</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>&amp;Hide positions and the moved flag</source>
+        <translation>&amp;Masquer les positions et l&apos;indicateur de déplacement</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::DisplayNames</name>
+    <message>
+        <source>Allied</source>
+        <translation>Allié</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Axe</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>oui</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>non</translation>
+    </message>
+    <message>
+        <source>invalid</source>
+        <translation>invalide</translation>
+    </message>
+    <message>
+        <source>suspicious</source>
+        <translation>douteux</translation>
+    </message>
+    <message>
+        <source>Side</source>
+        <translation>Camp</translation>
+    </message>
+    <message>
+        <source>Slot</source>
+        <translation>Empl.</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Class</source>
+        <translation>Classe</translation>
+    </message>
+    <message>
+        <source>Transport</source>
+        <translation>Transport</translation>
+    </message>
+    <message>
+        <source>Class No.</source>
+        <translation>N° classe</translation>
+    </message>
+    <message>
+        <source>Transport No.</source>
+        <translation>N° transport</translation>
+    </message>
+    <message>
+        <source>Strength</source>
+        <translation>Force</translation>
+    </message>
+    <message>
+        <source>Experience</source>
+        <translation>Expérience</translation>
+    </message>
+    <message>
+        <source>Entrench.</source>
+        <translation>Retranch.</translation>
+    </message>
+    <message>
+        <source>Fuel</source>
+        <translation>Carburant</translation>
+    </message>
+    <message>
+        <source>Ammo</source>
+        <translation>Munitions</translation>
+    </message>
+    <message>
+        <source>X-Coord.</source>
+        <translation>Coord. X</translation>
+    </message>
+    <message>
+        <source>Y-Coord.</source>
+        <translation>Coord. Y</translation>
+    </message>
+    <message>
+        <source>Moved</source>
+        <translation>Déplacée</translation>
+    </message>
+    <message>
+        <source>Movement</source>
+        <translation>Mouvement</translation>
+    </message>
+    <message>
+        <source>Dead</source>
+        <translation>Détruite</translation>
+    </message>
+    <message>
+        <source>strength</source>
+        <translation>force</translation>
+    </message>
+    <message>
+        <source>experience</source>
+        <translation>expérience</translation>
+    </message>
+    <message>
+        <source>entrenchment</source>
+        <translation>retranchement</translation>
+    </message>
+    <message>
+        <source>fuel</source>
+        <translation>carburant</translation>
+    </message>
+    <message>
+        <source>ammunition</source>
+        <translation>munitions</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <translation>déplacée</translation>
+    </message>
+    <message>
+        <source>class</source>
+        <translation>classe</translation>
+    </message>
+    <message>
+        <source>transport</source>
+        <translation>transport</translation>
+    </message>
+    <message>
+        <source>movement</source>
+        <translation>mouvement</translation>
+    </message>
+    <message>
+        <source>prestige</source>
+        <translation>prestige</translation>
+    </message>
+    <message>
+        <source>appears</source>
+        <translation>apparaît</translation>
+    </message>
+    <message>
+        <source>gone</source>
+        <translation>disparue</translation>
+    </message>
+    <message>
+        <source>name</source>
+        <translation>nom</translation>
+    </message>
+    <message>
+        <source>killed</source>
+        <translation>détruite</translation>
+    </message>
+    <message>
+        <source>revived</source>
+        <translation>ranimée</translation>
+    </message>
+    <message>
+        <source>moved</source>
+        <comment>moved from hex to hex</comment>
+        <translation>déplacée</translation>
+    </message>
+    <message>
+        <source>moved flag</source>
+        <translation>indicateur de déplacement</translation>
+    </message>
+    <message>
+        <source>1 byte not shown differs</source>
+        <translation>1 octet non affiché diffère</translation>
+    </message>
+    <message>
+        <source>%1 bytes not shown differ</source>
+        <translation>%1 octets non affichés diffèrent</translation>
+    </message>
+    <message>
+        <source>1 byte outside the units and prestige differs</source>
+        <translation>1 octet hors des unités et du prestige diffère</translation>
+    </message>
+    <message>
+        <source>%1 bytes outside the units and prestige differ</source>
+        <translation>%1 octets hors des unités et du prestige diffèrent</translation>
+    </message>
+    <message>
+        <source>class %1 is not in the catalogue</source>
+        <translation>la classe %1 n&apos;est pas dans le catalogue</translation>
+    </message>
+    <message>
+        <source>transport %1 is not in the catalogue</source>
+        <translation>le transport %1 n&apos;est pas dans le catalogue</translation>
+    </message>
+    <message>
+        <source>transport %1 is of type %2, not a transport</source>
+        <translation>le transport %1 est de type %2, pas un transport</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside its range %3–%4</source>
+        <translation>%1 %2 est hors de sa plage %3–%4</translation>
+    </message>
+    <message>
+        <source>movement %1 is not the MVT %2 of %3</source>
+        <translation>mouvement %1 différent du MVT %2 de %3</translation>
+    </message>
+    <message>
+        <source>fuel %1 is above the FUEL %2 of %3</source>
+        <translation>carburant %1 au-dessus du FUEL %2 de %3</translation>
+    </message>
+    <message>
+        <source>ammunition %1 is above the AMM %2 of %3</source>
+        <translation>munitions %1 au-dessus de l&apos;AMM %2 de %3</translation>
+    </message>
+    <message>
+        <source>The saved games are of different scenarios (%1, %2); their units are compared by slot.</source>
+        <translation>Les parties sont de scénarios différents (%1, %2) ; leurs unités sont comparées par emplacement.</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::EquipListModel</name>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
     </message>
 </context>
 <context>
@@ -239,6 +496,10 @@ Nouveau : %2</translation>
         <source>&lt;opened file&gt;</source>
         <translation>&lt;fichier ouvert&gt;</translation>
     </message>
+    <message>
+        <source>Steps of the history</source>
+        <translation>Étapes de l&apos;historique</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::HistoryWiring</name>
@@ -266,10 +527,6 @@ Nouveau : %2</translation>
         <translation>&amp;Carte</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>&amp;Exporter l&apos;image de la carte...</translation>
-    </message>
-    <message>
         <source>Undo &amp;Change</source>
         <translation>A&amp;nnuler la modification</translation>
     </message>
@@ -280,6 +537,10 @@ Nouveau : %2</translation>
     <message>
         <source>Position of %1: %2,%3 → %4,%5</source>
         <translation>Position de %1 : %2,%3 → %4,%5</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>Exporter l&apos;i&amp;mage de la carte...</translation>
     </message>
 </context>
 <context>
@@ -308,36 +569,12 @@ Nouveau : %2</translation>
         <translation>&amp;Fichier</translation>
     </message>
     <message>
-        <source>Export Map Picture...</source>
-        <translation>&amp;Exporter l&apos;image de la carte...</translation>
-    </message>
-    <message>
         <source>&amp;Close</source>
         <translation>&amp;Fermer</translation>
     </message>
     <message>
         <source>&amp;View</source>
         <translation>&amp;Affichage</translation>
-    </message>
-    <message>
-        <source>Shift Even Columns</source>
-        <translation>Décaler les colonnes paires</translation>
-    </message>
-    <message>
-        <source>Show Dead Units</source>
-        <translation>Afficher les unités détruites</translation>
-    </message>
-    <message>
-        <source>Zoom In</source>
-        <translation>Zoom avant</translation>
-    </message>
-    <message>
-        <source>Zoom Out</source>
-        <translation>Zoom arrière</translation>
-    </message>
-    <message>
-        <source>Fit All Units</source>
-        <translation>Ajuster à toutes les unités</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
@@ -356,6 +593,30 @@ Nouveau : %2</translation>
 %2</source>
         <translation>Impossible d&apos;écrire l&apos;image %1.
 %2</translation>
+    </message>
+    <message>
+        <source>Export &amp;Map Picture...</source>
+        <translation>Exporter l&apos;i&amp;mage de la carte...</translation>
+    </message>
+    <message>
+        <source>Shift &amp;Even Columns</source>
+        <translation>Décaler les colonnes &amp;paires</translation>
+    </message>
+    <message>
+        <source>Show &amp;Dead Units</source>
+        <translation>Afficher les unités &amp;détruites</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;In</source>
+        <translation>Zoom &amp;avant</translation>
+    </message>
+    <message>
+        <source>Zoom &amp;Out</source>
+        <translation>Zoom a&amp;rrière</translation>
+    </message>
+    <message>
+        <source>&amp;Fit All Units</source>
+        <translation>Ajuster à &amp;toutes les unités</translation>
     </message>
 </context>
 <context>
@@ -399,16 +660,20 @@ Nouveau : %2</translation>
         <translation>Unités différentes</translation>
     </message>
     <message>
-        <source>Differences</source>
-        <translation>Différences</translation>
-    </message>
-    <message>
         <source>Restore</source>
         <translation>Restaurer</translation>
     </message>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>&amp;Differences</source>
+        <translation>&amp;Différences</translation>
+    </message>
+    <message>
+        <source>Backups</source>
+        <translation>Sauvegardes</translation>
     </message>
 </context>
 <context>
@@ -446,10 +711,6 @@ Nouveau : %2</translation>
         <translation>Aucune modification.</translation>
     </message>
     <message>
-        <source>Show before every save</source>
-        <translation>Afficher avant chaque enregistrement</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
     </message>
@@ -461,12 +722,20 @@ Nouveau : %2</translation>
         <source>Close</source>
         <translation>Fermer</translation>
     </message>
+    <message>
+        <source>&amp;Show before every save</source>
+        <translation>&amp;Afficher avant chaque enregistrement</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Modifications</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::SaveCompare</name>
     <message>
         <source>Compare &amp;With...</source>
-        <translation>Compa&amp;rer avec...</translation>
+        <translation>&amp;Comparer avec...</translation>
     </message>
     <message>
         <source>Compare With</source>
@@ -499,12 +768,28 @@ Nouveau : %2</translation>
         <source>Out of memory</source>
         <translation>Mémoire insuffisante</translation>
     </message>
+    <message>
+        <source>The saved game was changed by another program since it was opened. Save over it?</source>
+        <translation>La partie a été modifiée par un autre programme depuis son ouverture. Enregistrer par-dessus ?</translation>
+    </message>
+    <message>
+        <source>Save without a backup?</source>
+        <translation>Enregistrer sans sauvegarde ?</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::SavedGameCheck</name>
     <message>
-        <source>Check Saved Game...</source>
+        <source>C&amp;heck Saved Game...</source>
         <translation>&amp;Vérifier la partie...</translation>
+    </message>
+    <message>
+        <source>Fix 1 finding</source>
+        <translation>Corriger 1 problème</translation>
+    </message>
+    <message>
+        <source>Fix %1 findings</source>
+        <translation>Corriger %1 problèmes</translation>
     </message>
 </context>
 <context>
@@ -713,11 +998,11 @@ Nouveau : %2</translation>
     </message>
     <message>
         <source>Plane</source>
-        <translation>Avion</translation>
+        <translation>Air</translation>
     </message>
     <message>
         <source>Ship</source>
-        <translation>Navire</translation>
+        <translation>Mer</translation>
     </message>
     <message>
         <source>Tarvik Units</source>
@@ -734,6 +1019,22 @@ Nouveau : %2</translation>
     <message>
         <source>Cancel</source>
         <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Values of the entry</source>
+        <translation>Valeurs de l&apos;entrée</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>Élément</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Valeur</translation>
+    </message>
+    <message>
+        <source>Entries of the unit type</source>
+        <translation>Entrées du type d&apos;unité</translation>
     </message>
 </context>
 <context>
@@ -912,7 +1213,7 @@ Nouveau : %2</translation>
     </message>
     <message>
         <source>E&amp;quipment File...</source>
-        <translation>Fichier d&apos;é&amp;quipement...</translation>
+        <translation>&amp;Fichier d&apos;équipement...</translation>
     </message>
     <message>
         <source>Allied units</source>
@@ -929,6 +1230,13 @@ Nouveau : %2</translation>
     <message>
         <source>Axis prestige</source>
         <translation>Prestige de l&apos;Axe</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::ToolPanel</name>
+    <message>
+        <source>Toolbar</source>
+        <translation>Barre d&apos;outils</translation>
     </message>
 </context>
 <context>
@@ -1042,6 +1350,14 @@ Nouveau : %2</translation>
         <source>No changes.</source>
         <translation>Aucune modification.</translation>
     </message>
+    <message>
+        <source>1 unit</source>
+        <translation>1 unité</translation>
+    </message>
+    <message>
+        <source>%1 units</source>
+        <translation>%1 unités</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::UnitsTableWindow</name>
@@ -1086,10 +1402,6 @@ Nouveau : %2</translation>
         <translation>Modification &amp;groupée...</translation>
     </message>
     <message>
-        <source>&amp;Filter:</source>
-        <translation>&amp;Filtre :</translation>
-    </message>
-    <message>
         <source>Error</source>
         <translation>Erreur</translation>
     </message>
@@ -1100,6 +1412,26 @@ Nouveau : %2</translation>
     <message>
         <source>Paste: %1 units</source>
         <translation>Coller : %1 unités</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Fichier</translation>
+    </message>
+    <message>
+        <source>&amp;Close</source>
+        <translation>&amp;Fermer</translation>
+    </message>
+    <message>
+        <source>Fi&amp;lter:</source>
+        <translation>Fi&amp;ltre :</translation>
+    </message>
+    <message>
+        <source>Paste: 1 unit</source>
+        <translation>Coller : 1 unité</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Unités</translation>
     </message>
 </context>
 </TS>

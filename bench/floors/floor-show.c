@@ -178,8 +178,8 @@ int main(int argc, char** argv)
         field(&o, "entrenchment", r[37], 0);
         field(&o, "experience", 100L * r[40] + r[39], 0);
         field(&o, "fuel", r[35], 0);
-        field(&o, "movement", r[41], 0);
         flag(&o, "moved", r[44] == 1);
+        field(&o, "movement", r[41], 0);
         puts_(&o, "            \"name\": ");
         str(&o, r, upto_nul(r, 21));
         puts_(&o, ",\n            \"side\": ");

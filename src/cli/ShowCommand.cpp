@@ -3,13 +3,12 @@
 // as a table for people or as JSON for scripts.
 #include "cli/CliError.h"
 #include "cli/Commands.h"
+#include "cli/UnitJson.h"
+#include "model/EquipmentIndex.h"
 #include "model/UnitFields.h"
 #include "model/Scenarios.h"
 
 #include <QIODevice>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tarvik::cli {
 
@@ -17,59 +16,8 @@ QList<OptionRule> ShowOptions() { return {{QStringLiteral("json"), false}, {QStr
 
 namespace {
 
-// The JSON of show --json is written straight out, as QJsonDocument's
-// indented form would write the same object (keys in sorted order, four
-// spaces a level), without building the document first.
-class JsonText {
-public:
-    QByteArray text;
-
-    void raw(const char* s) { text.append(s); }
-    void number(qint64 v) { text.append(QByteArray::number(v)); }
-    void boolean(bool v) { text.append(v ? "true" : "false"); }
-    void string(const QString& s)
-    {
-        // Plain printable ASCII is copied; anything else is left to
-        // QJsonDocument so that every escape stays its own.
-        const qsizetype from = text.size();
-        text.append('"');
-        for (const QChar c : s) {
-            const char16_t u = c.unicode();
-            if (u < 0x20 || u >= 0x7F) {
-                text.truncate(from);
-                const QByteArray one = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
-                text.append(one.constData() + 1, one.size() - 2);
-                return;
-            }
-            if (u == '"' || u == '\\') text.append('\\');
-            text.append(char(u));
-        }
-        text.append('"');
-    }
-    void key(const char* indent, const char* name)
-    {
-        text.append(indent);
-        text.append('"');
-        text.append(name);
-        text.append("\": ");
-    }
-};
-
-void equipmentJson(JsonText& j, Equipment& equipment, const char* key, int no)
-{
-    const QString name = equipment.nameOf(no);
-    j.key("            ", key);
-    j.raw("{\n                \"name\": ");
-    if (name.isEmpty()) j.raw("null");
-    else j.string(name);
-    j.raw(",\n                \"number\": ");
-    j.number(no);
-    j.raw("\n            },\n");
-}
-
 void showJson(const Console& console, const EditDocument& doc, Equipment& equipment)
 {
-    constexpr const char* In = "            ";
     JsonText j;
     j.text.reserve(1024 + doc.Units().Count() * 640);
     j.raw("{\n    \"equipment\": ");
@@ -87,56 +35,13 @@ void showJson(const Console& console, const EditDocument& doc, Equipment& equipm
     j.string(ScenarioName(doc.Scenario()));
     j.raw(",\n        \"number\": ");
     j.number(doc.Scenario());
-    j.raw("\n    },\n    \"units\": [\n");
-    bool first = true;
-    for (int slot = 1; slot <= doc.Units().Count(); ++slot) {
-        const TroupRecord rec = doc.Unit(qint16(slot));
-        if (!IsListed(rec)) continue;
-        j.raw(first ? "        {\n" : ",\n        {\n");
-        first = false;
-        j.key(In, "alive");
-        j.boolean(IsAlive(rec));
-        j.raw(",\n");
-        j.key(In, "ammunition");
-        j.number(rec.Ammo());
-        j.raw(",\n");
-        equipmentJson(j, equipment, "class", rec.UnitClass());
-        j.key(In, "entrenchment");
-        j.number(rec.Entrenchment());
-        j.raw(",\n");
-        j.key(In, "experience");
-        j.number(rec.Experience());
-        j.raw(",\n");
-        j.key(In, "fuel");
-        j.number(rec.Fuel());
-        j.raw(",\n");
-        j.key(In, "movement");
-        j.number(rec.Movement());
-        j.raw(",\n");
-        j.key(In, "moved");
-        j.boolean(rec.Moved());
-        j.raw(",\n");
-        j.key(In, "name");
-        j.string(rec.Name());
-        j.raw(",\n");
-        j.key(In, "side");
-        j.string(SideKey(SideOfSlot(slot)));
-        j.raw(",\n");
-        j.key(In, "slot");
-        j.number(slot);
-        j.raw(",\n");
-        j.key(In, "strength");
-        j.number(rec.Strength());
-        j.raw(",\n");
-        equipmentJson(j, equipment, "transport", rec.Transport());
-        j.key(In, "x");
-        j.number(rec.XCoord());
-        j.raw(",\n");
-        j.key(In, "y");
-        j.number(rec.YCoord());
-        j.raw("\n        }");
-    }
-    j.raw(first ? "    ]\n}\n" : "\n    ]\n}\n");
+    j.raw("\n    },\n");
+    const EquipmentIndex index(equipment.list);
+    std::vector<std::pair<int, TroupRecord>> units;
+    for (int slot = 1; slot <= doc.Units().Count(); ++slot)
+        if (const TroupRecord rec = doc.Unit(qint16(slot)); IsListed(rec)) units.emplace_back(slot, rec);
+    WriteUnitsJson(j, units, equipment.known() ? &index : nullptr);
+    j.raw("\n}\n");
     // Straight to the output's device when there is one (the bytes are
     // UTF-8 already), else through the stream.
     // JSON keeps LF: the device's text mode (CRLF on Windows) is off for it.

@@ -5,14 +5,12 @@
 // problem; nothing is written then.
 #include "cli/CliError.h"
 #include "cli/Commands.h"
+#include "cli/UnitJson.h"
 #include "model/BatchEdit.h"
 #include "model/UnitColumns.h"
 #include "model/UnitTableText.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 namespace tarvik::cli {
 
@@ -32,45 +30,24 @@ FinishOptions finishOptions(const ParsedArgs& args, Equipment* equipment)
     return options;
 }
 
-QJsonObject equipmentJson(const EquipmentIndex& index, bool known, int no)
-{
-    const EquipRecord* entry = known ? index.Find(no) : nullptr;
-    return QJsonObject{{QStringLiteral("number"), no},
-                       {QStringLiteral("name"), entry ? QJsonValue(entry->Name()) : QJsonValue()}};
-}
-
 // The units as show --json gives them, so that apply takes them back.
 QByteArray unitsJson(const EditDocument& doc, const Equipment& equipment)
 {
     const EquipmentIndex index(doc.Equipment());
-    QJsonArray units;
-    for (const qint16 slot : ListedSlots(doc)) {
-        const TroupRecord rec = doc.Unit(slot);
-        units.append(QJsonObject{
-            {QStringLiteral("slot"), slot},
-            {QStringLiteral("side"), SideKey(SideOfSlot(slot))},
-            {QStringLiteral("name"), rec.Name()},
-            {QStringLiteral("alive"), IsAlive(rec)},
-            {QStringLiteral("class"), equipmentJson(index, equipment.known(), rec.UnitClass())},
-            {QStringLiteral("transport"), equipmentJson(index, equipment.known(), rec.Transport())},
-            {QStringLiteral("strength"), rec.Strength()},
-            {QStringLiteral("experience"), rec.Experience()},
-            {QStringLiteral("entrenchment"), rec.Entrenchment()},
-            {QStringLiteral("fuel"), rec.Fuel()},
-            {QStringLiteral("ammunition"), rec.Ammo()},
-            {QStringLiteral("x"), rec.XCoord()},
-            {QStringLiteral("y"), rec.YCoord()},
-            {QStringLiteral("moved"), rec.Moved()},
-            {QStringLiteral("movement"), rec.Movement()},
-        });
-    }
-    const QJsonObject root{
-        {QStringLiteral("format"), kJsonFormat},
-        {QStringLiteral("file"), doc.FileName()},
-        {QStringLiteral("equipment"), equipment.known() ? QJsonValue(equipment.path) : QJsonValue()},
-        {QStringLiteral("units"), units},
-    };
-    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+    std::vector<std::pair<int, TroupRecord>> units;
+    for (const qint16 slot : ListedSlots(doc)) units.emplace_back(slot, doc.Unit(slot));
+    JsonText j;
+    j.raw("{\n    \"equipment\": ");
+    if (equipment.known()) j.string(equipment.path);
+    else j.raw("null");
+    j.raw(",\n    \"file\": ");
+    j.string(doc.FileName());
+    j.raw(",\n    \"format\": ");
+    j.number(kJsonFormat);
+    j.raw(",\n");
+    WriteUnitsJson(j, units, equipment.known() ? &index : nullptr);
+    j.raw("\n}\n");
+    return j.text;
 }
 
 QByteArray readInput(const Console& console, const QString& name)
@@ -179,9 +156,23 @@ void BatchCommand(const Console& console, const ParsedArgs& args)
     UnitPlan plan;
     if (const Outcome planned = PlanBatch(doc, matching, settings, plan); planned.failed())
         refuse(planned.text() + QStringLiteral("; nothing written"));
-    if (!args.has(QStringLiteral("json")))
+    if (!args.has(QStringLiteral("json"))) {
         console.out << matching.size() << (matching.size() == 1 ? " unit matches" : " units match") << ", "
-                    << plan.units.size() << " would change.\n";
+                    << plan.units.size() << " would change";
+        if (!plan.held.empty())
+            console.out << "; " << plan.held.size()
+                        << (plan.held.size() == 1 ? " value stays as it is outside its range"
+                                                  : " values stay as they are outside their ranges");
+        console.out << ".\n";
+        for (const HeldValue& h : plan.held) {
+            const UnitField& f = FieldOf(h.field);
+            console.out << QStringLiteral("slot %1 %2 \"%3\": %4 %5 is outside its range %6\u2013%7; %8 leaves it as it is\n")
+                               .arg(QString::number(h.slot), SideName(h.slot),
+                                    PrintableName(doc.Unit(h.slot).Name()), QLatin1String(f.name),
+                                    QString::number(h.value), QString::number(f.min), QString::number(f.max),
+                                    h.setting);
+        }
+    }
     ApplyPlan(doc, plan);
     FinishEdit(console, doc, finishOptions(args, &equipment));
 }

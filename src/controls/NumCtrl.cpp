@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/NumCtrl.h"
+#include "controls/NumEditAccessible.h"
 
 #include "gui/CommandGuard.h"
 #include "gui/MessageBox.h"
 #include "core/NumberFormat.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
@@ -35,6 +37,8 @@ long double reduceToWhole(long double x, bool rounding)
 
 TCustomNumEdit::TCustomNumEdit(QWidget* parent) : TCustomStrEdit(parent), m_masks(new TMasks(this))
 {
+    static const bool accessible = (QAccessible::installFactory(NumEditAccessibleFactory), true);
+    Q_UNUSED(accessible);
     connect(m_masks, &TMasks::OnChange, this, [this] { ShowFormatted(); });
     resize(85, height());
     setTextAlignment(taRightJustify);
@@ -49,6 +53,7 @@ void TCustomNumEdit::setValue(long double value)
     if (!CheckRange(value)) return;
     m_value = value;
     ShowFormatted();
+    notifyValueChange();
 }
 
 void TCustomNumEdit::setMin(long double value)
@@ -244,9 +249,45 @@ void TCustomNumEdit::exitField(QFocusEvent* event)
         return;
     }
 
+    const long double before = m_value;
     m_value = m_numericType == ntPercentage ? x / 100 : x;
     ShowFormatted();
+    if (m_value != before) notifyValueChange();
     TCustomStrEdit::exitField(event);
+}
+
+bool TCustomNumEdit::EnterValue(long double value)
+{
+    if (!isEnabled() || isReadOnly() || !(value >= m_min && value <= m_max)) return false;
+    const long double stored = m_numericType == ntPercentage ? value / 100 : value;
+    if (hasFocus()) {
+        // The departure converts and checks the text as it does a typed one.
+        const long double before = m_value;
+        m_value = stored;
+        ShowFormatted();
+        ShowPlain();
+        m_value = before;
+        return true;
+    }
+    if (stored != m_value) {
+        m_value = stored;
+        ShowFormatted();
+        notifyValueChange();
+    }
+    emit OnExit();
+    return true;
+}
+
+long double TCustomNumEdit::ShownValue() const
+{
+    return m_numericType == ntPercentage ? m_value * 100 : m_value;
+}
+
+void TCustomNumEdit::notifyValueChange()
+{
+    if (!QAccessible::isActive()) return;
+    QAccessibleValueChangeEvent event(this, double(ShownValue()));
+    QAccessible::updateAccessibility(&event);
 }
 
 void TCustomNumEdit::keyPressEvent(QKeyEvent* event)

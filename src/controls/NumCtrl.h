@@ -71,12 +71,24 @@ public:
     // "Value must be between %g and %g" (caption "Error") and refuses.
     virtual bool CheckRange(long double x);
 
+    // A value given from outside the keyboard (a screen reader's value
+    // interface), taken as if typed and the field left: a number within
+    // Min..Max becomes Value and OnExit follows, as after typing. While the
+    // field has the focus the number replaces what is typed instead, and
+    // the departure takes it. False, and nothing changes, for a number out
+    // of range, or a field that is disabled or read-only; no box is shown.
+    bool EnterValue(long double value);
+    // Value as the field shows it (a percentage as its percent).
+    long double ShownValue() const;
+
 protected:
     void enterField(QFocusEvent* event) override;
     void exitField(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Tells a screen reader that Value has changed.
+    void notifyValueChange();
     long double m_value = 0;
     long double m_min = 0;
     long double m_max = 0;

@@ -224,6 +224,32 @@ void TCustomStrEdit::paintEvent(QPaintEvent* event)
 
 int TCustomStrEdit::TextTop() const { return hasFrame() ? m_textMargin : 0; }
 
+QRectF TCustomStrEdit::CharacterRect(int offset) const
+{
+    const QString shown = displayText();
+    offset = std::clamp(offset, 0, int(shown.size()));
+    const QFontMetricsF metrics(font());
+    qreal x = 0;
+    if (m_textAlignment == taLeftJustify) {
+        // The platform edit's layout: its contents, the text margins and its
+        // own gap of two pixels before the text.
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        constexpr int platformLeftGap = 2;
+        x = style()->subElementRect(QStyle::SE_LineEditContents, &option, this).left() + textMargins().left()
+            + platformLeftGap;
+    } else {
+        // As paintEvent places it, at a scale of 1.
+        const QRectF r(fieldPixels(QTransform(), rect(), hasFrame()).inner);
+        const int margin = hasFrame() ? m_textMargin : 0;
+        const qreal w = metrics.horizontalAdvance(shown);
+        x = m_textAlignment == taRightJustify ? r.right() - w - margin : (r.left() + r.right() - w) / 2;
+    }
+    const qreal left = x + metrics.horizontalAdvance(shown.left(offset));
+    const qreal width = offset < shown.size() ? metrics.horizontalAdvance(shown.at(offset)) : 0;
+    return QRectF(left, TextTop(), width, metrics.height());
+}
+
 void TCustomStrEdit::placeEditingText()
 {
     // The platform edit draws the text at the top of its contents, one pixel

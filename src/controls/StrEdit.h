@@ -6,6 +6,7 @@
 // keeps a longer text intact.
 
 #include <QLineEdit>
+#include <QRectF>
 #include <QString>
 
 class QFocusEvent;
@@ -37,6 +38,11 @@ public:
     // Where the top of the text lies, in both states: TextMargin below the
     // top of a framed field, at the top of one without frame.
     int TextTop() const;
+
+    // Where the character at `offset` of the shown text is drawn, in the
+    // field's own coordinates; the offset just past the end gives an empty
+    // box after the last character. Read by screen readers and magnifiers.
+    QRectF CharacterRect(int offset) const;
 
 signals:
     // Every change of the text, typed or set by the field; never for a text

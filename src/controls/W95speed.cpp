@@ -6,6 +6,7 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QShortcut>
 #include <memory>
 
@@ -29,10 +30,19 @@ public:
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override { return {pressAction()}; }
+    // The press comes once the call has returned, as a platform push
+    // button's does: the command may open a modal dialog, and a screen
+    // reader waits for its call to return.
     void doAction(const QString& name) override
     {
-        if (name == pressAction() && widget()->isEnabled())
-            static_cast<TWin95SpeedButton*>(widget())->Click();
+        if (name != pressAction() || !widget()->isEnabled()) return;
+        QPointer<TWin95SpeedButton> button(static_cast<TWin95SpeedButton*>(widget()));
+        QMetaObject::invokeMethod(
+            button,
+            [button] {
+                if (button && button->isEnabled()) button->Click();
+            },
+            Qt::QueuedConnection);
     }
 };
 

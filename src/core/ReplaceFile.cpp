@@ -55,7 +55,8 @@ void copyPermissions(GameFile& file, const NativeStat& model)
 #endif
 }
 
-Outcome replaceIn(const OpenFolder& folder, const QString& name, QByteArrayView bytes, const NativeStat* model)
+Outcome replaceIn(const OpenFolder& folder, const QString& name, QByteArrayView bytes, const NativeStat* model,
+                  Push push = Push::FileAndFolder)
 {
     if (!folder.isOpen()) return Outcome(Failure::Kind::OpenFile, folder.error());
     GameFile file;
@@ -74,7 +75,9 @@ Outcome replaceIn(const OpenFolder& folder, const QString& name, QByteArrayView 
         if (model && model->ok && model->isFile) copyPermissions(file, *model);
         if (file.write(bytes.data(), bytes.size()) != bytes.size())
             throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(file.path()));
-        file.flush();
+        // The file is written unbuffered: without the push, closing it
+        // leaves nothing behind in the process.
+        if (push != Push::Nothing) file.flush();
         file.close();
         QString error;
         if (!folder.rename(temp, name, error)) throw IoError(QStringLiteral("I/O error writing %1: %2").arg(target, error));
@@ -89,7 +92,7 @@ Outcome replaceIn(const OpenFolder& folder, const QString& name, QByteArrayView 
         folder.remove(temp);
         throw;
     }
-    folder.sync();
+    if (push == Push::FileAndFolder) folder.sync();
     return {};
 }
 
@@ -117,11 +120,11 @@ void SyncFolderOf(const QString& path)
 }
 
 Outcome ReplaceInFolder(const OpenFolder& folder, const QString& name, QByteArrayView bytes,
-                              const NativeStat* permissions)
+                              const NativeStat* permissions, Push push)
 {
-    if (permissions) return replaceIn(folder, name, bytes, permissions);
+    if (permissions) return replaceIn(folder, name, bytes, permissions, push);
     const NativeStat own = folder.stat(name);
-    return replaceIn(folder, name, bytes, &own);
+    return replaceIn(folder, name, bytes, &own, push);
 }
 
 Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options)

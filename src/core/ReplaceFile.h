@@ -36,12 +36,19 @@ struct ReplaceOptions {
 // untouched).
 Outcome ReplaceFileContent(const QString& path, QByteArrayView bytes, const ReplaceOptions& options = {});
 
+// What a replace pushes to the disk. Everything by default: the new file
+// before it takes the name, the folder after. A caller that gives several
+// names in one folder may push the folder once, after the last (FileOnly);
+// a file that can be made again from others, and whose loss or a cut-off
+// content a reader notices, need not be pushed at all (Nothing).
+enum class Push { FileAndFolder, FileOnly, Nothing };
+
 // The same inside a folder held open, for `name` there: the new file is
 // made, renamed and pushed to the disk through that folder alone. It takes
 // the permissions of `permissions` (a file's facts), or of the file it
 // replaces when that is null. Fails as ReplaceFileContent does.
 Outcome ReplaceInFolder(const OpenFolder& folder, const QString& name, QByteArrayView bytes,
-                              const NativeStat* permissions = nullptr);
+                              const NativeStat* permissions = nullptr, Push push = Push::FileAndFolder);
 
 // The path a save writes to: a symbolic link's final target, else `path`.
 QString ResolvedTarget(const QString& path);

@@ -39,6 +39,9 @@ constexpr qint64 kIndexLimit = 64 * 1024;
 // Numbers far beyond what saves ever reach are not ours either; below this
 // bound, largest + 1 can never overflow.
 constexpr qint64 kLargestNumber = 100'000'000;
+// Far above the size of any saved game: a generation file larger than this
+// is not read to learn its scenario.
+constexpr qint64 kLargestGeneration = 16 * 1024 * 1024;
 
 QString defaultFolder()
 {
@@ -94,9 +97,16 @@ qint64 numberOfFileName(const QString& name)
 // then one line per generation, oldest first: number, time (milliseconds
 // since the epoch, UTC), scenario, size, separated by tabs. An index of the
 // first form (the path's text on the first line) is read as well.
+//
+// The index is a record of what the files tell as well, and is written
+// without being pushed to the disk: a crash may leave it cut off, empty or
+// one keep behind. Which files are generations of the saved game is told
+// by the owner file (below) and the files' names alone; the index gives their
+// times and scenarios where it fits them.
 struct Index {
     QByteArray path;
     std::vector<Generation> entries;
+    bool present = false;
     bool trusted = true; // false: present but not ours to go by
 };
 
@@ -105,6 +115,7 @@ Index readIndex(const OpenFolder& folder)
     Index index;
     GameFile f;
     if (!folder.stat(kIndexName).ok) return index;
+    index.present = true;
     if (f.openExistingIn(folder, kIndexName, GameFile::Access::ReadOnly).failed()) {
         index.trusted = false; // a link, a folder, unreadable
         return index;
@@ -157,19 +168,144 @@ Index readIndex(const OpenFolder& folder)
     return index;
 }
 
-QByteArray indexText(const Index& index)
+QByteArray indexText(const QByteArray& path, const std::vector<Generation>& entries)
 {
-    QByteArray text = kIndexHeader + "\npath " + index.path.toHex() + '\n';
-    for (const Generation& g : index.entries)
+    QByteArray text = kIndexHeader + "\npath " + path.toHex() + '\n';
+    for (const Generation& g : entries)
         text += QByteArray::number(g.number) + '\t' + QByteArray::number(g.time.toMSecsSinceEpoch()) + '\t' +
                 QByteArray::number(g.scenario) + '\t' + QByteArray::number(g.size) + '\n';
     return text;
 }
 
-bool replace(const OpenFolder& folder, const QString& name, const QByteArray& bytes)
+// The owner of a saved game's folder: whose generations it holds, and the
+// first number that is that saved game's (the files below it are another
+// path's, from before the folder was taken over). Written once, pushed to
+// the disk, when the folder is first used or taken over:
+//   tarvik-generations-owner 1
+//   path <the path's bytes in hex>
+//   from <number>
+const QString kOwnerName = QStringLiteral("owner");
+const QString kOwnerSetAsideName = QStringLiteral("owner.bad");
+const QByteArray kOwnerHeader = QByteArrayLiteral("tarvik-generations-owner 1");
+
+struct Owner {
+    bool present = false;
+    bool trusted = false; // read whole and of our form
+    QByteArray path;
+    qint64 from = 1;
+};
+
+Owner readOwner(const OpenFolder& folder)
+{
+    Owner owner;
+    if (!folder.stat(kOwnerName).ok) return owner;
+    owner.present = true;
+    GameFile f;
+    if (f.openExistingIn(folder, kOwnerName, GameFile::Access::ReadOnly).failed()) return owner;
+    BoundedRead read;
+    try {
+        read = ReadOpenFile(f, 16 * 1024);
+    } catch (const IoError&) {
+        return owner;
+    }
+    const QList<QByteArray> lines = read.bytes.split('\n');
+    if (!read.ok() || lines.size() != 4 || lines[0] != kOwnerHeader || !lines[1].startsWith("path ") ||
+        !lines[2].startsWith("from ") || !lines[3].isEmpty())
+        return owner;
+    bool ok = false;
+    owner.from = lines[2].mid(5).toLongLong(&ok);
+    if (!ok || owner.from <= 0 || owner.from > kLargestNumber) return owner;
+    owner.path = QByteArray::fromHex(lines[1].mid(5));
+    owner.trusted = true;
+    return owner;
+}
+
+QByteArray ownerText(const QByteArray& path, qint64 from)
+{
+    return kOwnerHeader + "\npath " + path.toHex() + "\nfrom " + QByteArray::number(from) + '\n';
+}
+
+// The numbered generation files in a folder (regular files only), by number.
+std::map<qint64, NativeStat> generationFiles(const OpenFolder& folder)
+{
+    std::map<qint64, NativeStat> files;
+    for (const QString& name : folder.names(4096)) {
+        const qint64 n = numberOfFileName(name);
+        if (n == 0) continue;
+        const NativeStat st = folder.stat(name);
+        if (st.ok && st.isFile && !st.isLink) files.emplace(n, st);
+    }
+    return files;
+}
+
+// Who a saved game's folder belongs to, as far as its files tell.
+struct Ownership {
+    bool ours = false;      // the owner file, or an index of an earlier form, names our path
+    bool fromOwner = false; // told by a trusted owner file of ours
+    qint64 from = 1;         // our first number
+};
+
+Ownership ownershipOf(const Owner& owner, const Index& index, const QByteArray& path)
+{
+    Ownership own;
+    if (owner.trusted) {
+        own.ours = owner.path == path;
+        own.fromOwner = own.ours;
+        own.from = owner.from;
+        return own;
+    }
+    // A store of an earlier form (no owner file yet): its index, which was
+    // pushed to the disk with every keep, tells. Ours are the numbers from
+    // its oldest on (one above its newest is a keep cut off before its
+    // index); the files below are left over or another path's.
+    if (!owner.present && index.trusted && index.path == path && !index.entries.empty()) {
+        own.ours = true;
+        own.from = index.entries.front().number;
+    }
+    return own;
+}
+
+// The generations of ours: every generation file from `from` on, with the
+// time and scenario the index gives for it where the index is ours and
+// fits its size; otherwise its time of change, and the scenario of its
+// bytes. Oldest first.
+std::vector<Generation> generationsOf(const OpenFolder& folder, const Index& index, const QByteArray& path,
+                                      qint64 from, const std::map<qint64, NativeStat>& files)
+{
+    std::map<qint64, const Generation*> recorded;
+    if (index.trusted && index.path == path)
+        for (const Generation& g : index.entries) recorded[g.number] = &g;
+    std::vector<Generation> out;
+    for (const auto& [number, st] : files) {
+        if (number < from) continue;
+        const auto it = recorded.find(number);
+        if (it != recorded.end() && it->second->size == st.size) {
+            out.push_back(*it->second);
+            continue;
+        }
+        Generation g;
+        g.number = int(number);
+        g.size = st.size;
+        g.time = QDateTime::fromSecsSinceEpoch(st.modified, Qt::UTC);
+        g.file = folder.pathOf(generationFileName(number));
+        GameFile file;
+        // A file far larger than any saved game is none; it is not read.
+        if (st.size <= kLargestGeneration &&
+            file.openExistingIn(folder, generationFileName(number), GameFile::Access::ReadOnly).ok()) {
+            try {
+                if (const std::optional<QByteArray> bytes = ReadWholeFile(file)) g.scenario = ScenarioOfBytes(*bytes);
+            } catch (const IoError&) {
+            }
+        }
+        out.push_back(g);
+    }
+    return out;
+}
+
+bool replace(const OpenFolder& folder, const QString& name, const QByteArray& bytes, Push push = Push::FileAndFolder)
 {
     try {
-        return ReplaceInFolder(folder, name, bytes).ok();
+        return ReplaceInFolder(folder, name, bytes, nullptr, push).ok();
     } catch (const IoError&) {
         return false;
     }
@@ -202,6 +338,51 @@ QString hashOf(const QByteArray& path)
     return QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(24));
 }
 
+// A backup's note: an empty file in the folder of the saved game whose
+// backup it is, its name telling the backup (a hash of its path), a hash of
+// the bytes the backup was written with, and when (milliseconds since the
+// epoch). Being a name alone, it is on the disk with the folder's next push.
+const QString kNotePrefix = QStringLiteral("backup-");
+
+QString notePrefix(const QByteArray& backupPath)
+{
+    return kNotePrefix + hashOf(backupPath) + QLatin1Char('-');
+}
+
+// The folder as it stands, and ours: one not ours to go by (its owner file
+// or index another path's, a hash shared by two paths, or not ours at all)
+// is taken over: what tells whose it was is set aside, as are the notes of
+// its backups; its generations' files stay, and our numbers go above them.
+struct Claim {
+    Index index;
+    std::map<qint64, NativeStat> files;
+    Ownership own;
+};
+
+bool claimFolder(const OpenFolder& folder, const QByteArray& path, Claim& claim, QString& why)
+{
+    claim.index = readIndex(folder);
+    const Owner owner = readOwner(folder);
+    claim.files = generationFiles(folder);
+    const qint64 largestFile = claim.files.empty() ? 0 : claim.files.rbegin()->first;
+    claim.own = ownershipOf(owner, claim.index, path);
+    if (claim.own.ours) return true;
+    QString error;
+    if (owner.present && !folder.rename(kOwnerName, kOwnerSetAsideName, error)) {
+        why = QStringLiteral("%1: %2").arg(folder.pathOf(kOwnerName), error);
+        return false;
+    }
+    const bool indexOurs = claim.index.trusted && (claim.index.path.isEmpty() || claim.index.path == path);
+    if (claim.index.present && !indexOurs && !folder.rename(kIndexName, kSetAsideName, error)) {
+        why = QStringLiteral("%1: %2").arg(folder.pathOf(kIndexName), error);
+        return false;
+    }
+    for (const QString& name : folder.names(4096))
+        if (name.startsWith(kNotePrefix)) folder.remove(name);
+    claim.own.from = largestFile + 1;
+    return true;
+}
+
 } // namespace
 
 BackupGenerations::BackupGenerations() : folder_(defaultFolder()) {}
@@ -232,33 +413,34 @@ Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& 
     // an earlier form of the store.
     RemoveStaleTemporaries(folder, QStringLiteral("index\\.[A-Za-z0-9]{6}"));
 
-    Index index = readIndex(folder);
-    // An index not to go by (not ours, too large, or another path's: a hash
-    // shared by two paths) is set aside and the store goes on afresh; its
-    // generations' files stay, and the new numbers go above them.
-    if (!index.trusted || (!index.path.isEmpty() && index.path != path)) {
-        QString error;
-        if (!folder.rename(kIndexName, kSetAsideName, error)) {
-            return notKept(QStringLiteral("%1: %2").arg(folder.pathOf(kIndexName), error));
-        }
-        index = Index{};
-    }
-    index.path = path;
-    qint64 largest = index.entries.empty() ? 0 : index.entries.back().number;
-    if (index.entries.empty())
-        for (const QString& name : folder.names(4096)) largest = qMax(largest, numberOfFileName(name));
+    Claim claim;
+    if (!claimFolder(folder, path, claim, why)) return notKept(why);
+    const Index& index = claim.index;
+    const std::map<qint64, NativeStat>& files = claim.files;
+    const qint64 largestFile = files.empty() ? 0 : files.rbegin()->first;
+    const Ownership& own = claim.own;
+    std::vector<Generation> entries = generationsOf(folder, index, path, own.from, files);
 
     // A save of an unchanged file keeps nothing new: the newest generation
     // holds these bytes already, and older ones are not pushed out by it.
-    if (!index.entries.empty()) {
+    if (!entries.empty()) {
         GameFile newest;
-        if (newest.openExistingIn(folder, NameOfPath(index.entries.back().file), GameFile::Access::ReadOnly).ok()) {
+        if (newest.openExistingIn(folder, NameOfPath(entries.back().file), GameFile::Access::ReadOnly).ok()) {
             try {
-                if (newest.stat().size == bytes.size() && ReadOpenFile(newest, bytes.size()).bytes == bytes) return {};
+                if (newest.stat().size == bytes.size() && ReadOpenFile(newest, bytes.size()).bytes == bytes) {
+                    if (notePending_ == path) {
+                        folder.sync();
+                        notePending_.clear();
+                    }
+                    return {};
+                }
             } catch (const IoError&) {
             }
         }
     }
+    // Above every file there, ours or not, so that a number never names
+    // two files.
+    const qint64 largest = qMax(largestFile, own.from - 1);
     if (largest >= kLargestNumber) {
         return notKept(QStringLiteral("%1: the generations' numbers are used up").arg(folder.path()));
     }
@@ -269,18 +451,35 @@ Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& 
     g.scenario = ScenarioOfBytes(bytes);
     g.size = bytes.size();
     g.file = folder.pathOf(generationFileName(g.number));
-    if (!replace(folder, generationFileName(g.number), bytes)) {
+    // The owner file, when the folder has none of ours yet, comes first and
+    // is pushed to the disk: it tells which files are generations of this
+    // saved game, so none is ever without it. The generation's bytes are
+    // pushed to the disk before it takes its name. The folder is pushed
+    // once, after the last name below.
+    if (!own.fromOwner && !replace(folder, kOwnerName, ownerText(path, own.from), Push::FileOnly)) {
+        return notKept(QStringLiteral("%1 cannot be written").arg(folder.pathOf(kOwnerName)));
+    }
+    if (!replace(folder, generationFileName(g.number), bytes, Push::FileOnly)) {
+        if (!own.fromOwner) folder.remove(kOwnerName);
         return notKept(QStringLiteral("%1 cannot be written").arg(g.file));
     }
-    index.entries.push_back(g);
+    entries.push_back(g);
     // The oldest beyond Capacity go, all in one step.
-    const size_t drop = index.entries.size() > size_t(Capacity) ? index.entries.size() - size_t(Capacity) : 0;
-    const std::vector<Generation> dropped(index.entries.begin(), index.entries.begin() + qsizetype(drop));
-    index.entries.erase(index.entries.begin(), index.entries.begin() + qsizetype(drop));
-    if (!replace(folder, kIndexName, indexText(index))) {
+    const size_t drop = entries.size() > size_t(Capacity) ? entries.size() - size_t(Capacity) : 0;
+    const std::vector<Generation> dropped(entries.begin(), entries.begin() + qsizetype(drop));
+    entries.erase(entries.begin(), entries.begin() + qsizetype(drop));
+    // The index can be made again from the files (a crash that cuts it off
+    // loses no generation), so it is not pushed to the disk on its own.
+    if (!replace(folder, kIndexName, indexText(path, entries), Push::Nothing)) {
         folder.remove(generationFileName(g.number));
+        folder.sync();
         return notKept(QStringLiteral("%1 cannot be written").arg(folder.pathOf(kIndexName)));
     }
+    // One push of the folder gives the generation, the owner file, the index
+    // and a backup's note their names on the disk, before the caller
+    // replaces the saved game.
+    folder.sync();
+    if (notePending_ == path) notePending_.clear();
     // The index no longer names them; their files go last.
     for (const Generation& d : dropped) folder.remove(NameOfPath(d.file));
     return {};
@@ -296,22 +495,79 @@ QByteArray sha256(QByteArrayView bytes)
 }
 } // namespace
 
+BackupGenerations::~BackupGenerations()
+{
+    // A note that no keep has pushed to the disk yet.
+    if (notePending_.isEmpty()) return;
+    QString why;
+    openGameFolder(folder_, hashOf(notePending_), false, why).sync();
+}
+
 Outcome BackupGenerations::NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes)
 {
-    // The note: a header line, the saved game's absolute path as hex of its
-    // bytes, and the hash of the backup's bytes; named by a hash of the
-    // backup's absolute path.
-    QString why;
-    const OpenFolder folder = openGameFolder(folder_, kOriginsName, true, why);
-    const QByteArray text =
-        kOriginHeader + "\nof " + absolutePathOf(savedGamePath).toHex() + "\nsha256 " + sha256(bytes) + '\n';
-    if (!folder.isOpen() || !replace(folder, hashOf(absolutePathOf(backupPath)), text))
+    const auto notNoted = [](const QString& why) {
         return Outcome(Failure::Kind::WriteGeneration, QStringLiteral("The backup's note could not be kept.\n%1").arg(why));
+    };
+    QString why;
+    const QByteArray path = absolutePathOf(savedGamePath);
+    const OpenFolder folder = openGameFolder(folder_, hashOf(path), true, why);
+    if (!folder.isOpen()) return notNoted(why);
+    Claim claim;
+    if (!claimFolder(folder, path, claim, why)) return notNoted(why);
+    // The folder's owner tells whose backup the note is of: written first
+    // when the folder has none of ours yet.
+    if (!claim.own.fromOwner && !replace(folder, kOwnerName, ownerText(path, claim.own.from), Push::FileOnly))
+        return notNoted(QStringLiteral("%1 cannot be written").arg(folder.pathOf(kOwnerName)));
+    const QString prefix = notePrefix(absolutePathOf(backupPath));
+    const QString name = prefix + QString::fromLatin1(sha256(bytes)) + QLatin1Char('-') +
+                         QString::number(QDateTime::currentMSecsSinceEpoch());
+    GameFile note;
+    if (note.createNewIn(folder, name).failed() && !folder.stat(name).isFile)
+        return notNoted(QStringLiteral("%1 cannot be written").arg(folder.pathOf(name)));
+    note.close();
+    // The notes of this backup's earlier bytes are of no use any more.
+    for (const QString& other : folder.names(4096))
+        if (other.startsWith(prefix) && other != name) folder.remove(other);
+    // Its name goes to the disk with the push of the keep that follows (or
+    // at the latest when this store is done with).
+    notePending_ = path;
     return {};
 }
 
 std::optional<QString> BackupGenerations::OriginOf(const QString& backupPath, const QByteArray& bytes) const
 {
+    // The newest note of these bytes in any saved game's folder, told by
+    // that folder's owner (or by its index, in a store of an earlier form).
+    const QString prefix = notePrefix(absolutePathOf(backupPath)) + QString::fromLatin1(sha256(bytes)) + QLatin1Char('-');
+    const OpenFolder root = OpenFolder::Open(folder_);
+    qint64 newest = -1;
+    QByteArray origin;
+    for (const QString& game : root.names(4096)) {
+        if (game == kOriginsName) continue;
+        const OpenFolder folder = root.openFolder(game);
+        if (!folder.isOpen()) continue;
+        for (const QString& name : folder.names(4096)) {
+            if (!name.startsWith(prefix)) continue;
+            bool ok = false;
+            const qint64 time = name.mid(prefix.size()).toLongLong(&ok);
+            if (!ok || time <= newest || !folder.stat(name).isFile) continue;
+            const Owner owner = readOwner(folder);
+            QByteArray path;
+            if (owner.trusted) {
+                path = owner.path;
+            } else if (!owner.present) {
+                const Index index = readIndex(folder);
+                if (index.trusted) path = index.path;
+            }
+            if (path.isEmpty()) continue;
+            newest = time;
+            origin = path;
+        }
+    }
+    if (newest >= 0) return PathFromNative(origin);
+
+    // A note of an earlier form of the store: a file of its own in the
+    // folder "origins", named by a hash of the backup's path.
     QString why;
     const OpenFolder folder = openGameFolder(folder_, kOriginsName, false, why);
     GameFile file;
@@ -374,12 +630,12 @@ std::vector<Generation> BackupGenerations::List(const QString& savedGamePath) co
     const OpenFolder folder = openGameFolder(folder_, hashOf(path), false, why);
     if (!folder.isOpen()) return {};
     const Index index = readIndex(folder);
-    if (!index.trusted || index.path != path) return {};
-    std::vector<Generation> out(index.entries.rbegin(), index.entries.rend());
-    // Only generations whose file is there are offered.
-    out.erase(std::remove_if(out.begin(), out.end(),
-                             [&folder](const Generation& g) { return !folder.stat(NameOfPath(g.file)).isFile; }),
-              out.end());
+    const Ownership own = ownershipOf(readOwner(folder), index, path);
+    if (!own.ours) return {};
+    // Only generations whose file is there are offered, and every one that
+    // is, whether the index names it or not.
+    std::vector<Generation> out = generationsOf(folder, index, path, own.from, generationFiles(folder));
+    std::reverse(out.begin(), out.end());
     return out;
 }
 

@@ -143,7 +143,10 @@ Outcome PlanBatch(const EditDocument& doc, const std::vector<qint16>& unitSlots,
                 value = int(std::clamp<qint64>(sum, f.min, f.max));
                 // A value stored outside the limits is not moved against the
                 // step that was asked for.
-                if ((s.amount > 0 && value < now) || (s.amount < 0 && value > now)) value = now;
+                if ((s.amount > 0 && value < now) || (s.amount < 0 && value > now)) {
+                    value = now;
+                    result.held.push_back({slot, s.field, now, s.text});
+                }
                 break;
             }
             case BatchSetting::Kind::Cap: {

@@ -6,7 +6,8 @@
 //   N       the number (within the field's limits; class and transport an
 //           entry of the catalogue; moved also yes/no)
 //   +N, -N  added to or taken from each unit's value, kept within the
-//           field's limits (a value stored above them is not lowered by +N)
+//           field's limits (a value stored above them is not lowered by +N;
+//           the plan names it among its held values)
 //   max     the field's largest value
 //   cap     fuel and ammo only: the capacity of the unit's class in the
 //           catalogue

@@ -45,7 +45,11 @@ TroupRecord EditSession::Committed(const UnitValues& v) const
     rec.SetFuel(v.Fuel);
     rec.SetEntrenchment(v.Entrenchment);
     rec.SetAmmo(v.Ammo);
-    rec.SetExperience(v.Experience);
+    // Experience is stored as hundreds and the rest, one byte each. A stored
+    // pair whose hundreds would not fit in a byte again (a level of 255 with
+    // 100 points or more) is kept as it is while the field still shows it;
+    // re-encoding it would give the unit a far smaller experience.
+    if (v.Experience != rec.Experience() || v.Experience / 100 <= 0xFF) rec.SetExperience(v.Experience);
     rec.SetMoved(v.Moved);
     // The movement of the unit's class, found by the class's number; a class
     // that is not in the catalogue leaves the movement as it was. The

@@ -9,28 +9,55 @@ namespace tarvik {
 
 void TEquipList::Add(const EquipRecord& rec, EquipNo no)
 {
-    inNumberOrder_ = inNumberOrder_ && no == EquipNo(nodes_.size() + 1);
-    nodes_.push_back(Node{rec, no});
+    if (inNumberOrder_ && no != EquipNo(Count() + 1)) {
+        // The first entry out of order: from now on each number is kept.
+        numbers_.reserve(size_t(Count()) + 1);
+        for (qint32 i = 0; i < Count(); ++i) numbers_.push_back(EquipNo(i + 1));
+        inNumberOrder_ = false;
+    }
+    if (!inNumberOrder_) numbers_.push_back(no);
+    block_.append(reinterpret_cast<const char*>(rec.Data()), EquipRecord::Size);
+}
+
+void TEquipList::AddEntries(QByteArray bytes, bool withTail)
+{
+    constexpr qsizetype Size = EquipRecord::Size;
+    const qsizetype whole = bytes.size() / Size;
+    const qsizetype rest = bytes.size() - whole * Size;
+    if (withTail && rest > 0) {
+        bytes.resize((whole + 1) * Size);
+        char* tail = bytes.data() + whole * Size;
+        if (whole > 0) std::memcpy(tail + rest, tail - Size + rest, size_t(Size - rest));
+        else std::memset(tail + rest, 0, size_t(Size - rest));
+    } else {
+        bytes.truncate(whole * Size);
+    }
+    const qint32 first = Count();
+    const qint32 added = qint32(bytes.size() / Size);
+    if (!inNumberOrder_)
+        for (qint32 i = 0; i < added; ++i) numbers_.push_back(EquipNo(first + i + 1));
+    if (block_.isEmpty()) block_ = std::move(bytes);
+    else block_.append(bytes);
 }
 
 bool TEquipList::First()
 {
-    if (nodes_.empty()) return false;
+    if (IsEmpty()) return false;
     cursor_ = 0;
     return true;
 }
 
 bool TEquipList::Next()
 {
-    if (cursor_ < 0 || cursor_ + 1 >= qsizetype(nodes_.size())) return false;
+    if (cursor_ < 0 || cursor_ + 1 >= Count()) return false;
     ++cursor_;
     return true;
 }
 
 bool TEquipList::FindByName(const QString& name)
 {
-    for (qsizetype i = 0; i < qsizetype(nodes_.size()); ++i) {
-        if (nodes_[size_t(i)].rec.Name() == name) {
+    for (qint32 i = 0; i < Count(); ++i) {
+        if (RecordAt(i).Name() == name) {
             cursor_ = i;
             return true;
         }
@@ -44,14 +71,14 @@ bool TEquipList::FindByNo(EquipNo no)
     // no - 1 and is the first of its number. Past 32,767 entries the numbers
     // wrap, so only then is the list walked.
     if (inNumberOrder_ && no >= 1) {
-        if (no <= qsizetype(nodes_.size())) {
+        if (no <= Count()) {
             cursor_ = no - 1;
             return true;
         }
-        if (nodes_.size() <= 32767) return false;
+        if (Count() <= 32767) return false;
     }
-    for (qsizetype i = 0; i < qsizetype(nodes_.size()); ++i) {
-        if (nodes_[size_t(i)].no == no) {
+    for (qint32 i = 0; i < Count(); ++i) {
+        if (NoAt(i) == no) {
             cursor_ = i;
             return true;
         }
@@ -62,43 +89,25 @@ bool TEquipList::FindByNo(EquipNo no)
 QString TEquipList::NameOf(EquipNo no)
 {
     if (!FindByNo(no)) return QStringLiteral("none");
-    return nodes_[size_t(cursor_)].rec.Name();
+    return RecordAt(qint32(cursor_)).Name();
 }
 
 bool TEquipList::GetCurrent(EquipRecord& rec, EquipNo& no) const
 {
     if (cursor_ < 0) return false;
-    rec = nodes_[size_t(cursor_)].rec;
-    no = nodes_[size_t(cursor_)].no;
+    rec = RecordAt(qint32(cursor_));
+    no = NoAt(qint32(cursor_));
     return true;
 }
 
 namespace {
 constexpr qint64 HeaderSize = 52;
-
-// Adds the entries of `bytes` (entry data without the header) to `list`,
-// numbered on from `next`. With `withTail`, a last piece shorter than an
-// entry is added too, over the bytes of the entry before it.
-void addEntries(QByteArrayView bytes, TEquipList& list, EquipNo next, bool withTail)
-{
-    list.Reserve(list.Count() + qint32(bytes.size() / EquipRecord::Size) + 1);
-    EquipRecord buffer;
-    qsizetype at = 0;
-    for (; at + EquipRecord::Size <= bytes.size(); at += EquipRecord::Size) {
-        std::memcpy(buffer.Data(), bytes.data() + at, EquipRecord::Size);
-        list.Add(buffer, next++);
-    }
-    if (withTail && at < bytes.size()) {
-        std::memcpy(buffer.Data(), bytes.data() + at, size_t(bytes.size() - at));
-        list.Add(buffer, next);
-    }
-}
 } // namespace
 
 void ParseEquipment(QByteArrayView bytes, TEquipList& list)
 {
     if (bytes.size() <= HeaderSize) return;
-    addEntries(bytes.sliced(HeaderSize), list, EquipNo(list.Count() + 1), true);
+    list.AddEntries(bytes.sliced(HeaderSize).toByteArray(), true);
 }
 
 Outcome ReadEquipment(const QString& path, TEquipList& list)
@@ -108,32 +117,30 @@ Outcome ReadEquipment(const QString& path, TEquipList& list)
     // directory without write permission) is fine.
     if (file.openExisting(path, GameFile::Access::ReadOnly).failed())
         return Failure{Failure::Kind::ReadEquipment, QString::fromLatin1(kEquipmentReadError)};
-    // The whole catalogue in a few large reads; its size is taken once.
-    QByteArray bytes;
-    bytes.reserve(qMax<qint64>(0, file.size() - HeaderSize));
+    // The whole catalogue in one read, straight into the block the list
+    // keeps (one more tells the end): room for what the file holds and one
+    // entry more, for completing a last short piece or a file that grew.
+    const qint64 expected = qMax<qint64>(0, file.size() - HeaderSize);
+    QByteArray bytes(qsizetype(expected) + EquipRecord::Size + 1, Qt::Uninitialized);
+    qsizetype have = 0;
     file.seek(HeaderSize);
     try {
-        constexpr qint64 Chunk = 1 << 16;
+        constexpr qsizetype Chunk = 1 << 16;
         for (;;) {
-            const qsizetype have = bytes.size();
-            bytes.resize(have + Chunk);
-            qint64 got = 0;
-            try {
-                got = file.read(bytes.data() + have, Chunk);
-            } catch (const IoError&) {
-                bytes.resize(have); // only what was really read
-                throw;
-            }
-            bytes.resize(have + qMax<qint64>(got, 0));
+            if (have == bytes.size()) bytes.resize(have + Chunk); // the file grew
+            const qint64 got = file.read(bytes.data() + have, bytes.size() - have);
             if (got <= 0) break; // the end, or the file shrank under us
+            have += qsizetype(got);
         }
     } catch (const IoError&) {
         // What was read whole before the error stays.
-        addEntries(bytes, list, EquipNo(list.Count() + 1), false);
+        bytes.truncate(have);
+        list.AddEntries(std::move(bytes), false);
         throw;
     }
     file.close();
-    addEntries(bytes, list, EquipNo(list.Count() + 1), true);
+    bytes.truncate(have);
+    list.AddEntries(std::move(bytes), true);
     return {};
 }
 

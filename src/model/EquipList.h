@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The equipment catalogue in memory, in file order, with a cursor that the
-// lookups move. Entries are never changed or removed once added.
+// lookups move. Entries are never changed or removed once added. The
+// entries lie one after the other in one block of bytes, as in the file: a
+// catalogue is read straight into it, and each entry is its 50 bytes there.
 
 #include "core/Errors.h"
 #include "model/EquipRecord.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -19,10 +22,16 @@ public:
 
     // Appends a copy; the cursor does not move.
     void Add(const EquipRecord& rec, EquipNo no);
+    // Appends the entries lying in `bytes`, 50 bytes each, numbered on from
+    // Count() + 1. With `withTail`, a last piece shorter than an entry is
+    // added too, the rest of its 50 bytes those of the entry before it in
+    // `bytes` (zero when there is none). The bytes become the list's own
+    // block when the list is empty, without a copy.
+    void AddEntries(QByteArray bytes, bool withTail);
     // Room for `count` entries in all, so that adding them moves nothing.
-    void Reserve(qint32 count) { nodes_.reserve(size_t(qMax(count, 0))); }
-    qint32 Count() const { return qint32(nodes_.size()); }
-    bool IsEmpty() const { return nodes_.empty(); }
+    void Reserve(qint32 count) { block_.reserve(qsizetype(qMax(count, 0)) * EquipRecord::Size); }
+    qint32 Count() const { return qint32(block_.size() / EquipRecord::Size); }
+    bool IsEmpty() const { return block_.isEmpty(); }
 
     // Empty list: false, cursor unchanged. Otherwise the first entry becomes
     // current.
@@ -41,16 +50,22 @@ public:
     bool GetCurrent(EquipRecord& rec, EquipNo& no) const;
     bool HasCurrent() const { return cursor_ >= 0; }
 
-    // Read access by position (0-based) without moving the cursor.
-    const EquipRecord& RecordAt(qint32 index) const { return nodes_.at(size_t(index)).rec; }
-    EquipNo NoAt(qint32 index) const { return nodes_.at(size_t(index)).no; }
+    // Read access by position (0-based) without moving the cursor. The
+    // reference stays good until the next entry is added.
+    const EquipRecord& RecordAt(qint32 index) const
+    {
+        Q_ASSERT(index >= 0 && index < Count());
+        // An entry is nothing but its 50 bytes (one byte aligned, copied as
+        // bytes), so the block holds it as it is.
+        return *reinterpret_cast<const EquipRecord*>(block_.constData() + qsizetype(index) * EquipRecord::Size);
+    }
+    EquipNo NoAt(qint32 index) const { return inNumberOrder_ ? EquipNo(index + 1) : numbers_.at(size_t(index)); }
 
 private:
-    struct Node {
-        EquipRecord rec;
-        EquipNo no;
-    };
-    std::vector<Node> nodes_;
+    static_assert(sizeof(EquipRecord) == EquipRecord::Size && alignof(EquipRecord) == 1);
+    QByteArray block_;
+    // The entries' numbers, kept only when they are not position + 1.
+    std::vector<EquipNo> numbers_;
     qsizetype cursor_ = -1;
     // Every entry's number is its position + 1 (as a catalogue is read).
     bool inNumberOrder_ = true;

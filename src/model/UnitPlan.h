@@ -18,9 +18,22 @@ struct PlannedUnit {
     TroupRecord after;
 };
 
+// A value stored outside its field's limits that a step (+N, -N) left as
+// it is, since the step would have moved it the other way.
+struct HeldValue {
+    qint16 slot = 0;
+    FieldId field = FieldId::Strength;
+    int value = 0;
+    QString setting; // the setting as it was given, "str=+1"
+};
+
 struct UnitPlan {
     // Only units whose record changes, in the order they were planned.
     std::vector<PlannedUnit> units;
+    // The values the plan leaves as they are although it was asked to step
+    // them, in plan order; they change nothing, but the user should hear of
+    // them.
+    std::vector<HeldValue> held;
 
     bool IsEmpty() const { return units.empty(); }
     // One row per changed value, units in plan order, fields in the field

@@ -42,8 +42,10 @@ BatchEditDialog::BatchEditDialog(const EditDocument& doc, Applier apply, std::op
     SetEd->setObjectName(QStringLiteral("SetEd"));
     SetEd->setPlaceholderText(QStringLiteral("exp=300 fuel=cap"));
     form->addRow(tr("&Set:"), SetEd);
-    auto* hint = new QLabel(QStringLiteral("Fields: str exp ent fuel ammo x y moved class transport\n"
-                                           "Values: a number, +N or -N, max, or cap (fuel and ammo)"),
+    // The field names and the words max and cap are the filter language's
+    // own and stay as they are typed.
+    auto* hint = new QLabel(tr("Fields: %1\nValues: a number, +N or -N, max, or cap (fuel and ammo)")
+                                .arg(QStringLiteral("str exp ent fuel ammo x y moved class transport")),
                             this);
     form->addRow(QString(), hint);
 
@@ -53,16 +55,17 @@ BatchEditDialog::BatchEditDialog(const EditDocument& doc, Applier apply, std::op
     layout->addWidget(MessageLbl);
 
     Changes = new ChangeList(this);
+    Changes->setAccessibleName(tr("Planned changes"));
     layout->addWidget(Changes, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    PreviewBtn = new QPushButton(tr("Preview"), this);
+    PreviewBtn = new QPushButton(tr("&Preview"), this);
     PreviewBtn->setObjectName(QStringLiteral("PreviewBtn"));
     ApplyBtn = new QPushButton(tr("Apply"), this);
     ApplyBtn->setObjectName(QStringLiteral("ApplyBtn"));
     ApplyBtn->setDefault(true);
-    CloseBtn = new QPushButton(tr("Close"), this);
+    CloseBtn = new QPushButton(tr("&Close"), this);
     CloseBtn->setObjectName(QStringLiteral("CloseBtn"));
     for (QPushButton* b : {PreviewBtn, ApplyBtn, CloseBtn}) buttons->addWidget(b);
     layout->addLayout(buttons);
@@ -84,7 +87,7 @@ std::vector<qint16> BatchEditDialog::Units() const
 void BatchEditDialog::updateCount()
 {
     if (selection_) {
-        CountLbl->setText(selection_->size() == 1 ? QStringLiteral("1 unit selected")
+        CountLbl->setText(selection_->size() == 1 ? tr("1 unit selected")
                                                   : tr("%1 units selected").arg(selection_->size()));
         return;
     }
@@ -132,7 +135,7 @@ void BatchEditDialog::apply()
     if (plan.IsEmpty()) return;
     const QString text = (selection_ ? tr("Set Value: ") : tr("Batch Edit: ")) +
                          SetEd->text().simplified() +
-                         (plan.units.size() == 1 ? QStringLiteral(" (1 unit)")
+                         (plan.units.size() == 1 ? tr(" (1 unit)")
                                                  : tr(" (%1 units)").arg(plan.units.size()));
     if (apply_(plan, text)) accept();
 }

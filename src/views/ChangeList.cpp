@@ -2,6 +2,7 @@
 #include "views/ChangeList.h"
 
 #include "model/EquipmentIndex.h"
+#include "views/DisplayNames.h"
 
 #include <QHeaderView>
 
@@ -26,13 +27,13 @@ void ChangeList::Show(const EditDocument& doc, const std::vector<Change>& change
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(changes.size()));
     for (const Change& c : changes) {
-        QStringList cells{c.side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis")};
+        QStringList cells{SideName(c.side)};
         if (!c.field) {
-            cells << QString() << QString() << QStringLiteral("Prestige") << QString::number(c.before)
+            cells << QString() << QString() << tr("Prestige") << QString::number(c.before)
                   << QString::number(c.after);
         } else {
             const bool named = *c.field == FieldId::Class || *c.field == FieldId::Transport;
-            cells << QString::number(c.slot) << doc.Unit(c.slot).Name() << QString::fromLatin1(FieldOf(*c.field).name)
+            cells << QString::number(c.slot) << doc.Unit(c.slot).Name() << FieldDisplayName(*c.field)
                   << (named ? equipment.Name(c.before) : QString::number(c.before))
                   << (named ? equipment.Name(c.after) : QString::number(c.after));
         }

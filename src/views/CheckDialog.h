@@ -3,7 +3,7 @@
 // "Check Saved Game": one row per finding of the checks (grade, side, slot,
 // unit, what was found, the value the catalogue suggests), or "No
 // findings." when there is none; a line saying that the class checks need
-// a catalogue when there is none. A double click on a row asks for that
+// a catalogue when there is none. A double click on a row (or Enter on it) asks for that
 // unit; "Fix" asks to mend the selected findings that have a value to mend
 // (movement, fuel, ammunition). The check box "Check before every save" is
 // the setting of that name. Shown before a save, the dialog has Save and
@@ -49,6 +49,7 @@ signals:
 
 private:
     void updateFixButton();
+    void widenToFit();
 
     std::vector<Finding> findings_;
 };

@@ -2,6 +2,8 @@
 #include "views/CompareDialog.h"
 
 #include "views/DialogLook.h"
+#include "views/DisplayNames.h"
+#include "views/RowKeys.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -27,7 +29,7 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
     FilesLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(FilesLabel);
 
-    ScenarioWarning = new QLabel(tr("Warning: ") + comparison_.ScenarioWarning(), this);
+    ScenarioWarning = new QLabel(tr("Warning: ") + ScenarioWarningText(comparison_), this);
     ScenarioWarning->setObjectName(QStringLiteral("ScenarioWarning"));
     ScenarioWarning->setTextFormat(Qt::PlainText);
     ScenarioWarning->setWordWrap(true);
@@ -47,6 +49,7 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
         const qint16 slot = qint16(item->data(0, Qt::UserRole).toInt());
         if (slot != 0) emit unitChosen(slot);
     });
+    EnterChoosesRow(DiffList);
     layout->addWidget(DiffList, 1);
 
     // In the list's place when there is nothing to list, at its top.
@@ -56,7 +59,7 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
     layout->addWidget(NoDifferences, comparison_.differences.empty() ? 1 : 0);
 
     auto* bottom = new QHBoxLayout;
-    HideMovesBox = new QCheckBox(tr("Hide positions and the moved flag"), this);
+    HideMovesBox = new QCheckBox(tr("&Hide positions and the moved flag"), this);
     HideMovesBox->setObjectName(QStringLiteral("HideMovesBox"));
     connect(HideMovesBox, &QCheckBox::toggled, this, &CompareDialog::fill);
     bottom->addWidget(HideMovesBox);
@@ -81,11 +84,10 @@ void CompareDialog::fill()
     for (const Difference& d : comparison_.differences) {
         if (hideMoves && d.IsMovement()) continue;
         const bool ofUnit = d.slot != 0;
-        const QString side = d.kind == DiffKind::OtherFileBytes ? QString()
-                             : d.side == Side::Allied           ? QStringLiteral("Allied")
-                                                                : QStringLiteral("Axis");
+        const QString side = d.kind == DiffKind::OtherFileBytes ? QString() : SideName(d.side);
         auto* item = new QTreeWidgetItem(DiffList, {side, ofUnit ? QString::number(d.slot) : QString(),
-                                                    ofUnit ? d.unitName : QString(), d.what, d.oldText, d.newText});
+                                                    ofUnit ? d.unitName : QString(), DifferenceWhat(d),
+                                                    DifferenceOld(d), DifferenceNew(d)});
         item->setData(0, Qt::UserRole, int(d.slot));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }

@@ -4,7 +4,7 @@
 // unit by unit (side, slot, unit, what, old, new); a warning line when they
 // are of two scenarios; "No differences." when there is none. The check box
 // "Hide positions and the moved flag" leaves out the moves of a turn. A
-// double click on a unit's row asks for that unit.
+// double click on a unit's row (or Enter on it) asks for that unit.
 
 #include "model/SaveComparison.h"
 

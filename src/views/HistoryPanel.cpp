@@ -4,6 +4,7 @@
 #include "history/EditHistory.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QUndoView>
 #include <QVBoxLayout>
 
@@ -16,6 +17,7 @@ HistoryPanel::HistoryPanel(EditHistory& history, QWidget* parent)
     setWindowTitle(tr("History"));
     view_ = new QUndoView(history.Stack(), this);
     view_->setObjectName(QStringLiteral("HistoryView"));
+    view_->setAccessibleName(tr("Steps of the history"));
     view_->setEmptyLabel(tr("<opened file>"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -25,6 +27,17 @@ HistoryPanel::HistoryPanel(EditHistory& history, QWidget* parent)
     // is committed before.
     view_->viewport()->installEventFilter(this);
     view_->installEventFilter(this);
+}
+
+void HistoryPanel::keyPressEvent(QKeyEvent* event)
+{
+    // Escape puts the panel away, as it closes a dialog.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        if (parentWidget()) parentWidget()->window()->activateWindow();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool HistoryPanel::eventFilter(QObject* watched, QEvent* event)

@@ -2,7 +2,7 @@
 #pragma once
 // The history panel (View ▸ History): every step of the shared history, the
 // open file's state at the top; a click on a step goes back (or forward) to
-// the state after it. The views commit their typing first, so that what is
+// the state after it; Escape puts it away. The views commit their typing first, so that what is
 // typed is a step of its own before the history moves.
 
 #include <QWidget>
@@ -21,6 +21,7 @@ public:
     QUndoView* View() const { return view_; }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

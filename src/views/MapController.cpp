@@ -25,7 +25,7 @@ MapController::MapController(ViewHost& host, QObject* parent) : QObject(parent),
     connect(open, &QAction::triggered, this, &MapController::Map1Click);
     host.AddMenuAction(ViewHost::Menu::View, open);
 
-    export_ = new QAction(tr("Export Map Picture..."), this);
+    export_ = new QAction(tr("Export &Map Picture..."), this);
     export_->setObjectName(QStringLiteral("ExportMapPictureMain1"));
     export_->setEnabled(doc.HasFile());
     connect(export_, &QAction::triggered, this, [this] { window()->ExportMapPicture1Click(); });

@@ -732,6 +732,39 @@ void MapView::moveSelectedBy(int dx, int dy)
     emit moveRequested(u->slot, to.x, to.y);
 }
 
+void MapView::chooseNextUnit(bool forward)
+{
+    std::vector<qint16> shown;
+    for (const MapUnit& u : contents_.Units())
+        if (contents_.IsShown(u)) shown.push_back(u.slot);
+    if (shown.empty()) return;
+    std::sort(shown.begin(), shown.end());
+    auto at = std::find(shown.begin(), shown.end(), selected_);
+    qint16 next = 0;
+    if (at == shown.end()) next = forward ? shown.front() : shown.back();
+    else if (forward) next = std::next(at) == shown.end() ? shown.front() : *std::next(at);
+    else next = at == shown.begin() ? shown.back() : *std::prev(at);
+    SelectUnit(next, true);
+    emit unitClicked(next);
+}
+
+bool MapView::event(QEvent* event)
+{
+    // The map is the only control of its window: Tab walks its units
+    // instead of the focus.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool tab = key->key() == Qt::Key_Tab && mods == Qt::NoModifier;
+        const bool backtab = key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+        if (tab || backtab) {
+            chooseNextUnit(tab);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void MapView::keyPressEvent(QKeyEvent* event)
 {
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;

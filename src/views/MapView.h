@@ -14,7 +14,8 @@
 // a drag on an empty hex moves the view; the wheel zooms around the
 // pointer. Keys: Alt+Left/Right change X-Coord. by one, Alt+Up/Down
 // Y-Coord.; Ctrl+plus and Ctrl+minus zoom, Ctrl+0 fits all units; the
-// arrow keys scroll.
+// arrow keys scroll; Tab and Shift+Tab choose the next and the previous
+// unit on the map (in slot order), as a click on it does.
 
 #include "views/CounterArt.h"
 #include "views/HexGeometry.h"
@@ -114,8 +115,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
+    // Tab and Shift+Tab: the next or previous unit shown, chosen and centred.
+    void chooseNextUnit(bool forward);
     friend class MapRuler;
     // Viewport position of map pixel (0, 0).
     QPointF origin() const;

@@ -62,35 +62,39 @@ MapWindow::MapWindow(const EditDocument* doc, QWidget* parent) : QMainWindow(par
 void MapWindow::createMenu()
 {
     QMenu* file = menuBar()->addMenu(tr("&File"));
-    QAction* exportPicture = file->addAction(tr("Export Map Picture..."));
+    QAction* exportPicture = file->addAction(tr("Export &Map Picture..."));
     exportPicture->setObjectName(QStringLiteral("ExportMapPicture1"));
     connect(exportPicture, &QAction::triggered, this, [this] { ExportMapPicture1Click(); });
     file->addSeparator();
     QAction* close = file->addAction(tr("&Close"));
     close->setObjectName(QStringLiteral("CloseMap1"));
     close->setShortcut(QKeySequence::Close);
-    connect(close, &QAction::triggered, this, &QWidget::close);
+    // Back to the main window, which takes the keys again.
+    connect(close, &QAction::triggered, this, [this] {
+        this->close();
+        if (parentWidget()) parentWidget()->window()->activateWindow();
+    });
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     viewMenu_ = view;
-    shiftEven_ = view->addAction(tr("Shift Even Columns"));
+    shiftEven_ = view->addAction(tr("Shift &Even Columns"));
     shiftEven_->setObjectName(QStringLiteral("ShiftEvenColumns1"));
     shiftEven_->setCheckable(true);
     connect(shiftEven_, &QAction::toggled, this, &MapWindow::ShiftEvenColumns1Click);
-    showDead_ = view->addAction(tr("Show Dead Units"));
+    showDead_ = view->addAction(tr("Show &Dead Units"));
     showDead_->setObjectName(QStringLiteral("ShowDeadUnits1"));
     showDead_->setCheckable(true);
     connect(showDead_, &QAction::toggled, this, &MapWindow::ShowDeadUnits1Click);
     view->addSeparator();
-    QAction* zoomIn = view->addAction(tr("Zoom In"));
+    QAction* zoomIn = view->addAction(tr("Zoom &In"));
     zoomIn->setObjectName(QStringLiteral("ZoomIn1"));
     zoomIn->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
     connect(zoomIn, &QAction::triggered, map_, &MapView::ZoomIn);
-    QAction* zoomOut = view->addAction(tr("Zoom Out"));
+    QAction* zoomOut = view->addAction(tr("Zoom &Out"));
     zoomOut->setObjectName(QStringLiteral("ZoomOut1"));
     zoomOut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
     connect(zoomOut, &QAction::triggered, map_, &MapView::ZoomOut);
-    QAction* fit = view->addAction(tr("Fit All Units"));
+    QAction* fit = view->addAction(tr("&Fit All Units"));
     fit->setObjectName(QStringLiteral("FitAll1"));
     fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
     connect(fit, &QAction::triggered, map_, &MapView::FitAll);

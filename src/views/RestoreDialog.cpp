@@ -19,6 +19,7 @@ RestoreDialog::RestoreDialog(const std::vector<RestoreRow>& rows, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("BackupList"));
+    List->setAccessibleName(tr("Backups"));
     List->setRootIsDecorated(false);
     List->setAllColumnsShowFocus(true);
     List->setHeaderLabels({tr("Backup"), tr("Time"), tr("Scenario"),
@@ -32,7 +33,7 @@ RestoreDialog::RestoreDialog(const std::vector<RestoreRow>& rows, QWidget* paren
     layout->addWidget(List);
 
     auto* buttons = new QHBoxLayout;
-    DiffBtn = new QPushButton(tr("Differences"), this);
+    DiffBtn = new QPushButton(tr("&Differences"), this);
     DiffBtn->setObjectName(QStringLiteral("DiffBtn"));
     DiffBtn->setEnabled(!rows.empty());
     connect(DiffBtn, &QPushButton::clicked, this, [this] { emit differencesRequested(ChosenRow()); });

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/ReviewDialog.h"
 
+#include "views/DialogButtons.h"
 #include "views/DialogLook.h"
+#include "views/RowKeys.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -23,6 +23,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
 
     List = new QTreeWidget(this);
     List->setObjectName(QStringLiteral("ChangeList"));
+    List->setAccessibleName(tr("Changes"));
     List->setRootIsDecorated(false);
     List->setUniformRowHeights(true);
     List->setAllColumnsShowFocus(true);
@@ -44,6 +45,7 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
         const qint16 slot = qint16(item->data(0, Qt::UserRole).toInt());
         if (slot != 0) emit unitChosen(slot);
     });
+    EnterChoosesRow(List);
     layout->addWidget(List, 1);
 
     // Without a change the text stands centred where the list would be.
@@ -55,25 +57,16 @@ ReviewDialog::ReviewDialog(const std::vector<ReviewRow>& rows, bool showBeforeSa
     List->setVisible(!rows.empty());
     NoChanges->setVisible(rows.empty());
 
-    BeforeSaveBox = new QCheckBox(tr("Show before every save"), this);
+    BeforeSaveBox = new QCheckBox(tr("&Show before every save"), this);
     BeforeSaveBox->setObjectName(QStringLiteral("BeforeSaveBox"));
     BeforeSaveBox->setChecked(showBeforeSave);
     layout->addWidget(BeforeSaveBox);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    OkBtn = new QPushButton(mode == Mode::BeforeSave ? tr("Save") : tr("Close"), this);
-    OkBtn->setObjectName(QStringLiteral("OkBtn"));
-    OkBtn->setDefault(true);
-    connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
-    buttons->addWidget(OkBtn);
-    if (mode == Mode::BeforeSave) {
-        CancelBtn = new QPushButton(tr("Cancel"), this);
-        CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-        connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-        buttons->addWidget(CancelBtn);
-    }
-    layout->addLayout(buttons);
+    const bool beforeSave = mode == Mode::BeforeSave;
+    const DialogButtons buttons =
+        AddDialogButtons(this, layout, beforeSave ? tr("Save") : tr("Close"), beforeSave ? tr("Cancel") : QString());
+    OkBtn = buttons.ok;
+    CancelBtn = buttons.cancel;
     resize(520, 300);
 }
 

@@ -2,7 +2,7 @@
 #pragma once
 // "Review Changes": every value the document holds that differs from the
 // file as it was read or last saved, one row each (side, slot, unit, field,
-// old, new), or "No changes." when there is none. A double click on a row
+// old, new), or "No changes." when there is none. A double click (or Enter) on a row
 // asks the main window to select that unit. The check box "Show before every
 // save" is the setting of the same name; shown before a save the dialog has
 // Save and Cancel (do not save), otherwise Close.

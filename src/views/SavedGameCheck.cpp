@@ -5,9 +5,11 @@
 #include "history/EditHistory.h"
 #include "model/EditDocument.h"
 #include "model/EditSession.h"
+#include "model/EquipmentIndex.h"
 #include "model/UnitChecks.h"
 #include "settings/Settings.h"
 #include "views/CheckDialog.h"
+#include "views/DisplayNames.h"
 #include "views/ViewHost.h"
 
 #include <QAction>
@@ -23,7 +25,7 @@ const TEquipList* catalogueOf(const EditDocument& doc)
 
 SavedGameCheck::SavedGameCheck(ViewHost& host, QObject* parent) : QObject(parent), host_(host)
 {
-    action_ = new QAction(tr("Check Saved Game..."), this);
+    action_ = new QAction(tr("C&heck Saved Game..."), this);
     action_->setObjectName(QStringLiteral("CheckSavedGame1"));
     action_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     connect(action_, &QAction::triggered, this, [this] { runCommand([this] { Run(); }); });
@@ -37,7 +39,11 @@ SavedGameCheck::SavedGameCheck(ViewHost& host, QObject* parent) : QObject(parent
 void SavedGameCheck::refresh(CheckDialog& dialog)
 {
     const EditDocument& doc = host_.Document();
-    dialog.SetFindings(CheckUnits(doc.Units(), catalogueOf(doc)), catalogueOf(doc) != nullptr);
+    std::vector<Finding> findings = CheckUnits(doc.Units(), catalogueOf(doc));
+    // What each finding says, in the player's language.
+    const EquipmentIndex equipment(doc.Equipment());
+    for (Finding& f : findings) f.text = FindingDisplayText(f, doc.Unit(f.slot), equipment);
+    dialog.SetFindings(findings, catalogueOf(doc) != nullptr);
 }
 
 void SavedGameCheck::fix(CheckDialog& dialog)
@@ -46,7 +52,7 @@ void SavedGameCheck::fix(CheckDialog& dialog)
     int mended = 0;
     for (const Finding& f : chosen) mended += IsMendable(f);
     if (mended == 0) return;
-    const QString text = mended == 1 ? QStringLiteral("Fix 1 finding") : QStringLiteral("Fix %1 findings").arg(mended);
+    const QString text = mended == 1 ? tr("Fix 1 finding") : tr("Fix %1 findings").arg(mended);
     // The mends are planned on the document as it is once the views have
     // committed what they hold, inside the one step.
     host_.SharedHistory().Edit(text, [&chosen](EditDocument& doc) {

@@ -2,6 +2,9 @@
 #include "views/UnitTableModel.h"
 
 #include "model/SavedGame.h"
+#include "views/DisplayNames.h"
+
+#include <QCoreApplication>
 
 namespace tarvik {
 
@@ -69,7 +72,7 @@ QVariant UnitTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         if (c.column == UnitColumn::Moved) return {};
-        return CellText(c.column, rec, slot, *equipment_);
+        return CellDisplayText(c.column, rec, slot, *equipment_);
     case Qt::EditRole:
         // As text, so that a cell is edited in a line like the main
         // window's fields and any typing reaches the check of its limits.
@@ -82,7 +85,7 @@ QVariant UnitTableModel::data(const QModelIndex& index, int role) const
         return int(Qt::AlignLeft | Qt::AlignVCenter);
     case SortRole:
         if (c.numeric) return CellNumber(c.column, rec, slot);
-        return CellText(c.column, rec, slot, *equipment_).toLower();
+        return CellDisplayText(c.column, rec, slot, *equipment_).toLower();
     case SlotRole:
         return int(slot);
     default:
@@ -93,7 +96,7 @@ QVariant UnitTableModel::data(const QModelIndex& index, int role) const
 QVariant UnitTableModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-    if (role == Qt::DisplayRole) return QLatin1String(Column(section).header);
+    if (role == Qt::DisplayRole) return ColumnHeader(Column(section));
     return {};
 }
 
@@ -122,8 +125,15 @@ bool UnitTableModel::setData(const QModelIndex& index, const QVariant& value, in
         if (role != Qt::EditRole) return false;
         const QString text = value.toString().trimmed();
         const std::optional<int> parsed = ParseNumber(text, 0, 999999999);
+        // A value stored outside the limits, taken back as it stands, is no
+        // change and no mistake, as in the main window's fields.
+        if (parsed && FieldValue(doc_.Unit(slot), *c.field) == *parsed) return true;
         if (!parsed || !WithinLimits(*c.field, *parsed)) {
-            emit valueRefused(RangeMessage(*c.field));
+            // In the words of the main window's fields.
+            const UnitField& f = FieldOf(*c.field);
+            emit valueRefused(QCoreApplication::translate("tarvik::TCustomNumEdit", "Value must be between %1 and %2")
+                                  .arg(f.min)
+                                  .arg(f.max));
             return false;
         }
         number = *parsed;

@@ -7,6 +7,7 @@
 #include "model/UnitTableText.h"
 #include "settings/ViewState.h"
 #include "views/BatchEditDialog.h"
+#include "views/DisplayNames.h"
 #include "views/UnitFilterProxy.h"
 #include "views/UnitTableModel.h"
 #include "views/ViewHost.h"
@@ -71,6 +72,17 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
     // --- menu: the history of the document and the commands of the table ---
     MenuBar = new QMenuBar(this);
     layout->setMenuBar(MenuBar);
+    // File ▸ Close: the way back to the main window from the keys, as in
+    // the map window.
+    QMenu* file = MenuBar->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("TableFile1"));
+    QAction* closeAct = file->addAction(tr("&Close"), this, [this] {
+        close();
+        if (parentWidget()) parentWidget()->window()->activateWindow();
+    });
+    closeAct->setObjectName(QStringLiteral("TableClose"));
+    closeAct->setShortcut(QKeySequence::Close);
+    closeAct->setShortcutContext(Qt::WindowShortcut);
     QMenu* edit = MenuBar->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("TableEdit1"));
     EditHistory& history = host_.SharedHistory();
@@ -110,7 +122,7 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
 
     // --- the filter line and its count ---
     auto* filterRow = new QHBoxLayout;
-    auto* filterLabel = new QLabel(tr("&Filter:"), this);
+    auto* filterLabel = new QLabel(tr("Fi&lter:"), this);
     FilterEd = new QLineEdit(this);
     FilterEd->setObjectName(QStringLiteral("FilterEd"));
     FilterEd->setPlaceholderText(QStringLiteral("side=axis type=Tank fuel<20"));
@@ -131,6 +143,7 @@ UnitsTableWindow::UnitsTableWindow(ViewHost& host, QWidget* parent) : QWidget(pa
     });
     proxy_ = new UnitFilterProxy(model_, this);
     Grid = new UnitsGrid(this, this);
+    Grid->setAccessibleName(tr("Units"));
     Grid->setObjectName(QStringLiteral("UnitsGrid"));
     Grid->setModel(proxy_);
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -194,7 +207,9 @@ void UnitsTableWindow::setDefaultWidths()
         const UnitColumnInfo& info = model_->Column(c);
         int content = fm.horizontalAdvance(QStringLiteral("00000"));
         switch (info.column) {
-        case UnitColumn::Side: content = fm.horizontalAdvance(QStringLiteral("Allied")); break;
+        case UnitColumn::Side:
+            content = qMax(fm.horizontalAdvance(SideName(Side::Allied)), fm.horizontalAdvance(SideName(Side::Axis)));
+            break;
         case UnitColumn::Name: content = average * 19; break;
         case UnitColumn::Class:
         case UnitColumn::Transport: content = average * 13; break;
@@ -203,7 +218,7 @@ void UnitsTableWindow::setDefaultWidths()
         default: break;
         }
         // Room for the sort indicator beside the header text.
-        const int header = headerFm.horizontalAdvance(QLatin1String(info.header)) + 18;
+        const int header = headerFm.horizontalAdvance(ColumnHeader(info)) + 18;
         Grid->horizontalHeader()->resizeSection(c, qMax(content + 10, header));
     }
 }
@@ -295,7 +310,7 @@ void UnitsTableWindow::Paste()
         return;
     }
     if (plan.IsEmpty()) return;
-    host_.SharedHistory().Edit(plan.units.size() == 1 ? QStringLiteral("Paste: 1 unit")
+    host_.SharedHistory().Edit(plan.units.size() == 1 ? tr("Paste: 1 unit")
                                                       : tr("Paste: %1 units").arg(plan.units.size()),
                                [&plan](EditDocument& doc) { ApplyPlan(doc, plan); });
 }

@@ -57,7 +57,11 @@ bool confirmImport(const EditDocument& doc, const UnitPlan& plan, QWidget* paren
     return dialog.exec() == QDialog::Accepted;
 }
 
-QString unitsText(size_t n) { return n == 1 ? QStringLiteral("1 unit") : QStringLiteral("%1 units").arg(n); }
+QString unitsText(size_t n)
+{
+    return n == 1 ? QCoreApplication::translate("tarvik::UnitsTableCommands", "1 unit")
+                  : QCoreApplication::translate("tarvik::UnitsTableCommands", "%1 units").arg(n);
+}
 } // namespace
 
 UnitsTableCommands::UnitsTableCommands(ViewHost& host) : QObject(host.HostWindow()), host_(host)

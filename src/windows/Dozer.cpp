@@ -8,6 +8,9 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <chrono>
+#include <thread>
+
 namespace tarvik {
 
 TDozer::TDozer(QObject* owner) : QObject(owner)
@@ -17,12 +20,18 @@ TDozer::TDozer(QObject* owner) : QObject(owner)
     // the doze: the next one would come a whole interval later.
     Timer->setTimerType(Qt::PreciseTimer);
     connect(Timer, &QTimer::timeout, this, &TDozer::TimerTick);
+    FinishTimer = new QTimer(this);
+    FinishTimer->setTimerType(Qt::PreciseTimer);
+    FinishTimer->setSingleShot(true);
+    connect(FinishTimer, &QTimer::timeout, this, &TDozer::FinalTick);
 }
 
 TDozer::~TDozer()
 {
     delete Timer;
     Timer = nullptr;
+    delete FinishTimer;
+    FinishTimer = nullptr;
 }
 
 void TDozer::SetDozeLength(quint16 Value)
@@ -72,6 +81,10 @@ void TDozer::Doze()
         }
     }
     StepsPerTick = period / step;
+    // The doze ends at its first tick not before DozeLength.
+    const qint64 ticks = FDozeLength == 0 ? 1 : (qint64(FDozeLength) + period - 1) / period;
+    FinalStep = ticks * StepsPerTick;
+    StepMs = step;
     Steps = 0;
     Timer->setInterval(step);
     StartTick.start();
@@ -86,6 +99,7 @@ void TDozer::Doze()
     }
     WokenUp = false;
     Dozing = true;
+    if (FinalStep == 1) StartFinish();
     // Every round handles what is waiting and then sleeps until the next
     // event (the timer's tick at the latest), so paint events of every window
     // are handled and the processor is idle in between.
@@ -95,14 +109,56 @@ void TDozer::Doze()
     emit OnWakeUp(this);
 }
 
+// The event loop's wait ends on whole milliseconds, so a timer's tick comes
+// up to a millisecond late. The final step is therefore not left to the
+// repeating timer: after the step before it, a single shot is set a
+// millisecond or two early, and the little that is left is slept away, so
+// the doze ends within the system's timer slack of its schedule.
+void TDozer::StartFinish()
+{
+    Timer->stop();
+    const qint64 due = FinalStep * StepMs * 1000000;
+    const qint64 left = due - StartTick.nsecsElapsed();
+    FinishTimer->start(int(qMax<qint64>(0, left / 1000000 - 1)));
+}
+
 void TDozer::TimerTick()
 {
-    if (++Steps % StepsPerTick != 0) return;
+    ++Steps;
+    if (Steps + 1 >= FinalStep) StartFinish();
+    if (Steps % StepsPerTick != 0) return;
     emit OnTimer(this);
-    if (StartTick.isValid() && StartTick.elapsed() >= qint64(FDozeLength)) {
-        WokenUp = true;
-        Timer->stop();
+    // A tick that finds the length reached (a length made shorter while
+    // the doze runs) ends it.
+    if (StartTick.elapsed() >= qint64(FDozeLength)) End();
+}
+
+void TDozer::FinalTick()
+{
+    if (WokenUp || !StartTick.isValid()) return;
+    const qint64 due = FinalStep * StepMs * 1000000;
+    const qint64 left = due - StartTick.nsecsElapsed();
+    if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    Steps = FinalStep;
+    emit OnTimer(this);
+    if (StartTick.elapsed() >= qint64(FDozeLength)) {
+        End();
+        return;
     }
+    // The length was made longer while the doze ran: it goes on, tick by
+    // tick on the same schedule, to the first tick not before the new end.
+    const qint64 period = StepMs * StepsPerTick;
+    FinalStep = (qint64(FDozeLength) + period - 1) / period * StepsPerTick;
+    if (Steps + 1 >= FinalStep) StartFinish();
+    else Timer->start();
+}
+
+void TDozer::End()
+{
+    Timer->stop();
+    FinishTimer->stop();
+    LastDoze = StartTick.nsecsElapsed();
+    WokenUp = true;
 }
 
 } // namespace tarvik

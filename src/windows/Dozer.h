@@ -37,17 +37,26 @@ public:
     // True while Doze is waiting.
     bool IsDozing() const { return Dozing; }
 
+    // How long the last doze took, from the start of its timer to its end,
+    // in nanoseconds; -1 before the first.
+    qint64 LastDozeNsecs() const { return LastDoze; }
+
 signals:
     void OnTimer(QObject* Sender);
     void OnWakeUp(QObject* Sender);
 
 private slots:
     void TimerTick();
+    void FinalTick();
 
 private:
     void ClampInterval();
+    // The repeating timer gives way to FinishTimer before the final step.
+    void StartFinish();
+    void End();
 
     QTimer* Timer = nullptr;
+    QTimer* FinishTimer = nullptr; // single shot, a little before the final step
     QElapsedTimer StartTick;  // monotonic: immune to the tick count wrapping
     bool WokenUp = true;
     bool Dozing = false;
@@ -55,6 +64,9 @@ private:
     quint16 FDozeLength = 0;
     int StepsPerTick = 1; // the timer's steps that make one tick
     qint64 Steps = 0;     // steps of this doze so far
+    qint64 FinalStep = 1; // the step of the tick that ends the doze
+    qint64 StepMs = 0;
+    qint64 LastDoze = -1;
 };
 
 } // namespace tarvik

@@ -123,6 +123,10 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
     InfoGr->setEditTriggers(QAbstractItemView::NoEditTriggers);
     InfoGr->setSelectionMode(QAbstractItemView::NoSelection);
     InfoGr->setShowGrid(true);
+    // The headers stay hidden; a screen reader reads each value with its
+    // row's label as the row header.
+    InfoGr->setAccessibleName(tr("Values of the entry"));
+    InfoGr->setHorizontalHeaderLabels({tr("Item"), tr("Value")});
     {
         QPalette pal = InfoGr->palette();
         pal.setColor(QPalette::Base, pal.color(QPalette::Button));
@@ -132,6 +136,7 @@ TUnitForm::TUnitForm(QWidget* parent) : QDialog(parent)
     ListBox = new LineTable(this);
     ListBox->setObjectName(QStringLiteral("ListBox"));
     ListBox->setGeometry(315, 18, 151, 253);
+    ListBox->setAccessibleName(tr("Entries of the unit type"));
     lines_ = new EquipListModel(ListBox);
     ListBox->setModel(lines_);
     connect(ListBox->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TUnitForm::ListBoxClick);
@@ -179,6 +184,7 @@ void TUnitForm::showEvent(QShowEvent* event)
 void TUnitForm::FormCreate()
 {
     for (int row = 0; row < 14; ++row) {
+        InfoGr->setVerticalHeaderItem(row, new QTableWidgetItem(QString::fromLatin1(kGridLabels[row])));
         auto* label = new QTableWidgetItem(QString::fromLatin1(kGridLabels[row]));
         label->setFlags(Qt::ItemIsEnabled);
         InfoGr->setItem(row, 0, label);

@@ -35,4 +35,10 @@ QVariant EquipListModel::data(const QModelIndex& index, int role) const
     }
 }
 
+QVariant EquipListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && section == 0 && role == Qt::DisplayRole) return tr("Name");
+    return QAbstractListModel::headerData(section, orientation, role);
+}
+
 } // namespace tarvik

@@ -54,6 +54,9 @@ void HistoryWiring::ShowPanel()
     if (!panel_) panel_ = new HistoryPanel(history_, window_);
     panel_->show();
     panel_->raise();
+    // Asked for from the menu, it takes the keys: its list can be walked
+    // with the arrows at once.
+    panel_->activateWindow();
 }
 
 bool HistoryWiring::eventFilter(QObject* watched, QEvent* event)

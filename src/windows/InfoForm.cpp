@@ -72,6 +72,8 @@ void TInfoForm::ShowInfo(const QString& Title, const QString& Text, quint16 Dura
     spoken.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     spoken.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     FileLabel->setAccessibleName(spoken.trimmed());
+    // The window is named by its title, not by its class.
+    setAccessibleName(Title);
     Dozer1->SetDozeLength(Duration);
     if (isVisible())
         repaint();

@@ -45,14 +45,14 @@ bool SaveFlow::Run()
         bool OverwriteChangedFile() override
         {
             return MessageBox::show(QString::fromLatin1(kAppCaption),
-                                    QStringLiteral("The saved game was changed by another program since it was "
-                                                   "opened. Save over it?"),
+                                    SaveFlow::tr("The saved game was changed by another program since it was "
+                                                 "opened. Save over it?"),
                                     MsgIcon::Warning, MsgButtons::YesNo, flow->window_) == MsgResult::Yes;
         }
         bool ContinueWithoutBackup(const Failure& failure) override
         {
             MessageBox::warn(failure.text);
-            return MessageBox::ask(QStringLiteral("Save without a backup?"), MsgButtons::YesNo) == MsgResult::Yes;
+            return MessageBox::ask(SaveFlow::tr("Save without a backup?"), MsgButtons::YesNo) == MsgResult::Yes;
         }
         // Told once the save has ended: no box while the file work runs.
         std::optional<Failure> notKept;

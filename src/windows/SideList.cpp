@@ -3,10 +3,14 @@
 
 #include "windows/Resources.h"
 
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 namespace tarvik {
 
@@ -51,10 +55,12 @@ void SideListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     const int markerWidth = marker.isNull() ? 13 : marker.width();
     painter->setFont(option.font);
     painter->setPen(option.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-    const QRect textRect(r.left() + markerWidth + MarkerGap, r.top(),
-                         r.width() - markerWidth - MarkerGap, r.height());
-    painter->drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                      index.data(Qt::DisplayRole).toString());
+    const QRect text = textRect(r, markerWidth);
+    // A name wider than the list ends in an ellipsis instead of being cut
+    // off at the edge; its tooltip shows it whole.
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                      QFontMetrics(option.font).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight,
+                                                           text.width()));
     if (option.state & QStyle::State_HasFocus) {
         // On the selection's colour the dots take the selected text's colour,
         // so that a focused list shows its focus also where it is selected.
@@ -63,6 +69,26 @@ void SideListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         painter->drawRect(r.adjusted(0, 0, -1, -1));
     }
     painter->restore();
+}
+
+QRect SideListDelegate::textRect(const QRect& entry, int markerWidth)
+{
+    return {entry.left() + markerWidth + MarkerGap, entry.top(), entry.width() - markerWidth - MarkerGap,
+            entry.height()};
+}
+
+bool SideListDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.isValid()) {
+        const QString name = index.data(Qt::DisplayRole).toString();
+        const int markerWidth = alive_.isNull() ? 13 : alive_.width();
+        if (QFontMetrics(option.font).horizontalAdvance(name) > textRect(option.rect, markerWidth).width()) {
+            QToolTip::showText(event->globalPos(), name, view, option.rect);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }
 
 QSize SideListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

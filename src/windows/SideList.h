@@ -33,8 +33,13 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The whole name of an entry whose name does not fit.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
 private:
+    // Where an entry's name goes, after the marker and its gap.
+    static QRect textRect(const QRect& entry, int markerWidth);
     QImage alive_;
     QImage dead_;
 };

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace tarvik {
 
@@ -64,9 +65,30 @@ bool UnitNumberField::CheckRange(long double x)
     return TNumEdit::CheckRange(x);
 }
 
+namespace {
+// The current unit's name, centred; a name wider than the label ends in an
+// ellipsis instead of losing its beginning and end, and its tooltip shows
+// it whole. The label's text stays the whole name.
+class UnitNameLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(foregroundRole()));
+        const QRect r = contentsRect();
+        painter.drawText(r, int(alignment()) | Qt::TextSingleLine,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+} // namespace
+
 UnitPanel::UnitPanel(QWidget* client) : QObject(client)
 {
-    CName = new QLabel(client);
+    CName = new UnitNameLabel(client);
     CName->setObjectName(QStringLiteral("CName"));
     CName->setGeometry(194, 40, 122, 16);
     CName->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -174,6 +196,8 @@ void UnitPanel::show(const TroupRecord& unit, const QString& name, const QString
     showValue(ExpEd, unit.Experience());
     MovCB->setChecked(unit.Moved());
     CName->setText(name);
+    CName->setToolTip(CName->fontMetrics().horizontalAdvance(name) > CName->contentsRect().width() ? name
+                                                                                                   : QString());
     CName->repaint();
 }
 
@@ -184,6 +208,7 @@ void UnitPanel::clear()
     UnTypEd->clear();
     TransEd->clear();
     CName->clear();
+    CName->setToolTip(QString());
 }
 
 UnitValues UnitPanel::values() const

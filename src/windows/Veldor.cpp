@@ -15,6 +15,7 @@
 #include "model/ChangeRows.h"
 #include "model/SaveGame.h"
 #include "model/Scenarios.h"
+#include "views/DisplayNames.h"
 #include "views/FindDialog.h"
 #include "views/RestoreDialog.h"
 #include "views/SaveCompare.h"
@@ -348,7 +349,7 @@ void TVeldorForm::MaxAllUnits()
     // The current unit first, as Max unit does it, its marker set without
     // selecting its entry: the selection moves once, to the list's last
     // entry below, and the list scrolls once.
-    stepText_ = QStringLiteral("Max unit: %1").arg(session_.CurName());
+    stepText_ = tr("Max unit: %1").arg(session_.CurName());
     for (const FieldOffer& o : MaxUnitOffers(ExpEd->IntegerValue(), settings_.MaxValues)) Unit->offer(o);
     if (SideList* own = listOfSlot(session_.CurSlot())) own->setDead(session_.CurSlot(), StrEd->IntegerValue() == 0);
     // Each entry rewrites its own slot, so units sharing a name are all
@@ -357,7 +358,7 @@ void TVeldorForm::MaxAllUnits()
     SideList* list = activeLB_;
     stepText_ = tr("Max all: %1 %2 units")
                     .arg(list->count())
-                    .arg(list == AlliedLB ? QStringLiteral("Allied") : QStringLiteral("Axis"));
+                    .arg(SideName(list == AlliedLB ? Side::Allied : Side::Axis));
     // The markers follow the document's notices.
     writeOwn([&] { doc_.MaxAll(list->allSlots(), settings_.MaxValues); });
     if (list->count() > 0) list->selectByProgram(list->count() - 1);
@@ -560,11 +561,6 @@ void TVeldorForm::writeOwn(const std::function<void()>& write)
 // ===========================================================================
 
 namespace {
-QString sideName(Side side)
-{
-    return side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis");
-}
-
 QString timeText(const QDateTime& t)
 {
     return QLocale::system().toString(t.toLocalTime(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -582,7 +578,7 @@ std::vector<ReviewRow> reviewRows(const EditDocument& doc)
         // The review lists values; bytes that changed alone are not one.
         if (c.encodingOnly) continue;
         ReviewRow r;
-        r.side = sideName(c.side);
+        r.side = SideName(c.side);
         if (c.IsPrestige()) {
             r.field = TVeldorForm::tr("Prestige");
             r.before = QString::number(c.before);
@@ -591,7 +587,7 @@ std::vector<ReviewRow> reviewRows(const EditDocument& doc)
             r.slotNo = c.slot;
             r.slot = QString::number(c.slot);
             r.unit = c.unit;
-            r.field = FieldLabel(*c.field);
+            r.field = FieldDisplayLabel(*c.field);
             const bool named = *c.field == FieldId::Class || *c.field == FieldId::Transport;
             const auto name = [](const QString& n) { return n.isEmpty() ? QStringLiteral("none") : n; };
             r.before = named ? name(c.beforeName) : QString::number(c.before);
@@ -691,7 +687,7 @@ void TVeldorForm::FindUnit1Click()
     if (!HasOpenFile() || !finishFieldEdit()) return;
     std::vector<FindEntry> units;
     for (SideList* list : {AlliedLB, AxisLB}) {
-        const QString side = list == AlliedLB ? QStringLiteral("Allied") : QStringLiteral("Axis");
+        const QString side = SideName(list == AlliedLB ? Side::Allied : Side::Axis);
         std::vector<qint16> order = list->allSlots();
         std::sort(order.begin(), order.end());
         for (const qint16 slot : order) {

@@ -18,6 +18,7 @@
 #include "windows/Resources.h"
 #include "windows/SettingsDialogs.h"
 #include "windows/SideList.h"
+#include "windows/ToolPanel.h"
 #include "windows/UnitPanel.h"
 
 #include <QAction>
@@ -255,7 +256,7 @@ void TVeldorForm::createControls()
     Central->setFixedSize(ClientWidth, ClientHeight);
     setCentralWidget(Central);
 
-    Panel1 = new QFrame(Central);
+    Panel1 = new ToolPanel(Central);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setLineWidth(1);

@@ -8,6 +8,9 @@
 #include "support/MainWindowFixture.h"
 
 #include "app/Translations.h"
+#include "model/UnitTableText.h"
+#include "views/CheckDialog.h"
+#include "views/ReviewDialog.h"
 #include "windows/BrowseForm.h"
 #include "windows/Edunit.h"
 
@@ -17,7 +20,9 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QTableView>
 #include <QTimer>
+#include <QTreeWidget>
 
 using namespace tarvik;
 using namespace tarvik::test;
@@ -33,6 +38,10 @@ struct Expected {
     QString chooserTitle;  // the class chooser's caption
     QString yes;           // the Yes button of a question (Qt's translation)
     QString fileDialogCancel;
+    QString allied;        // a unit's side in the views
+    QString strength;      // the Strength column and field in the views
+    QString invalid;       // the grade of a value out of range
+    QString outOfRange;    // what the check says of Over Max's strength
 };
 
 Expected expected()
@@ -41,13 +50,17 @@ Expected expected()
     if (lang.startsWith(QLatin1String("de")))
         return {QStringLiteral("de"), QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"),
                 QStringLiteral("Alliierte Einheiten"), QStringLiteral("Tarvik-Einheiten"), QStringLiteral("&Ja"),
-                QStringLiteral("Abbrechen")};
+                QStringLiteral("Abbrechen"), QStringLiteral("Alliiert"), QStringLiteral("Stärke"),
+                QStringLiteral("ungültig"),
+                QStringLiteral("Stärke 40 liegt außerhalb des Bereichs 0–30")};
     if (lang.startsWith(QLatin1String("fr")))
         return {QStringLiteral("fr"), QStringLiteral("&Fichier"), QStringLiteral("É&dition"),
                 QStringLiteral("Unités alliées"), QStringLiteral("Unités de Tarvik"), QStringLiteral("&Oui"),
-                QStringLiteral("Annuler")};
+                QStringLiteral("Annuler"), QStringLiteral("Allié"), QStringLiteral("Force"), QStringLiteral("invalide"),
+                QStringLiteral("force 40 est hors de sa plage 0–30")};
     return {QString(), QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("Allied Units"),
-            QStringLiteral("Tarvik Units"), QStringLiteral("&Yes"), QStringLiteral("Cancel")};
+            QStringLiteral("Tarvik Units"), QStringLiteral("&Yes"), QStringLiteral("Cancel"), QStringLiteral("Allied"),
+            QStringLiteral("Strength"), QStringLiteral("invalid"), QStringLiteral("strength 40 is outside its range 0–30")};
 }
 
 // Runs `check` on the modal dialog of type T as soon as it is up, then
@@ -106,6 +119,7 @@ private slots:
     void chooserAndSetup();
     void messageBoxButtons();
     void fileDialog();
+    void viewsNameSidesAndFields();
     void unknownLanguagesFallBack_data();
     void unknownLanguagesFallBack();
 };
@@ -145,6 +159,66 @@ void TestTranslations::chooserAndSetup()
         QCOMPARE(setup.windowTitle(), QStringLiteral("Tarvik Editor Setup"));
     else
         QVERIFY(setup.windowTitle() != QLatin1String("Tarvik Editor Setup"));
+}
+
+// The names the model gives (sides, fields, column headers, grades) in the
+// views' rows and headers in the player's language, while the CSV file
+// written from the same table keeps its English header.
+void TestTranslations::viewsNameSidesAndFields()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    const QString path = home.writeGame(QStringLiteral("army.sav"), standardGame());
+    auto w = showWindow();
+    openByButton(*w, path);
+    QCOMPARE(w->CName->text(), QStringLiteral("Rangers"));
+
+    // The units table: the Strength header, the side of the first unit.
+    w->form.findChild<QAction*>(QStringLiteral("UnitsTable1"))->trigger();
+    auto* table = w->form.findChild<QWidget*>(QStringLiteral("UnitsTable"));
+    QVERIFY(table);
+    auto* grid = table->findChild<QTableView*>(QStringLiteral("UnitsGrid"));
+    QVERIFY(grid);
+    QStringList headers;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+    QVERIFY2(headers.contains(expected().strength), qPrintable(headers.join(u'|')));
+    QCOMPARE(grid->model()->index(0, 0).data().toString(), expected().allied);
+    keepPicture(*table, "units-table");
+    table->close();
+    QCOMPARE(ExportCsv(w->form.Document()).left(16), QByteArray("Side,Slot,Name,C"));
+
+    // The unit killed: the review names the side and the field.
+    w->KillUnit1->trigger();
+    bool reviewed = false;
+    whenUp<ReviewDialog>([](ReviewDialog* d) {
+        keepPicture(*d, "review");
+        auto* list = d->findChild<QTreeWidget*>(QStringLiteral("ChangeList"));
+        QVERIFY(list);
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(3) + u'|' +
+                        list->topLevelItem(i)->text(5);
+        const QString typed = expected().allied + u'|' + expected().strength + QStringLiteral("|0");
+        QVERIFY2(rows.contains(typed), qPrintable(rows.join(u'\n')));
+    }, &reviewed);
+    w->form.findChild<QAction*>(QStringLiteral("ReviewChanges1"))->trigger();
+    QVERIFY(reviewed);
+
+    // The check grades a value out of its range and says why.
+    bool checked = false;
+    whenUp<CheckDialog>([](CheckDialog* d) {
+        keepPicture(*d, "check");
+        auto* list = d->findChild<QTreeWidget*>(QStringLiteral("FindingList"));
+        QVERIFY(list);
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(4);
+        const QString overMax = expected().invalid + u'|' + expected().outOfRange;
+        QVERIFY2(rows.contains(overMax), qPrintable(rows.join(u'\n')));
+    }, &checked);
+    w->form.findChild<QAction*>(QStringLiteral("CheckSavedGame1"))->trigger();
+    QVERIFY(checked);
 }
 
 void TestTranslations::messageBoxButtons()

@@ -3,7 +3,9 @@
 // tarvik-cli: a file written under a fresh name is pushed to the disk before
 // it takes its real name (the saved game, its backup, a kept generation), and
 // the saved game's folder is pushed to the disk after the last of those names
-// was given, so that a crash at any moment leaves whole files behind.
+// was given, so that a crash at any moment leaves whole files behind. The
+// backup's name and the generation's name are on the disk (their folders
+// pushed) before the saved game takes its new content.
 //
 // strace is an ordinary Debian package (scripts/install-deps); where it cannot
 // trace (no ptrace allowed) the test is skipped.
@@ -29,8 +31,8 @@ namespace {
 
 // One traced call, its file names made absolute.
 struct Call {
-    enum Kind { Sync, Write, Rename, Link, Other } kind = Other;
-    QString path;   // Sync, Write: the file the descriptor names
+    enum Kind { Sync, Write, Rename, Link, Create, Other } kind = Other;
+    QString path;   // Sync, Write, Create: the file the descriptor names
     QString from;   // Rename, Link: the name the file had
     QString to;     // Rename, Link: the name it takes
 };
@@ -102,6 +104,11 @@ QList<Call> parseTrace(const QByteArray& trace, const QString& cwd)
         Call c;
         if (name == QLatin1String("openat") || name == QLatin1String("open")) {
             fdPaths[pid + QLatin1Char(':') + m.captured(3)] = annotated(m.captured(4));
+            if (!m.captured(2).contains(QLatin1String("O_CREAT"))) continue;
+            // A new name given by creating the file.
+            c.kind = Call::Create;
+            c.path = annotated(m.captured(4));
+            calls << c;
             continue;
         }
         if ((name == QLatin1String("fsync") || name == QLatin1String("fdatasync")) && !a.isEmpty()) {
@@ -193,16 +200,32 @@ private slots:
     void saveSyncsEachFileBeforeItsNameAndTheFolderAfter_data()
     {
         QTest::addColumn<QStringList>("args"); // after the saved game's path
-        QTest::newRow("set") << QStringList{QStringLiteral("1"), QStringLiteral("str=5")};
-        QTest::newRow("prestige") << QStringList{QStringLiteral("--allied"), QStringLiteral("1500")};
+        QTest::addColumn<bool>("keptBefore");  // the store holds generations of it already
+        QTest::newRow("set") << QStringList{QStringLiteral("1"), QStringLiteral("str=5")} << false;
+        QTest::newRow("prestige") << QStringList{QStringLiteral("--allied"), QStringLiteral("1500")} << false;
+        QTest::newRow("set, a later save") << QStringList{QStringLiteral("1"), QStringLiteral("str=5")} << true;
     }
     void saveSyncsEachFileBeforeItsNameAndTheFolderAfter()
     {
         QFETCH(QStringList, args);
+        QFETCH(bool, keptBefore);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString game = QDir::cleanPath(dir.filePath(QStringLiteral("GAME01.SAV")));
         QVERIFY(fixtureGame().WriteTo(game));
+        if (keptBefore) {
+            // Two saves untraced: the store has its owner, index and
+            // generations when the traced one comes.
+            for (const char* fuel : {"fuel=3", "fuel=4"}) {
+                QProcess p;
+                QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+                env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+                env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+                p.setProcessEnvironment(env);
+                p.start(cli_, QStringList{QStringLiteral("set"), game, QStringLiteral("1"), QString::fromLatin1(fuel)});
+                QCOMPARE(Finish(p).code, 0);
+            }
+        }
         const QByteArray before = readFile(game);
 
         const QString command = args.contains(QStringLiteral("--allied")) ? QStringLiteral("prestige")
@@ -218,7 +241,9 @@ private slots:
         const QList<Call> calls = parseTrace(*trace, folder);
 
         int lastNameInFolder = -1;
-        bool savedGameNamed = false, backupNamed = false;
+        int savedGameAt = -1, backupAt = -1, generationAt = -1;
+        QString generationFolder;
+        static const QRegularExpression generationName(QStringLiteral(R"(^\d{6}\.sav$)"));
         for (int i = 0; i < calls.size(); ++i) {
             const Call& c = calls.at(i);
             if (c.kind != Call::Rename && c.kind != Call::Link) continue;
@@ -239,11 +264,40 @@ private slots:
                      qPrintable(QStringLiteral("%1 takes the name %2 before it is pushed to the disk")
                                     .arg(source, target)));
             if (QFileInfo(target).absolutePath() == folder) lastNameInFolder = i;
-            savedGameNamed = savedGameNamed || target == game;
-            backupNamed = backupNamed || target == backup;
+            if (target == game) savedGameAt = i;
+            if (target == backup) backupAt = i;
+            if (target.startsWith(folder + QStringLiteral("/data/")) && generationName.match(QFileInfo(target).fileName()).hasMatch()) {
+                generationAt = i;
+                generationFolder = QFileInfo(target).absolutePath();
+            }
         }
-        QVERIFY(savedGameNamed);
-        QVERIFY(backupNamed);
+        QVERIFY(savedGameAt >= 0);
+        QVERIFY(backupAt >= 0 && backupAt < savedGameAt);
+        QVERIFY2(generationAt >= 0 && generationAt < savedGameAt, "no generation was kept before the save");
+        // The folders of the backup and of the generation are pushed to the
+        // disk after their names were given and before the saved game is
+        // replaced: a crash just after leaves both behind.
+        const auto folderSyncedBetween = [&calls](const QString& f, int from, int to) {
+            for (int j = from + 1; j < to; ++j)
+                if (calls.at(j).kind == Call::Sync && calls.at(j).path == f) return true;
+            return false;
+        };
+        QVERIFY2(folderSyncedBetween(folder, backupAt, savedGameAt),
+                 "the backup's folder is not pushed to the disk before the saved game is replaced");
+        QVERIFY2(folderSyncedBetween(generationFolder, generationAt, savedGameAt),
+                 "the generation's folder is not pushed to the disk before the saved game is replaced");
+        // So is every other name the store gives (its owner file, the
+        // backup's note), the index alone excepted.
+        for (int i = 0; i < savedGameAt; ++i) {
+            const Call& c = calls.at(i);
+            const QString named = c.kind == Call::Create ? c.path : c.kind == Call::Rename ? c.to : QString();
+            const QString base = QFileInfo(named).fileName();
+            if (!named.startsWith(folder + QStringLiteral("/data/")) || base.startsWith(QLatin1Char('.')) ||
+                base == QLatin1String("index"))
+                continue;
+            QVERIFY2(folderSyncedBetween(QFileInfo(named).absolutePath(), i, savedGameAt),
+                     qPrintable(named + QStringLiteral(" is not on the disk before the saved game is replaced")));
+        }
         bool folderSynced = false;
         for (int j = lastNameInFolder + 1; j < calls.size(); ++j)
             folderSynced = folderSynced || (calls.at(j).kind == Call::Sync && calls.at(j).path == folder);

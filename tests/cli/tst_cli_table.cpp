@@ -13,6 +13,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace tarvik;
@@ -110,6 +111,55 @@ private slots:
         QVERIFY2(applied.out.startsWith(QStringLiteral("Nothing to change")), qPrintable(applied.err + applied.out));
     }
 
+    // Each unit's JSON text, as show --json and export --json write it: the
+    // objects of the units array, four levels of eight spaces in.
+    static QStringList unitTexts(const QString& json)
+    {
+        QStringList texts;
+        const QRegularExpression object(QStringLiteral("\n        \\{\n.*?\n        \\}"),
+                                        QRegularExpression::DotMatchesEverythingOption);
+        for (auto m = object.globalMatch(json); m.hasNext();) texts << m.next().captured();
+        texts.sort();
+        return texts;
+    }
+
+    // The two JSON outputs give every unit the same bytes, whatever the
+    // catalogue says of its class and transport.
+    void jsonExportAndShowWriteEachUnitAlike_data()
+    {
+        QTest::addColumn<bool>("withCatalogue");
+        QTest::newRow("with the catalogue") << true;
+        QTest::newRow("without it") << false;
+    }
+    void jsonExportAndShowWriteEachUnitAlike()
+    {
+        QFETCH(bool, withCatalogue);
+        QStringList args{"SAVE", "--json"};
+        if (withCatalogue) args << "--equipment" << "EQUIP";
+        const Result shown = cli(QStringList{"show"} + args);
+        const Result exported = cli(QStringList{"export"} + args);
+        QCOMPARE(shown.code, 0);
+        QCOMPARE(exported.code, 0);
+        const QStringList units = unitTexts(shown.out);
+        QCOMPARE(units.size(), Fx::Listed().size());
+        QCOMPARE(unitTexts(exported.out), units);
+    }
+
+    // A catalogue entry without a name is named null, as no entry is, so
+    // that apply takes the export back.
+    void jsonExportOfAClassWithoutNameAppliesUnchanged()
+    {
+        sample::EquipFileBuilder catalogue = Fx::Catalogue();
+        catalogue.Add(QString(), 1); // 7
+        QVERIFY(catalogue.WriteTo(files->equipPath));
+        QCOMPARE(cli({"set", "SAVE", "3", "class=7", "--equipment", "EQUIP"}).code, 0);
+        const Result exported = cli({"export", "SAVE", "--json", "--equipment", "EQUIP"});
+        QCOMPARE(exported.code, 0);
+        const Result applied = cli({"apply", "SAVE", "-", "--equipment", "EQUIP"}, exported.out.toUtf8());
+        QCOMPARE(applied.code, 0);
+        QVERIFY2(applied.out.startsWith(QStringLiteral("Nothing to change")), qPrintable(applied.err + applied.out));
+    }
+
     void batchOnAxisTanks()
     {
         const Result r = cli({"batch", "SAVE", "--where", "side=axis type=Tank", "exp=300", "--equipment", "EQUIP"});
@@ -123,6 +173,33 @@ private slots:
             expected = withUnit(expected, slot, rec);
         }
         QCOMPARE(saved(), expected);
+    }
+
+    // A step on a value stored above its field's limits (slot 8's strength
+    // 40) does not move it the wrong way, and the report says so.
+    void batchStepOnAValueOutsideItsRange_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("report");
+        QTest::addColumn<int>("strength"); // afterwards
+        QTest::newRow("+1 leaves it")
+            << "str=+1"
+            << "1 unit matches, 0 would change; 1 value stays as it is outside its range.\n"
+               "slot 8 Axis \"Wolves of Ash\": strength 40 is outside its range 0\u201330; str=+1 leaves it as it is\n"
+               "Nothing to change"
+            << 40;
+        QTest::newRow("-1 brings it into the range")
+            << "str=-1" << "1 unit matches, 1 would change.\nslot 8 Axis \"Wolves of Ash\": strength 40 -> 30\n" << 30;
+    }
+    void batchStepOnAValueOutsideItsRange()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, report);
+        QFETCH(int, strength);
+        const Result r = cli({"batch", "SAVE", "--where", "slot=8", setting});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.startsWith(report), qPrintable(r.out));
+        QCOMPARE(int(quint8(saved().at(Fx::Game().SlotOffset(8) + 31))), strength);
     }
 
     void dryRun()

@@ -259,6 +259,43 @@ private slots:
         QVERIFY(back.Moved);
     }
 
+    // Committing the experience the field shows: re-encoded as hundreds and
+    // the rest, unless the stored hundreds and points make a number whose
+    // hundreds no longer fit in their byte; such a pair stays as it was.
+    void commitKeepsExperienceItCannotEncode_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("shown");  // the field's value
+        QTest::addColumn<int>("levelAfter");
+        QTest::addColumn<int>("pointsAfter");
+        QTest::newRow("points above 99, re-encoded") << 9 << 150 << 1050 << 10 << 50;
+        QTest::newRow("level 255, points 99") << 255 << 99 << 25599 << 255 << 99;
+        QTest::newRow("level 255, points 100, kept") << 255 << 100 << 25600 << 255 << 100;
+        QTest::newRow("level 255, points 255, kept") << 255 << 255 << 25755 << 255 << 255;
+        QTest::newRow("level 255, points 255, typed 599") << 255 << 255 << 599 << 5 << 99;
+    }
+    void commitKeepsExperienceItCannotEncode()
+    {
+        QFETCH(int, level);
+        QFETCH(int, points);
+        QFETCH(int, shown);
+        QFETCH(int, levelAfter);
+        QFETCH(int, pointsAfter);
+        openSample();
+        TroupRecord start = doc->Unit(7);
+        start.SetExpLevel(level);
+        start.SetExpPoints(points);
+        doc->SetUnit(7, start);
+        session->MakeCurrent(7, QStringLiteral("Iron Wolves"));
+        UnitValues v = UnitValues::Of(session->CurUnit());
+        QCOMPARE(v.Experience, 100 * level + points);
+        v.Experience = shown;
+        session->Commit(v);
+        QCOMPARE(int(session->CurUnit().ExpLevel()), levelAfter);
+        QCOMPARE(int(session->CurUnit().ExpPoints()), pointsAfter);
+    }
+
     void storeWithoutCurrentChangesNothing()
     {
         openSample();

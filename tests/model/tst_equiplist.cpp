@@ -3,6 +3,7 @@
 // the file.
 
 #include "model/EquipList.h"
+#include "core/FileLayer.h"
 #include "core/GameFile.h"
 #include "support/FailingFileLayer.h"
 #include "support/ModelFiles.h"
@@ -280,6 +281,59 @@ private slots:
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         QVERIFY(read.ok());
         QCOMPARE(list.Count(), sample::SampleCatalogue().Count());
+    }
+
+    // A disk that gives the bytes in small pieces, and a file that grows
+    // after its size was taken: every byte it holds is read, and the
+    // entries are the same as from memory.
+    void readInPiecesAndGrown_data()
+    {
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<int>("grownBy");
+        QTest::newRow("7 bytes a read") << 7 << 0;
+        QTest::newRow("one entry a read") << 50 << 0;
+        QTest::newRow("grown by a short piece") << 0 << 23;
+        QTest::newRow("grown by many entries") << 0 << 50 * 3000 + 11;
+        QTest::newRow("in pieces, grown") << 13 << 50 * 5 + 1;
+    }
+    void readInPiecesAndGrown()
+    {
+        QFETCH(int, piece);
+        QFETCH(int, grownBy);
+        const QByteArray bytes = sample::SampleCatalogue().Bytes();
+        QByteArray grown = bytes;
+        for (int i = 0; i < grownBy; ++i) grown += char('A' + i % 26);
+        const QString path = writeFile(QStringLiteral("cat.eqp"), bytes);
+        // The file as the reader meets it: its size taken at the open, its
+        // content appended to right after.
+        struct Disk : FileLayer {
+            int piece = 0;
+            QString path;
+            QByteArray grown;
+            FileLayer* previous = FileLayer::install(this);
+            ~Disk() override { FileLayer::install(previous); }
+            qint64 read(QFile& file, char* data, qint64 n, QString& error) override
+            {
+                if (!grown.isEmpty()) {
+                    QFile f(path);
+                    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(grown) != grown.size()) return -1;
+                    grown.clear();
+                }
+                return FileLayer::read(file, data, piece > 0 ? qMin<qint64>(n, piece) : n, error);
+            }
+        } disk;
+        disk.piece = piece;
+        disk.path = path;
+        if (grownBy > 0) disk.grown = grown;
+        TEquipList list;
+        QVERIFY(ReadEquipment(path, list).ok());
+        TEquipList parsed;
+        ParseEquipment(grown, parsed);
+        QCOMPARE(list.Count(), parsed.Count());
+        for (qint32 i = 0; i < list.Count(); ++i) {
+            QCOMPARE(list.NoAt(i), parsed.NoAt(i));
+            QCOMPARE(list.RecordAt(i).ToBytes(), parsed.RecordAt(i).ToBytes());
+        }
     }
 
     // The device hands out the bytes before the failing one, then the next

@@ -11,7 +11,9 @@
 #include "support/Files.h"
 #include "tools/SampleData.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +61,10 @@ private slots:
     void storeThatCannotKeep_data();
     void storeThatCannotKeep();
     void backupOnlyOntoItsOwnFile();
+    void indexMadeAgainFromTheFiles_data();
+    void indexMadeAgainFromTheFiles();
+    void anotherPathsFilesNeverListed();
+    void backupNotesNewestTells();
 };
 
 void TestGenerations::keptNewestFirstAndReadBack()
@@ -103,8 +109,8 @@ void TestGenerations::eleventhDropsTheOldest()
     QCOMPARE(list.front().number, 11);
     QCOMPARE(list.back().number, 2);
     QCOMPARE(store.Read(list.back()), std::optional<QByteArray>(game(16, 2)));
-    // The dropped generation's file is gone too: index and files, nothing more.
-    QCOMPARE(QDir(store.FolderOf(save)).entryList(QDir::Files).size(), 11);
+    // The dropped generation's file is gone too: index, owner and files, nothing more.
+    QCOMPARE(QDir(store.FolderOf(save)).entryList(QDir::Files).size(), 12);
 }
 
 void TestGenerations::savedGamesAreKeptApart()
@@ -303,7 +309,9 @@ void TestGenerations::index_data()
     const QByteArray entry = "\t1766000000000\t16\t300\n";
     QByteArray notRising = "12" + entry;
     for (int n = 2; n <= 11; ++n) notRising += QByteArray::number(n) + entry;
-    QTest::newRow("ours") << QByteArray("1" + entry + "2" + entry) << 3 << 3;
+    // Ours: every file from its oldest on, the ones it does not name yet (a
+    // keep cut off before its index was written) too; the oldest dropped.
+    QTest::newRow("ours") << QByteArray("1" + entry + "2" + entry) << 13 << 10;
     // The largest kept + 1, whatever the order; the oldest dropped.
     QTest::newRow("numbers that do not rise") << notRising << 13 << 10;
     // Not a number the store gives: the index is set aside, the files stay.
@@ -401,6 +409,148 @@ void TestGenerations::backupOnlyOntoItsOwnFile()
     QVERIFY(BackupFileFits(empty, sav, game(16, 5), vdb, otherGame).failed());
     QVERIFY(BackupFileFits(store, old, game(16, 7), vdb, otherGame).failed()); // the note is of other bytes
     QVERIFY(BackupFileFits(empty, sav, game(16, 5), vdb, game(17, 6)).failed());
+}
+
+void TestGenerations::indexMadeAgainFromTheFiles_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("empty") << "empty";
+    QTest::newRow("cut off") << "cut";
+    QTest::newRow("zeros") << "zeros";
+    QTest::newRow("one keep behind") << "behind";
+    QTest::newRow("another path's") << "other";
+}
+
+void TestGenerations::indexMadeAgainFromTheFiles()
+{
+    // The index is written without being pushed to the disk: a crash may
+    // leave it missing, empty, cut off, full of zeros or a keep behind.
+    // Every generation is still listed, each with its own bytes.
+    QFETCH(QString, how);
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString save = dir.filePath(QStringLiteral("a.sav"));
+    const QString index = store.FolderOf(save) + QStringLiteral("/index");
+    QVERIFY(store.Keep(save, game(16, 1)).ok());
+    QVERIFY(store.Keep(save, game(16, 2)).ok());
+    const QByteArray behind = fileBytes(index);
+    QVERIFY(store.Keep(save, game(17, 3)).ok());
+    const QByteArray whole = fileBytes(index);
+    if (how == QLatin1String("missing")) QVERIFY(QFile::remove(index));
+    if (how == QLatin1String("empty")) QVERIFY(test::writeBytes(index, QByteArray()));
+    if (how == QLatin1String("cut")) QVERIFY(test::writeBytes(index, whole.left(whole.size() / 2 + 3)));
+    if (how == QLatin1String("zeros")) QVERIFY(test::writeBytes(index, QByteArray(whole.size(), '\0')));
+    if (how == QLatin1String("behind")) QVERIFY(test::writeBytes(index, behind));
+    if (how == QLatin1String("other"))
+        QVERIFY(test::writeBytes(index, QByteArray(whole).replace(NativeFromPath(QDir::cleanPath(save)).toHex(),
+                                                                 QByteArray("/elsewhere.sav").toHex())));
+
+    const auto check = [&](int newest) {
+        const std::vector<Generation> list = store.List(save);
+        QCOMPARE(int(list.size()), newest);
+        for (int i = 0; i < newest; ++i) {
+            const int number = newest - i;
+            QCOMPARE(list[size_t(i)].number, number);
+            const QByteArray expected = number == 3 ? game(17, 3) : game(16, number);
+            QCOMPARE(store.Read(list[size_t(i)]), std::optional<QByteArray>(expected));
+            QCOMPARE(list[size_t(i)].scenario, number == 3 ? 17 : 16);
+            QCOMPARE(list[size_t(i)].size, qint64(expected.size()));
+            QVERIFY(qAbs(list[size_t(i)].time.secsTo(QDateTime::currentDateTimeUtc())) < 60);
+        }
+    };
+    check(3);
+    if (QTest::currentTestFailed()) return;
+    // What the restore offers is the same.
+    const std::vector<BackupSource> sources = BackupSources(store, save, game(16, 9));
+    QCOMPARE(sources.size(), size_t(3));
+    QCOMPARE(sources.front().generation, 3);
+    QCOMPARE(sources.front().bytes, game(17, 3));
+    // The next keep goes on above them and writes the index whole again.
+    QVERIFY(store.Keep(save, game(16, 4)).ok());
+    check(4);
+    QVERIFY(fileBytes(index).startsWith("tarvik-generations 2\npath "));
+}
+
+void TestGenerations::anotherPathsFilesNeverListed()
+{
+    // A folder whose owner is another saved game (two paths of one hash) is
+    // not offered, however its index reads; a keep takes it over, and then
+    // only the generations kept since are listed, with or without an index.
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString save = dir.filePath(QStringLiteral("a.sav"));
+    const QString folder = store.FolderOf(save);
+    QVERIFY(store.Keep(save, game(16, 1)).ok());
+    QVERIFY(store.Keep(save, game(16, 2)).ok());
+    const QString owner = folder + QStringLiteral("/owner");
+    const QByteArray ours = fileBytes(owner);
+    QVERIFY(ours.contains(NativeFromPath(QDir::cleanPath(save)).toHex()));
+    QVERIFY(test::writeBytes(owner, QByteArray(ours).replace(NativeFromPath(QDir::cleanPath(save)).toHex(),
+                                                             QByteArray("/elsewhere.sav").toHex())));
+    QVERIFY(store.List(save).empty());
+    QVERIFY(QFile::remove(folder + QStringLiteral("/index")));
+    QVERIFY(store.List(save).empty());
+    // Taken over: the other's files stay, our numbers go above them.
+    QVERIFY(store.Keep(save, game(16, 3)).ok());
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/000001.sav")));
+    QVERIFY(QFileInfo::exists(folder + QStringLiteral("/owner.bad")));
+    for (int round = 0; round < 2; ++round) {
+        const std::vector<Generation> list = store.List(save);
+        QCOMPARE(list.size(), size_t(1));
+        QCOMPARE(list.front().number, 3);
+        QCOMPARE(store.Read(list.front()), std::optional<QByteArray>(game(16, 3)));
+        if (round == 0) QVERIFY(QFile::remove(folder + QStringLiteral("/index")));
+    }
+    // An owner file that is no file of ours at all is not gone by either.
+    QVERIFY(test::writeBytes(owner, "tarvik-generations-owner 1\npath 2f\nfrom x\n"));
+    QVERIFY(store.List(save).empty());
+}
+
+void TestGenerations::backupNotesNewestTells()
+{
+    // GAME01.SAV and GAME01.OLD take turns writing GAME01.VDB: the newest
+    // note of the backup's bytes tells whose it is, each saved game keeps
+    // one note per backup, and a note of the store's earlier form is read.
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString sav = writeFixture(dir, QStringLiteral("GAME01.SAV"), game(16, 5));
+    const QString old = writeFixture(dir, QStringLiteral("GAME01.OLD"), game(16, 6));
+    const QString vdb = dir.filePath(QStringLiteral("GAME01.VDB"));
+    const auto pause = [] { QTest::qSleep(3); }; // notes are told apart by the millisecond
+    QVERIFY(store.NoteBackup(vdb, sav, game(16, 1)).ok());
+    pause();
+    QVERIFY(store.NoteBackup(vdb, old, game(16, 2)).ok());
+    QCOMPARE(store.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(old)));
+    QCOMPARE(store.OriginOf(vdb, game(16, 1)), std::optional<QString>(QDir::cleanPath(sav)));
+    QCOMPARE(BackupFileFits(store, sav, game(16, 5), vdb, game(16, 2)).text(),
+             QStringLiteral("GAME01.VDB is the backup of GAME01.OLD, not of GAME01.SAV"));
+    // The same bytes written by the other later: the newer note holds.
+    pause();
+    QVERIFY(store.NoteBackup(vdb, sav, game(16, 2)).ok());
+    QCOMPARE(store.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(sav)));
+    QVERIFY(BackupFileFits(store, sav, game(16, 5), vdb, game(16, 2)).ok());
+    // One note of this backup in the saved game's folder: its earlier bytes are forgotten.
+    QCOMPARE(QDir(store.FolderOf(sav)).entryList({QStringLiteral("backup-*")}, QDir::Files).size(), 1);
+    QCOMPARE(store.OriginOf(vdb, game(16, 1)), std::nullopt);
+    // Another backup's note, or other bytes, tell nothing.
+    QCOMPARE(store.OriginOf(dir.filePath(QStringLiteral("GAME02.VDB")), game(16, 2)), std::nullopt);
+    QCOMPARE(store.OriginOf(vdb, game(16, 3)), std::nullopt);
+
+    // A store of the earlier form: the note a file of its own in "origins".
+    BackupGenerations earlier(dir.filePath(QStringLiteral("earlier")));
+    const QString origins = dir.filePath(QStringLiteral("earlier/origins"));
+    QVERIFY(QDir().mkpath(origins));
+    const QByteArray vdbHash =
+        QCryptographicHash::hash(NativeFromPath(QDir::cleanPath(vdb)), QCryptographicHash::Sha256).toHex().left(24);
+    const QByteArray text = "tarvik-backup-origin 1\nof " + NativeFromPath(QDir::cleanPath(old)).toHex() + "\nsha256 " +
+                            QCryptographicHash::hash(game(16, 2), QCryptographicHash::Sha256).toHex() + '\n';
+    QVERIFY(test::writeBytes(origins + QLatin1Char('/') + QString::fromLatin1(vdbHash), text));
+    QCOMPARE(earlier.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(old)));
+    QVERIFY(BackupFileFits(earlier, sav, game(16, 5), vdb, game(16, 2)).failed());
+    // A newer note of ours goes before it.
+    QVERIFY(earlier.NoteBackup(vdb, sav, game(16, 2)).ok());
+    QCOMPARE(earlier.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(sav)));
 }
 
 QTEST_GUILESS_MAIN(TestGenerations)

@@ -90,6 +90,9 @@ private slots:
         };
         for (int s : {16, 32, 48, 64, 128, 256})
             expected << QStringLiteral("share/icons/hicolor/%1x%1/apps/tarvik-editor.png").arg(s);
+        for (const char* lang : {"de", "fr"})
+            for (const char* page : {"tarvik-cli", "tarvik-editor", "tarvik-sample"})
+                expected << QStringLiteral("share/man/%1/man1/%2.1.gz").arg(QLatin1String(lang), QLatin1String(page));
         expected.sort();
         QCOMPARE(files, expected);
     }
@@ -213,19 +216,32 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QByteArray>("title");
         QTest::addColumn<QByteArray>("mentions");
-        QTest::newRow("tarvik-editor") << "tarvik-editor" << QByteArray(".TH \"tarvik-editor\" \"1\"")
+        QTest::newRow("tarvik-editor") << "man1/tarvik-editor" << QByteArray(".TH \"tarvik-editor\" \"1\"")
                                        << QByteArray("tarvik-editor/backups/");
-        QTest::newRow("tarvik-cli") << "tarvik-cli" << QByteArray(".TH \"tarvik-cli\" \"1\"")
+        QTest::newRow("tarvik-cli") << "man1/tarvik-cli" << QByteArray(".TH \"tarvik-cli\" \"1\"")
                                     << QByteArray("\\fB--no-backup\\fR");
-        QTest::newRow("tarvik-sample") << "tarvik-sample" << QByteArray(".TH \"tarvik-sample\" \"1\"")
+        QTest::newRow("tarvik-sample") << "man1/tarvik-sample" << QByteArray(".TH \"tarvik-sample\" \"1\"")
                                        << QByteArray("made-up equipment catalogue");
+        // The German and French pages, in UTF-8.
+        QTest::newRow("de tarvik-editor") << "de/man1/tarvik-editor" << QByteArray(".TH \"tarvik-editor\" \"1\"")
+                                          << QByteArray("Editor f\xc3\xbcr die Spielst\xc3\xa4nde von Tarvik");
+        QTest::newRow("de tarvik-cli") << "de/man1/tarvik-cli" << QByteArray(".TH \"tarvik-cli\" \"1\"")
+                                       << QByteArray("Kommandozeile ansehen und \xc3\xa4ndern");
+        QTest::newRow("de tarvik-sample") << "de/man1/tarvik-sample" << QByteArray(".TH \"tarvik-sample\" \"1\"")
+                                          << QByteArray("erfundene Spieldateien");
+        QTest::newRow("fr tarvik-editor") << "fr/man1/tarvik-editor" << QByteArray(".TH \"tarvik-editor\" \"1\"")
+                                          << QByteArray("\xc3\xa9""diteur des parties sauvegard\xc3\xa9""es de Tarvik");
+        QTest::newRow("fr tarvik-cli") << "fr/man1/tarvik-cli" << QByteArray(".TH \"tarvik-cli\" \"1\"")
+                                       << QByteArray("en ligne de commande");
+        QTest::newRow("fr tarvik-sample") << "fr/man1/tarvik-sample" << QByteArray(".TH \"tarvik-sample\" \"1\"")
+                                          << QByteArray("fichiers de jeu invent\xc3\xa9s");
     }
     void manPages()
     {
         QFETCH(QString, page);
         QFETCH(QByteArray, title);
         QFETCH(QByteArray, mentions);
-        const QString path = installed(QStringLiteral("share/man/man1/%1.1.gz").arg(page));
+        const QString path = installed(QStringLiteral("share/man/%1.1.gz").arg(page));
         const QByteArray gz = fileBytes(path);
         // gzip -9n: no name and no time stamp in the header, as Debian wants.
         QVERIFY(gz.size() > 10);
@@ -235,7 +251,10 @@ private slots:
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.contains(title), r.out.left(400).constData());
         QVERIFY(r.out.contains(mentions));
-        QVERIFY(r.out.contains(".SH SYNOPSIS"));
+        // The synopsis under its heading in the page's language.
+        const QByteArray synopsis = page.startsWith(QLatin1String("de/")) ? QByteArray(".SH \xc3\x9c""BERSICHT")
+                                                                          : QByteArray(".SH SYNOPSIS");
+        QVERIFY(r.out.contains(synopsis));
     }
 };
 

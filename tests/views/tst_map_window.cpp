@@ -348,7 +348,7 @@ void TestMapWindow::exportFromTheMainWindowsFileMenu()
 {
     QAction* exportPicture = w_->form.findChild<QAction*>(QStringLiteral("ExportMapPictureMain1"));
     QVERIFY(exportPicture);
-    QCOMPARE(exportPicture->text(), QStringLiteral("Export Map Picture..."));
+    QCOMPARE(exportPicture->text(), QStringLiteral("Export &Map Picture..."));
     QVERIFY(exportPicture->isEnabled());
     const QString picture = home_->dir.path() + QStringLiteral("/map.png");
     FileDialog::queuePath(picture);

@@ -133,13 +133,17 @@ void TestAccessibility::toolbarButtonsArePushButtons()
     QVERIFY(action);
     QVERIFY(action->actionNames().contains(QAccessibleActionInterface::pressAction()));
     QSignalSpy clicked(w->OpenBtn, &TWin95SpeedButton::OnClick);
+    // The press comes after the call has returned, so that a screen reader
+    // is not kept waiting by a dialog the command opens.
     action->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.count(), 0);
+    QTRY_COMPARE(clicked.count(), 1);
     // A button that is off cannot be pressed and says so.
     auto* save = w->form.findChild<TWin95SpeedButton*>(QStringLiteral("SaveBtn"));
     QVERIFY(of(save)->state().disabled);
     QSignalSpy saveClicked(save, &TWin95SpeedButton::OnClick);
     of(save)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::qWait(50);
     QCOMPARE(saveClicked.count(), 0);
 }
 
@@ -159,6 +163,7 @@ void TestAccessibility::splashTextHasNoCarriageReturn()
     const QString name = nameOf(form.FileLabel);
     QVERIFY2(!name.contains(QLatin1Char('\r')), qPrintable(name));
     QVERIFY(name.contains(QLatin1String("first line")) && name.contains(QLatin1String("second line")));
+    QCOMPARE(nameOf(&form), QStringLiteral("Title"));
 }
 
 // The keyboard user sees which list has the focus even where its current

@@ -17,6 +17,8 @@
 #include "views/CompareDialog.h"
 #include "views/RestoreDialog.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QUndoStack>
 
@@ -125,6 +127,68 @@ private slots:
         QVERIFY(!noFindings);
         QVERIFY(!noCatalogue);
         QVERIFY(!fixEnabled); // nothing selected yet
+    }
+
+    // Every column is in sight without scrolling, the suggested value's too,
+    // also when the names of unit and class are as long as a file holds them;
+    // a finding's text that does not fit is shown whole as its tooltip.
+    void everyColumnInSight_data()
+    {
+        QTest::addColumn<bool>("longNames");
+        QTest::newRow("the checks' save") << false;
+        QTest::newRow("names of full length") << true;
+    }
+    void everyColumnInSight()
+    {
+        QFETCH(bool, longNames);
+        Home home;
+        QString path;
+        SavedGameBuilder game = checks::SaveWithEveryFinding();
+        sample::EquipFileBuilder catalogue = checks::Catalogue();
+        if (longNames) {
+            // 19 and 21 of the widest letters, without a terminating zero.
+            catalogue.Add(QString(19, u'W'), 1, {.MVT = 6, .FUEL = 60, .AMM = 12}); // 7
+            sample::UnitValues u = checks::CleanTank("");
+            u.name = QByteArray(21, 'W');
+            u.unitClass = 7;
+            u.fuel = 255;
+            u.ammo = 255;
+            game.SetUnit(12, u);
+        }
+        home.writeSettings(Home::firstRunValues(false));
+        catalogue.WriteTo(home.equipPath);
+        path = home.writeGame(QStringLiteral("GAME01.SAV"), game);
+        auto w = showWindow();
+        openByButton(*w, path);
+        int lastColumnRight = 0, viewportWidth = 0, suggestedWidth = 0, scrollRange = -1;
+        QStringList cutWithoutTip;
+        auto run = whenShown<CheckDialog>([&](CheckDialog* d) {
+            auto* list = child<QTreeWidget>(d, "FindingList");
+            QApplication::processEvents();
+            const QHeaderView* header = list->header();
+            const int last = header->count() - 1;
+            lastColumnRight = header->sectionViewportPosition(last) + header->sectionSize(last);
+            viewportWidth = list->viewport()->width();
+            suggestedWidth = header->sectionSize(last);
+            scrollRange = list->horizontalScrollBar()->maximum();
+            const QFontMetrics metrics(list->font());
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem* item = list->topLevelItem(i);
+                for (int c = 0; c < list->columnCount(); ++c)
+                    if (metrics.horizontalAdvance(item->text(c)) > header->sectionSize(c) - 6 &&
+                        item->toolTip(c) != item->text(c))
+                        cutWithoutTip << item->text(c);
+            }
+            keepPicture(d, longNames ? "check-long-names" : "check-columns");
+            child<QPushButton>(d, "OkBtn")->click();
+        });
+        QTest::keyClick(&w->form, Qt::Key_K, Qt::ControlModifier);
+        QVERIFY(run->shown);
+        QVERIFY2(lastColumnRight <= viewportWidth,
+                 qPrintable(QStringLiteral("%1 > %2").arg(lastColumnRight).arg(viewportWidth)));
+        QVERIFY(suggestedWidth > 0);
+        QCOMPARE(scrollRange, 0);
+        QVERIFY2(cutWithoutTip.isEmpty(), qPrintable(cutWithoutTip.join(u'|')));
     }
 
     // Fix on every row: movement, fuel and ammunition take the catalogue's

@@ -14,6 +14,8 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <limits>
 #include <QTimer>
 #include <QWindow>
 
@@ -200,6 +202,78 @@ private slots:
         dozer.Doze();
         QVERIFY(log.clock.elapsed() >= length);
         QCOMPARE(log.wakeUps.size(), 1);
+    }
+
+    // The doze ends on its schedule: never before its length from the start
+    // of its timer, and late by the system's timer slack only, not by the
+    // event loop's whole milliseconds (a loaded machine gets room).
+    void dozeEndsOnSchedule_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("a second") << 1000 << 0 << 1;
+        QTest::newRow("a second, ticks every 250 ms") << 1000 << 250 << 4;
+        QTest::newRow("53 ms, no step divides it") << 53 << 0 << 1;
+        QTest::newRow("7 ms") << 7 << 0 << 1;
+        QTest::newRow("1000 ms, ticks every 300 ms") << 1000 << 300 << 4;
+    }
+    void dozeEndsOnSchedule()
+    {
+        QFETCH(int, length);
+        QFETCH(int, interval);
+        QFETCH(int, ticks);
+        TDozer dozer;
+        dozer.SetDozeLength(quint16(length));
+        dozer.SetInterval(quint16(interval));
+        QCOMPARE(dozer.LastDozeNsecs(), qint64(-1));
+        DozeLog log(dozer);
+        log.clock.start();
+        qint64 best = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            log.ticks.clear();
+            dozer.Doze();
+            QCOMPARE(log.ticks.size(), ticks);
+            // The last tick is the one that ends it: the first not before
+            // the length.
+            const qint64 period = interval ? interval : length;
+            QVERIFY(dozer.LastDozeNsecs() >= qint64(ticks) * period * 1000000);
+            best = qMin(best, dozer.LastDozeNsecs() - qint64(ticks) * period * 1000000);
+        }
+        qInfo("late by %.3f ms at best", double(best) / 1e6);
+        QVERIFY2(best < 20 * 1000000, qPrintable(QString::number(double(best) / 1e6)));
+    }
+
+    // A length changed while the doze runs (by a tick's handler) moves its
+    // end, and the application's events go on being handled meanwhile.
+    void lengthChangedWhileDozing_data()
+    {
+        QTest::addColumn<int>("newLength");
+        QTest::addColumn<int>("ticks");
+        QTest::newRow("made longer") << 700 << 7;
+        QTest::newRow("made shorter") << 150 << 2;
+    }
+    void lengthChangedWhileDozing()
+    {
+        QFETCH(int, newLength);
+        QFETCH(int, ticks);
+        TDozer dozer;
+        dozer.SetDozeLength(300);
+        dozer.SetInterval(100);
+        DozeLog log(dozer);
+        QObject::connect(&dozer, &TDozer::OnTimer, [&](QObject*) {
+            if (log.ticks.size() == 1) dozer.SetDozeLength(quint16(newLength));
+        });
+        int otherTimers = 0;
+        QTimer other;
+        QObject::connect(&other, &QTimer::timeout, [&] { ++otherTimers; });
+        other.start(20);
+        log.clock.start();
+        dozer.Doze();
+        QCOMPARE(log.ticks.size(), ticks);
+        QVERIFY2(dozer.LastDozeNsecs() >= qint64(newLength) * 1000000, qPrintable(QString::number(dozer.LastDozeNsecs())));
+        QVERIFY2(log.clock.elapsed() < newLength + 1000, qPrintable(QString::number(log.clock.elapsed())));
+        QVERIFY2(otherTimers >= newLength / 20 / 3, qPrintable(QString::number(otherTimers)));
     }
 
     void zeroDozeReturnsAtOnce()

@@ -177,6 +177,15 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("Value must be between 0 and 30")});
         QCOMPARE(MessageBox::shown().last().caption, QStringLiteral("Error"));
         QCOMPARE(w->form.Document().Unit(6).Strength(), quint8(11));
+        // A strength stored above the limits (slot 8's 40) taken back
+        // unchanged is no change and no warning; another one is refused.
+        MessageBox::clearShown();
+        typeCell(t, 8, "Strength", QStringLiteral("40"));
+        QVERIFY2(MessageBox::shown().isEmpty(), qPrintable(shownTexts().join(u'|')));
+        typeCell(t, 8, "Strength", QStringLiteral("41"));
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("Value must be between 0 and 30")});
+        QCOMPARE(w->form.Document().Unit(8).Strength(), quint8(40));
+        QCOMPARE(w->form.History()->count(), 1);
         // Moved is a check box.
         const QModelIndex moved = t->Grid->model()->index(rowOf(t, 2), columnOf("Moved"));
         QVERIFY(t->Grid->model()->setData(moved, Qt::Checked, Qt::CheckStateRole));

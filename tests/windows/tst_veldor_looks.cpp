@@ -11,6 +11,8 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QHelpEvent>
+#include <QToolTip>
 
 using namespace tarvik;
 using namespace tarvik::test;
@@ -26,6 +28,7 @@ private slots:
     void menuItems_data();
     void menuItems();
     void sideListEntriesAreDrawnWithTheirMarker();
+    void namesOfFullLengthEndInAnEllipsis();
     void screenshots();
 
 private:
@@ -185,7 +188,7 @@ void TestVeldorLooks::menuItems_data()
     QTest::newRow("UndoChange1") << "UndoChange1" << "Undo &Change" << "Ctrl+Z" << false;
     QTest::newRow("RedoChange1") << "RedoChange1" << "&Redo Change" << "Ctrl+Shift+Z" << false;
     QTest::newRow("FindUnit1") << "FindUnit1" << "&Find Unit..." << "Ctrl+F" << false;
-    QTest::newRow("CheckSavedGame1") << "CheckSavedGame1" << "Check Saved Game..." << "Ctrl+K" << false;
+    QTest::newRow("CheckSavedGame1") << "CheckSavedGame1" << "C&heck Saved Game..." << "Ctrl+K" << false;
     QTest::newRow("CompareWith1") << "CompareWith1" << "Compare &With..." << "Ctrl+Shift+D" << false;
     QTest::newRow("History1") << "History1" << "&History" << "" << true;
     QTest::newRow("UnitsTable1") << "UnitsTable1" << "&Units Table" << "Ctrl+T" << false;
@@ -267,6 +270,53 @@ void TestVeldorLooks::sideListEntriesAreDrawnWithTheirMarker()
     const QImage allied = w->AlliedLB->viewport()->grab().toImage();
     const QRect s = w->AlliedLB->visualItemRect(w->AlliedLB->item(0));
     QCOMPARE(allied.pixelColor(s.left() + 6, s.top() + 8), highlight);
+}
+
+// A name of 21 of the widest letters is wider than the side lists and the
+// unit's name label: each shows its beginning and an ellipsis, with nothing
+// cut at an edge, and the whole name as tooltip.
+void TestVeldorLooks::namesOfFullLengthEndInAnEllipsis()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    SavedGameBuilder game = standardGame();
+    const QString wide(21, u'W');
+    sample::UnitValues u = unit("", 5, 9, 230);
+    u.name = wide.toLatin1();
+    game.SetUnit(1, u); // the Allied unit shown after Open
+    game.SetUnit(2, u);
+    const QString path = home.writeGame(QStringLiteral("wide.sav"), game);
+    auto w = showWindow();
+    openByButton(*w, path);
+
+    // The label keeps the whole name as its text; its first and last
+    // columns are background, not the middle of a name cut at both ends.
+    QCOMPARE(w->CName->text(), wide);
+    QCOMPARE(w->CName->toolTip(), wide);
+    const QImage label = w->CName->grab().toImage();
+    const QColor background = w->CName->palette().color(w->CName->backgroundRole());
+    for (int y = 0; y < label.height(); ++y)
+        for (int x : {0, label.width() - 1}) QVERIFY2(label.pixelColor(x, y) == background, qPrintable(QString::number(x)));
+    clickEntry(w->AlliedLB, 3);
+    QCOMPARE(w->CName->text(), QStringLiteral("Twin"));
+    QVERIFY(w->CName->toolTip().isEmpty());
+
+    for (QListWidget* list : {static_cast<QListWidget*>(w->AlliedLB), static_cast<QListWidget*>(w->AxisLB)}) {
+        QListWidgetItem* item = list->item(0);
+        QCOMPARE(item->text(), wide);
+        const QRect r = list->visualItemRect(item);
+        const QImage img = list->viewport()->grab().toImage();
+        // The last pixels of the entry, inside a focus frame, are its
+        // background (selected or not), which the alive marker lets through.
+        const QColor background = img.pixelColor(r.left() + 6, r.top() + 8);
+        for (int y = r.top() + 1; y < r.bottom(); ++y)
+            for (int x = r.right() - 3; x < r.right(); ++x)
+                QVERIFY2(img.pixelColor(x, y) == background, qPrintable(list->objectName()));
+        QHelpEvent help(QEvent::ToolTip, r.center(), list->viewport()->mapToGlobal(r.center()));
+        QCoreApplication::sendEvent(list->viewport(), &help);
+        QCOMPARE(QToolTip::text(), wide);
+        QToolTip::hideText();
+    }
 }
 
 void TestVeldorLooks::screenshots()

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/UnitJson.h"
+
+#include "cli/CliGame.h"
+#include "model/SavedGame.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace tarvik::cli {
+
+void JsonText::string(const QString& s)
+{
+    // Plain printable ASCII is copied; anything else is left to
+    // QJsonDocument so that every escape stays its own.
+    const qsizetype from = text.size();
+    text.append('"');
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7F) {
+            text.truncate(from);
+            const QByteArray one = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+            text.append(one.constData() + 1, one.size() - 2);
+            return;
+        }
+        if (u == '"' || u == '\\') text.append('\\');
+        text.append(char(u));
+    }
+    text.append('"');
+}
+
+void JsonText::key(const char* indent, const char* name)
+{
+    text.append(indent);
+    text.append('"');
+    text.append(name);
+    text.append("\": ");
+}
+
+namespace {
+
+constexpr const char* In = "            ";
+
+void equipmentJson(JsonText& j, const EquipmentIndex* equipment, const char* key, int no)
+{
+    const EquipRecord* entry = equipment ? equipment->Find(no) : nullptr;
+    const QString name = entry ? entry->Name() : QString();
+    j.key(In, key);
+    j.raw("{\n                \"name\": ");
+    if (name.isEmpty()) j.raw("null");
+    else j.string(name);
+    j.raw(",\n                \"number\": ");
+    j.number(no);
+    j.raw("\n            },\n");
+}
+
+void unitJson(JsonText& j, int slot, const TroupRecord& rec, const EquipmentIndex* equipment)
+{
+    j.key(In, "alive");
+    j.boolean(IsAlive(rec));
+    j.raw(",\n");
+    j.key(In, "ammunition");
+    j.number(rec.Ammo());
+    j.raw(",\n");
+    equipmentJson(j, equipment, "class", rec.UnitClass());
+    j.key(In, "entrenchment");
+    j.number(rec.Entrenchment());
+    j.raw(",\n");
+    j.key(In, "experience");
+    j.number(rec.Experience());
+    j.raw(",\n");
+    j.key(In, "fuel");
+    j.number(rec.Fuel());
+    j.raw(",\n");
+    j.key(In, "moved");
+    j.boolean(rec.Moved());
+    j.raw(",\n");
+    j.key(In, "movement");
+    j.number(rec.Movement());
+    j.raw(",\n");
+    j.key(In, "name");
+    j.string(rec.Name());
+    j.raw(",\n");
+    j.key(In, "side");
+    j.string(SideKey(SideOfSlot(slot)));
+    j.raw(",\n");
+    j.key(In, "slot");
+    j.number(slot);
+    j.raw(",\n");
+    j.key(In, "strength");
+    j.number(rec.Strength());
+    j.raw(",\n");
+    equipmentJson(j, equipment, "transport", rec.Transport());
+    j.key(In, "x");
+    j.number(rec.XCoord());
+    j.raw(",\n");
+    j.key(In, "y");
+    j.number(rec.YCoord());
+    j.raw("\n        }");
+}
+
+} // namespace
+
+void WriteUnitsJson(JsonText& j, const std::vector<std::pair<int, TroupRecord>>& units,
+                    const EquipmentIndex* equipment)
+{
+    j.raw("    \"units\": [\n");
+    bool first = true;
+    for (const auto& [slot, rec] : units) {
+        j.raw(first ? "        {\n" : ",\n        {\n");
+        first = false;
+        unitJson(j, slot, rec, equipment);
+    }
+    j.raw(first ? "    ]" : "\n    ]");
+}
+
+} // namespace tarvik::cli

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The JSON text of tarvik-cli's units, written straight out in the form
+// QJsonDocument's indented output has (keys in sorted order, four spaces a
+// level), so that show --json and export --json give each unit the same
+// bytes and apply takes either back.
+
+#include "model/EquipmentIndex.h"
+#include "model/TroupRecord.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace tarvik::cli {
+
+class JsonText {
+public:
+    QByteArray text;
+
+    void raw(const char* s) { text.append(s); }
+    void number(qint64 v) { text.append(QByteArray::number(v)); }
+    void boolean(bool v) { text.append(v ? "true" : "false"); }
+    void string(const QString& s);
+    // `indent`, then "name": ready for the value.
+    void key(const char* indent, const char* name);
+};
+
+// The "units" array of the given slots' records, at the second level of the
+// document: from its key to its closing bracket, without a comma or line end
+// after it. `equipment` names the classes and transports; without it (or for
+// a number the catalogue lacks, or an entry without a name) the name is null.
+void WriteUnitsJson(JsonText& j, const std::vector<std::pair<int, TroupRecord>>& units,
+                    const EquipmentIndex* equipment);
+
+} // namespace tarvik::cli
