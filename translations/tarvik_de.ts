@@ -427,6 +427,38 @@ Neu: %2</translation>
         <source>%1 bytes outside the units and prestige differ</source>
         <translation>%1 Bytes außerhalb der Einheiten und des Prestiges weichen ab</translation>
     </message>
+    <message>
+        <source>class %1 is not in the catalogue</source>
+        <translation>Klasse %1 ist nicht im Katalog</translation>
+    </message>
+    <message>
+        <source>transport %1 is not in the catalogue</source>
+        <translation>Transport %1 ist nicht im Katalog</translation>
+    </message>
+    <message>
+        <source>transport %1 is of type %2, not a transport</source>
+        <translation>Transport %1 ist vom Typ %2, kein Transport</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside its range %3–%4</source>
+        <translation>%1 %2 liegt außerhalb des Bereichs %3–%4</translation>
+    </message>
+    <message>
+        <source>movement %1 is not the MVT %2 of %3</source>
+        <translation>Bewegung %1 ist nicht der MVT %2 von %3</translation>
+    </message>
+    <message>
+        <source>fuel %1 is above the FUEL %2 of %3</source>
+        <translation>Treibstoff %1 liegt über dem FUEL %2 von %3</translation>
+    </message>
+    <message>
+        <source>ammunition %1 is above the AMM %2 of %3</source>
+        <translation>Munition %1 liegt über dem AMM %2 von %3</translation>
+    </message>
+    <message>
+        <source>The saved games are of different scenarios (%1, %2); their units are compared by slot.</source>
+        <translation>Die Spielstände gehören zu verschiedenen Szenarien (%1, %2); ihre Einheiten werden nach Platz verglichen.</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::EquipListModel</name>

@@ -427,6 +427,38 @@ Nouveau : %2</translation>
         <source>%1 bytes outside the units and prestige differ</source>
         <translation>%1 octets hors des unités et du prestige diffèrent</translation>
     </message>
+    <message>
+        <source>class %1 is not in the catalogue</source>
+        <translation>la classe %1 n&apos;est pas dans le catalogue</translation>
+    </message>
+    <message>
+        <source>transport %1 is not in the catalogue</source>
+        <translation>le transport %1 n&apos;est pas dans le catalogue</translation>
+    </message>
+    <message>
+        <source>transport %1 is of type %2, not a transport</source>
+        <translation>le transport %1 est de type %2, pas un transport</translation>
+    </message>
+    <message>
+        <source>%1 %2 is outside its range %3–%4</source>
+        <translation>%1 %2 est hors de sa plage %3–%4</translation>
+    </message>
+    <message>
+        <source>movement %1 is not the MVT %2 of %3</source>
+        <translation>mouvement %1 différent du MVT %2 de %3</translation>
+    </message>
+    <message>
+        <source>fuel %1 is above the FUEL %2 of %3</source>
+        <translation>carburant %1 au-dessus du FUEL %2 de %3</translation>
+    </message>
+    <message>
+        <source>ammunition %1 is above the AMM %2 of %3</source>
+        <translation>munitions %1 au-dessus de l&apos;AMM %2 de %3</translation>
+    </message>
+    <message>
+        <source>The saved games are of different scenarios (%1, %2); their units are compared by slot.</source>
+        <translation>Les parties sont de scénarios différents (%1, %2) ; leurs unités sont comparées par emplacement.</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::EquipListModel</name>

@@ -338,6 +338,51 @@ QString hashOf(const QByteArray& path)
     return QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(24));
 }
 
+// A backup's note: an empty file in the folder of the saved game whose
+// backup it is, its name telling the backup (a hash of its path), a hash of
+// the bytes the backup was written with, and when (milliseconds since the
+// epoch). Being a name alone, it is on the disk with the folder's next push.
+const QString kNotePrefix = QStringLiteral("backup-");
+
+QString notePrefix(const QByteArray& backupPath)
+{
+    return kNotePrefix + hashOf(backupPath) + QLatin1Char('-');
+}
+
+// The folder as it stands, and ours: one not ours to go by (its owner file
+// or index another path's, a hash shared by two paths, or not ours at all)
+// is taken over: what tells whose it was is set aside, as are the notes of
+// its backups; its generations' files stay, and our numbers go above them.
+struct Claim {
+    Index index;
+    std::map<qint64, NativeStat> files;
+    Ownership own;
+};
+
+bool claimFolder(const OpenFolder& folder, const QByteArray& path, Claim& claim, QString& why)
+{
+    claim.index = readIndex(folder);
+    const Owner owner = readOwner(folder);
+    claim.files = generationFiles(folder);
+    const qint64 largestFile = claim.files.empty() ? 0 : claim.files.rbegin()->first;
+    claim.own = ownershipOf(owner, claim.index, path);
+    if (claim.own.ours) return true;
+    QString error;
+    if (owner.present && !folder.rename(kOwnerName, kOwnerSetAsideName, error)) {
+        why = QStringLiteral("%1: %2").arg(folder.pathOf(kOwnerName), error);
+        return false;
+    }
+    const bool indexOurs = claim.index.trusted && (claim.index.path.isEmpty() || claim.index.path == path);
+    if (claim.index.present && !indexOurs && !folder.rename(kIndexName, kSetAsideName, error)) {
+        why = QStringLiteral("%1: %2").arg(folder.pathOf(kIndexName), error);
+        return false;
+    }
+    for (const QString& name : folder.names(4096))
+        if (name.startsWith(kNotePrefix)) folder.remove(name);
+    claim.own.from = largestFile + 1;
+    return true;
+}
+
 } // namespace
 
 BackupGenerations::BackupGenerations() : folder_(defaultFolder()) {}
@@ -368,24 +413,12 @@ Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& 
     // an earlier form of the store.
     RemoveStaleTemporaries(folder, QStringLiteral("index\\.[A-Za-z0-9]{6}"));
 
-    const Index index = readIndex(folder);
-    const Owner owner = readOwner(folder);
-    const std::map<qint64, NativeStat> files = generationFiles(folder);
+    Claim claim;
+    if (!claimFolder(folder, path, claim, why)) return notKept(why);
+    const Index& index = claim.index;
+    const std::map<qint64, NativeStat>& files = claim.files;
     const qint64 largestFile = files.empty() ? 0 : files.rbegin()->first;
-    Ownership own = ownershipOf(owner, index, path);
-    // A folder not ours to go by (its owner file or index another path's, a
-    // hash shared by two paths, or not ours at all) is taken over: what
-    // tells whose it was is set aside, its generations' files stay, and our
-    // numbers go above them.
-    if (!own.ours) {
-        QString error;
-        if (owner.present && !folder.rename(kOwnerName, kOwnerSetAsideName, error))
-            return notKept(QStringLiteral("%1: %2").arg(folder.pathOf(kOwnerName), error));
-        const bool indexOurs = index.trusted && (index.path.isEmpty() || index.path == path);
-        if (index.present && !indexOurs && !folder.rename(kIndexName, kSetAsideName, error))
-            return notKept(QStringLiteral("%1: %2").arg(folder.pathOf(kIndexName), error));
-        own.from = largestFile + 1;
-    }
+    const Ownership& own = claim.own;
     std::vector<Generation> entries = generationsOf(folder, index, path, own.from, files);
 
     // A save of an unchanged file keeps nothing new: the newest generation
@@ -394,7 +427,13 @@ Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& 
         GameFile newest;
         if (newest.openExistingIn(folder, NameOfPath(entries.back().file), GameFile::Access::ReadOnly).ok()) {
             try {
-                if (newest.stat().size == bytes.size() && ReadOpenFile(newest, bytes.size()).bytes == bytes) return {};
+                if (newest.stat().size == bytes.size() && ReadOpenFile(newest, bytes.size()).bytes == bytes) {
+                    if (notePending_ == path) {
+                        folder.sync();
+                        notePending_.clear();
+                    }
+                    return {};
+                }
             } catch (const IoError&) {
             }
         }
@@ -436,9 +475,11 @@ Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& 
         folder.sync();
         return notKept(QStringLiteral("%1 cannot be written").arg(folder.pathOf(kIndexName)));
     }
-    // One push of the folder gives the generation, the owner file and the index
-    // their names on the disk, before the caller replaces the saved game.
+    // One push of the folder gives the generation, the owner file, the index
+    // and a backup's note their names on the disk, before the caller
+    // replaces the saved game.
     folder.sync();
+    if (notePending_ == path) notePending_.clear();
     // The index no longer names them; their files go last.
     for (const Generation& d : dropped) folder.remove(NameOfPath(d.file));
     return {};
@@ -454,22 +495,79 @@ QByteArray sha256(QByteArrayView bytes)
 }
 } // namespace
 
+BackupGenerations::~BackupGenerations()
+{
+    // A note that no keep has pushed to the disk yet.
+    if (notePending_.isEmpty()) return;
+    QString why;
+    openGameFolder(folder_, hashOf(notePending_), false, why).sync();
+}
+
 Outcome BackupGenerations::NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes)
 {
-    // The note: a header line, the saved game's absolute path as hex of its
-    // bytes, and the hash of the backup's bytes; named by a hash of the
-    // backup's absolute path.
-    QString why;
-    const OpenFolder folder = openGameFolder(folder_, kOriginsName, true, why);
-    const QByteArray text =
-        kOriginHeader + "\nof " + absolutePathOf(savedGamePath).toHex() + "\nsha256 " + sha256(bytes) + '\n';
-    if (!folder.isOpen() || !replace(folder, hashOf(absolutePathOf(backupPath)), text))
+    const auto notNoted = [](const QString& why) {
         return Outcome(Failure::Kind::WriteGeneration, QStringLiteral("The backup's note could not be kept.\n%1").arg(why));
+    };
+    QString why;
+    const QByteArray path = absolutePathOf(savedGamePath);
+    const OpenFolder folder = openGameFolder(folder_, hashOf(path), true, why);
+    if (!folder.isOpen()) return notNoted(why);
+    Claim claim;
+    if (!claimFolder(folder, path, claim, why)) return notNoted(why);
+    // The folder's owner tells whose backup the note is of: written first
+    // when the folder has none of ours yet.
+    if (!claim.own.fromOwner && !replace(folder, kOwnerName, ownerText(path, claim.own.from), Push::FileOnly))
+        return notNoted(QStringLiteral("%1 cannot be written").arg(folder.pathOf(kOwnerName)));
+    const QString prefix = notePrefix(absolutePathOf(backupPath));
+    const QString name = prefix + QString::fromLatin1(sha256(bytes)) + QLatin1Char('-') +
+                         QString::number(QDateTime::currentMSecsSinceEpoch());
+    GameFile note;
+    if (note.createNewIn(folder, name).failed() && !folder.stat(name).isFile)
+        return notNoted(QStringLiteral("%1 cannot be written").arg(folder.pathOf(name)));
+    note.close();
+    // The notes of this backup's earlier bytes are of no use any more.
+    for (const QString& other : folder.names(4096))
+        if (other.startsWith(prefix) && other != name) folder.remove(other);
+    // Its name goes to the disk with the push of the keep that follows (or
+    // at the latest when this store is done with).
+    notePending_ = path;
     return {};
 }
 
 std::optional<QString> BackupGenerations::OriginOf(const QString& backupPath, const QByteArray& bytes) const
 {
+    // The newest note of these bytes in any saved game's folder, told by
+    // that folder's owner (or by its index, in a store of an earlier form).
+    const QString prefix = notePrefix(absolutePathOf(backupPath)) + QString::fromLatin1(sha256(bytes)) + QLatin1Char('-');
+    const OpenFolder root = OpenFolder::Open(folder_);
+    qint64 newest = -1;
+    QByteArray origin;
+    for (const QString& game : root.names(4096)) {
+        if (game == kOriginsName) continue;
+        const OpenFolder folder = root.openFolder(game);
+        if (!folder.isOpen()) continue;
+        for (const QString& name : folder.names(4096)) {
+            if (!name.startsWith(prefix)) continue;
+            bool ok = false;
+            const qint64 time = name.mid(prefix.size()).toLongLong(&ok);
+            if (!ok || time <= newest || !folder.stat(name).isFile) continue;
+            const Owner owner = readOwner(folder);
+            QByteArray path;
+            if (owner.trusted) {
+                path = owner.path;
+            } else if (!owner.present) {
+                const Index index = readIndex(folder);
+                if (index.trusted) path = index.path;
+            }
+            if (path.isEmpty()) continue;
+            newest = time;
+            origin = path;
+        }
+    }
+    if (newest >= 0) return PathFromNative(origin);
+
+    // A note of an earlier form of the store: a file of its own in the
+    // folder "origins", named by a hash of the backup's path.
     QString why;
     const OpenFolder folder = openGameFolder(folder_, kOriginsName, false, why);
     GameFile file;

@@ -4,9 +4,13 @@
 // file as it was before any save can be had back: every save hands the
 // bytes the file held before it to Keep. Each saved game (by its absolute
 // path, as the system's bytes) has a folder of its own, named by a hash of
-// the path, holding an index (the path and one line per generation) and the
-// generations. At most `Capacity` generations are kept per saved game, the
-// oldest dropped first.
+// the path, holding its owner file (the path, written once), the
+// generations, an index (one line per generation: its time and scenario),
+// and the notes of its backups. The generations' bytes and names are pushed
+// to the disk before a save replaces the file; the index is not, since it
+// can be made again from the files: a missing, cut-off or stale index loses
+// no generation. At most `Capacity` generations are kept per saved game,
+// the oldest dropped first.
 //
 // Generations are numbered upwards per saved game (the largest kept + 1)
 // and keep their number while they are kept, so a number names the same
@@ -45,6 +49,9 @@ public:
     BackupGenerations();
     // A store in a folder of the caller's choice.
     explicit BackupGenerations(const QString& folder);
+    ~BackupGenerations();
+    BackupGenerations(const BackupGenerations&) = default;
+    BackupGenerations& operator=(const BackupGenerations&) = default;
 
     QString Folder() const { return folder_; }
 
@@ -64,15 +71,22 @@ public:
     // Notes that the backup file at `backupPath` now holds `bytes`, a copy
     // of the saved game at `savedGamePath`: a small record in the store,
     // since two saved games can share one backup name (GAME01.SAV and
-    // GAME01.OLD both have GAME01.VDB). Fails when it cannot be written.
+    // GAME01.OLD both have GAME01.VDB). The record is a name in the saved
+    // game's folder of generations; the Keep that follows pushes it to the
+    // disk with the generation (else this store's destruction does). Fails
+    // when it cannot be written.
     Outcome NoteBackup(const QString& backupPath, const QString& savedGamePath, QByteArrayView bytes);
     // The saved game (its absolute path) the backup file at `backupPath`
     // was made of, when a note of it fits `bytes` (a backup written by
-    // another program, or one whose note a crash cut off, has none).
+    // another program, or one whose note a crash cut off, has none); of two
+    // that fit, the newer.
     std::optional<QString> OriginOf(const QString& backupPath, const QByteArray& bytes) const;
 
 private:
     QString folder_;
+    // The saved game (its absolute path's bytes) whose folder holds a note
+    // not yet pushed to the disk.
+    QByteArray notePending_;
 };
 
 // The scenario of a saved game's bytes, -1 when the editor would refuse them.

@@ -29,7 +29,7 @@ CompareDialog::CompareDialog(const SaveComparison& comparison, const QString& fi
     FilesLabel->setTextFormat(Qt::PlainText);
     layout->addWidget(FilesLabel);
 
-    ScenarioWarning = new QLabel(tr("Warning: ") + comparison_.ScenarioWarning(), this);
+    ScenarioWarning = new QLabel(tr("Warning: ") + ScenarioWarningText(comparison_), this);
     ScenarioWarning->setObjectName(QStringLiteral("ScenarioWarning"));
     ScenarioWarning->setTextFormat(Qt::PlainText);
     ScenarioWarning->setWordWrap(true);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "views/DisplayNames.h"
 
+#include "model/Scenarios.h"
+
 #include <QCoreApplication>
 
 namespace tarvik {
@@ -102,6 +104,59 @@ QString DifferenceOld(const Difference& d)
 QString DifferenceNew(const Difference& d)
 {
     return d.kind == DiffKind::MovedFlag ? YesNoName(d.newValue != 0) : d.newText;
+}
+
+QString ScenarioWarningText(const SaveComparison& comparison)
+{
+    if (comparison.SameScenario()) return QString();
+    auto name = [](int s) { return QStringLiteral("%1 %2").arg(s).arg(ScenarioName(s)); };
+    return QCoreApplication::translate("tarvik::DisplayNames",
+                                       "The saved games are of different scenarios (%1, %2); their units are "
+                                       "compared by slot.")
+        .arg(name(comparison.firstScenario), name(comparison.secondScenario));
+}
+
+QString FindingDisplayText(const Finding& f, const TroupRecord& rec, const EquipmentIndex& equipment)
+{
+    const auto entry = [&equipment](int no) { return QStringLiteral("%1 %2").arg(no).arg(equipment.Name(no)); };
+    const int capacity = f.suggested.value_or(0);
+    switch (f.kind) {
+    case FindingKind::UnknownClass:
+        return QCoreApplication::translate("tarvik::DisplayNames", "class %1 is not in the catalogue").arg(f.found);
+    case FindingKind::UnknownTransport:
+        return QCoreApplication::translate("tarvik::DisplayNames", "transport %1 is not in the catalogue").arg(f.found);
+    case FindingKind::NotATransport: {
+        const EquipRecord* transport = equipment.Find(f.found);
+        const QString type = equipment.TypeName(f.found);
+        return QCoreApplication::translate("tarvik::DisplayNames", "transport %1 is of type %2, not a transport")
+            .arg(entry(f.found),
+                 type.isEmpty() ? QStringLiteral("type %1").arg(transport ? transport->UnitType() : 0) : type);
+    }
+    case FindingKind::OutOfRange: {
+        const UnitField& field = FieldOf(f.field);
+        return QCoreApplication::translate("tarvik::DisplayNames", "%1 %2 is outside its range %3–%4")
+            .arg(FieldDisplayName(f.field))
+            .arg(f.found)
+            .arg(field.min)
+            .arg(field.max);
+    }
+    case FindingKind::MovementDiffers:
+        return QCoreApplication::translate("tarvik::DisplayNames", "movement %1 is not the MVT %2 of %3")
+            .arg(f.found)
+            .arg(capacity)
+            .arg(entry(rec.UnitClass()));
+    case FindingKind::FuelAboveCapacity:
+        return QCoreApplication::translate("tarvik::DisplayNames", "fuel %1 is above the FUEL %2 of %3")
+            .arg(f.found)
+            .arg(capacity)
+            .arg(entry(rec.UnitClass()));
+    case FindingKind::AmmoAboveCapacity:
+        return QCoreApplication::translate("tarvik::DisplayNames", "ammunition %1 is above the AMM %2 of %3")
+            .arg(f.found)
+            .arg(capacity)
+            .arg(entry(rec.UnitClass()));
+    }
+    return f.text;
 }
 
 QString CellDisplayText(UnitColumn column, const TroupRecord& rec, int slot, const EquipmentIndex& equipment)

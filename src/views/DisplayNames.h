@@ -36,6 +36,11 @@ QString GradeDisplayName(Grade grade);
 QString DifferenceWhat(const Difference& d);
 QString DifferenceOld(const Difference& d);
 QString DifferenceNew(const Difference& d);
+// The warning over two saves of different scenarios.
+QString ScenarioWarningText(const SaveComparison& comparison);
+// What a finding of the checks says, for the unit as it is: "fuel 40 is
+// above the FUEL 30 of 2 Tiger I".
+QString FindingDisplayText(const Finding& f, const TroupRecord& rec, const EquipmentIndex& equipment);
 // A unit's cell in the table: the side and the dead flag in words of the
 // player's language, every other cell as the model gives it.
 QString CellDisplayText(UnitColumn column, const TroupRecord& rec, int slot, const EquipmentIndex& equipment);

@@ -5,9 +5,11 @@
 #include "history/EditHistory.h"
 #include "model/EditDocument.h"
 #include "model/EditSession.h"
+#include "model/EquipmentIndex.h"
 #include "model/UnitChecks.h"
 #include "settings/Settings.h"
 #include "views/CheckDialog.h"
+#include "views/DisplayNames.h"
 #include "views/ViewHost.h"
 
 #include <QAction>
@@ -37,7 +39,11 @@ SavedGameCheck::SavedGameCheck(ViewHost& host, QObject* parent) : QObject(parent
 void SavedGameCheck::refresh(CheckDialog& dialog)
 {
     const EditDocument& doc = host_.Document();
-    dialog.SetFindings(CheckUnits(doc.Units(), catalogueOf(doc)), catalogueOf(doc) != nullptr);
+    std::vector<Finding> findings = CheckUnits(doc.Units(), catalogueOf(doc));
+    // What each finding says, in the player's language.
+    const EquipmentIndex equipment(doc.Equipment());
+    for (Finding& f : findings) f.text = FindingDisplayText(f, doc.Unit(f.slot), equipment);
+    dialog.SetFindings(findings, catalogueOf(doc) != nullptr);
 }
 
 void SavedGameCheck::fix(CheckDialog& dialog)

@@ -41,6 +41,7 @@ struct Expected {
     QString allied;        // a unit's side in the views
     QString strength;      // the Strength column and field in the views
     QString invalid;       // the grade of a value out of range
+    QString outOfRange;    // what the check says of Over Max's strength
 };
 
 Expected expected()
@@ -50,14 +51,16 @@ Expected expected()
         return {QStringLiteral("de"), QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"),
                 QStringLiteral("Alliierte Einheiten"), QStringLiteral("Tarvik-Einheiten"), QStringLiteral("&Ja"),
                 QStringLiteral("Abbrechen"), QStringLiteral("Alliiert"), QStringLiteral("Stärke"),
-                QStringLiteral("ungültig")};
+                QStringLiteral("ungültig"),
+                QStringLiteral("Stärke 40 liegt außerhalb des Bereichs 0–30")};
     if (lang.startsWith(QLatin1String("fr")))
         return {QStringLiteral("fr"), QStringLiteral("&Fichier"), QStringLiteral("É&dition"),
                 QStringLiteral("Unités alliées"), QStringLiteral("Unités de Tarvik"), QStringLiteral("&Oui"),
-                QStringLiteral("Annuler"), QStringLiteral("Allié"), QStringLiteral("Force"), QStringLiteral("invalide")};
+                QStringLiteral("Annuler"), QStringLiteral("Allié"), QStringLiteral("Force"), QStringLiteral("invalide"),
+                QStringLiteral("force 40 est hors de sa plage 0–30")};
     return {QString(), QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("Allied Units"),
             QStringLiteral("Tarvik Units"), QStringLiteral("&Yes"), QStringLiteral("Cancel"), QStringLiteral("Allied"),
-            QStringLiteral("Strength"), QStringLiteral("invalid")};
+            QStringLiteral("Strength"), QStringLiteral("invalid"), QStringLiteral("strength 40 is outside its range 0–30")};
 }
 
 // Runs `check` on the modal dialog of type T as soon as it is up, then
@@ -202,15 +205,17 @@ void TestTranslations::viewsNameSidesAndFields()
     w->form.findChild<QAction*>(QStringLiteral("ReviewChanges1"))->trigger();
     QVERIFY(reviewed);
 
-    // The check grades a value out of its range.
+    // The check grades a value out of its range and says why.
     bool checked = false;
     whenUp<CheckDialog>([](CheckDialog* d) {
         keepPicture(*d, "check");
         auto* list = d->findChild<QTreeWidget*>(QStringLiteral("FindingList"));
         QVERIFY(list);
-        QStringList grades;
-        for (int i = 0; i < list->topLevelItemCount(); ++i) grades << list->topLevelItem(i)->text(0);
-        QVERIFY2(grades.contains(expected().invalid), qPrintable(grades.join(u'|')));
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows << list->topLevelItem(i)->text(0) + u'|' + list->topLevelItem(i)->text(4);
+        const QString overMax = expected().invalid + u'|' + expected().outOfRange;
+        QVERIFY2(rows.contains(overMax), qPrintable(rows.join(u'\n')));
     }, &checked);
     w->form.findChild<QAction*>(QStringLiteral("CheckSavedGame1"))->trigger();
     QVERIFY(checked);

@@ -31,8 +31,8 @@ namespace {
 
 // One traced call, its file names made absolute.
 struct Call {
-    enum Kind { Sync, Write, Rename, Link, Other } kind = Other;
-    QString path;   // Sync, Write: the file the descriptor names
+    enum Kind { Sync, Write, Rename, Link, Create, Other } kind = Other;
+    QString path;   // Sync, Write, Create: the file the descriptor names
     QString from;   // Rename, Link: the name the file had
     QString to;     // Rename, Link: the name it takes
 };
@@ -104,6 +104,11 @@ QList<Call> parseTrace(const QByteArray& trace, const QString& cwd)
         Call c;
         if (name == QLatin1String("openat") || name == QLatin1String("open")) {
             fdPaths[pid + QLatin1Char(':') + m.captured(3)] = annotated(m.captured(4));
+            if (!m.captured(2).contains(QLatin1String("O_CREAT"))) continue;
+            // A new name given by creating the file.
+            c.kind = Call::Create;
+            c.path = annotated(m.captured(4));
+            calls << c;
             continue;
         }
         if ((name == QLatin1String("fsync") || name == QLatin1String("fdatasync")) && !a.isEmpty()) {
@@ -281,6 +286,18 @@ private slots:
                  "the backup's folder is not pushed to the disk before the saved game is replaced");
         QVERIFY2(folderSyncedBetween(generationFolder, generationAt, savedGameAt),
                  "the generation's folder is not pushed to the disk before the saved game is replaced");
+        // So is every other name the store gives (its owner file, the
+        // backup's note), the index alone excepted.
+        for (int i = 0; i < savedGameAt; ++i) {
+            const Call& c = calls.at(i);
+            const QString named = c.kind == Call::Create ? c.path : c.kind == Call::Rename ? c.to : QString();
+            const QString base = QFileInfo(named).fileName();
+            if (!named.startsWith(folder + QStringLiteral("/data/")) || base.startsWith(QLatin1Char('.')) ||
+                base == QLatin1String("index"))
+                continue;
+            QVERIFY2(folderSyncedBetween(QFileInfo(named).absolutePath(), i, savedGameAt),
+                     qPrintable(named + QStringLiteral(" is not on the disk before the saved game is replaced")));
+        }
         bool folderSynced = false;
         for (int j = lastNameInFolder + 1; j < calls.size(); ++j)
             folderSynced = folderSynced || (calls.at(j).kind == Call::Sync && calls.at(j).path == folder);

@@ -11,6 +11,7 @@
 #include "support/Files.h"
 #include "tools/SampleData.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -63,6 +64,7 @@ private slots:
     void indexMadeAgainFromTheFiles_data();
     void indexMadeAgainFromTheFiles();
     void anotherPathsFilesNeverListed();
+    void backupNotesNewestTells();
 };
 
 void TestGenerations::keptNewestFirstAndReadBack()
@@ -503,6 +505,52 @@ void TestGenerations::anotherPathsFilesNeverListed()
     // An owner file that is no file of ours at all is not gone by either.
     QVERIFY(test::writeBytes(owner, "tarvik-generations-owner 1\npath 2f\nfrom x\n"));
     QVERIFY(store.List(save).empty());
+}
+
+void TestGenerations::backupNotesNewestTells()
+{
+    // GAME01.SAV and GAME01.OLD take turns writing GAME01.VDB: the newest
+    // note of the backup's bytes tells whose it is, each saved game keeps
+    // one note per backup, and a note of the store's earlier form is read.
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString sav = writeFixture(dir, QStringLiteral("GAME01.SAV"), game(16, 5));
+    const QString old = writeFixture(dir, QStringLiteral("GAME01.OLD"), game(16, 6));
+    const QString vdb = dir.filePath(QStringLiteral("GAME01.VDB"));
+    const auto pause = [] { QTest::qSleep(3); }; // notes are told apart by the millisecond
+    QVERIFY(store.NoteBackup(vdb, sav, game(16, 1)).ok());
+    pause();
+    QVERIFY(store.NoteBackup(vdb, old, game(16, 2)).ok());
+    QCOMPARE(store.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(old)));
+    QCOMPARE(store.OriginOf(vdb, game(16, 1)), std::optional<QString>(QDir::cleanPath(sav)));
+    QCOMPARE(BackupFileFits(store, sav, game(16, 5), vdb, game(16, 2)).text(),
+             QStringLiteral("GAME01.VDB is the backup of GAME01.OLD, not of GAME01.SAV"));
+    // The same bytes written by the other later: the newer note holds.
+    pause();
+    QVERIFY(store.NoteBackup(vdb, sav, game(16, 2)).ok());
+    QCOMPARE(store.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(sav)));
+    QVERIFY(BackupFileFits(store, sav, game(16, 5), vdb, game(16, 2)).ok());
+    // One note of this backup in the saved game's folder: its earlier bytes are forgotten.
+    QCOMPARE(QDir(store.FolderOf(sav)).entryList({QStringLiteral("backup-*")}, QDir::Files).size(), 1);
+    QCOMPARE(store.OriginOf(vdb, game(16, 1)), std::nullopt);
+    // Another backup's note, or other bytes, tell nothing.
+    QCOMPARE(store.OriginOf(dir.filePath(QStringLiteral("GAME02.VDB")), game(16, 2)), std::nullopt);
+    QCOMPARE(store.OriginOf(vdb, game(16, 3)), std::nullopt);
+
+    // A store of the earlier form: the note a file of its own in "origins".
+    BackupGenerations earlier(dir.filePath(QStringLiteral("earlier")));
+    const QString origins = dir.filePath(QStringLiteral("earlier/origins"));
+    QVERIFY(QDir().mkpath(origins));
+    const QByteArray vdbHash =
+        QCryptographicHash::hash(NativeFromPath(QDir::cleanPath(vdb)), QCryptographicHash::Sha256).toHex().left(24);
+    const QByteArray text = "tarvik-backup-origin 1\nof " + NativeFromPath(QDir::cleanPath(old)).toHex() + "\nsha256 " +
+                            QCryptographicHash::hash(game(16, 2), QCryptographicHash::Sha256).toHex() + '\n';
+    QVERIFY(test::writeBytes(origins + QLatin1Char('/') + QString::fromLatin1(vdbHash), text));
+    QCOMPARE(earlier.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(old)));
+    QVERIFY(BackupFileFits(earlier, sav, game(16, 5), vdb, game(16, 2)).failed());
+    // A newer note of ours goes before it.
+    QVERIFY(earlier.NoteBackup(vdb, sav, game(16, 2)).ok());
+    QCOMPARE(earlier.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(sav)));
 }
 
 QTEST_GUILESS_MAIN(TestGenerations)
