@@ -124,7 +124,7 @@ WINDOWS_TESTS ?= ^(core_tst_(gamefile|inifile|nativepath|numberformat|windowsfil
 
 .PHONY: windows test-windows windows-package windows-package-check
 
-windows:
+windows: deps
 	TARVIK_QT_WINDOWS="$(QT_WINDOWS)" scripts/build-qt-windows
 	cmake -S . -B $(WINDOWS_DIR) -G Ninja \
 	      -DCMAKE_TOOLCHAIN_FILE=$(QT_WINDOWS)/lib/cmake/Qt6/qt.toolchain.cmake \

@@ -297,10 +297,21 @@ private slots:
     // other, in one step.
     void batchEditAxisTanks()
     {
-        onNextDialog([](QDialog* d) {
+        bool inSightBefore = false, inSightAfter = false;
+        onNextDialog([&](QDialog* d) {
             auto* dialog = qobject_cast<BatchEditDialog*>(d);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Batch Edit"));
+            // The change list's columns, the new value's among them, are in
+            // sight before and after the preview.
+            auto lastColumnInSight = [dialog] {
+                QApplication::processEvents();
+                const QHeaderView* header = dialog->Changes->header();
+                const int last = header->count() - 1;
+                return header->sectionViewportPosition(last) + header->sectionSize(last) <=
+                       dialog->Changes->viewport()->width();
+            };
+            inSightBefore = lastColumnInSight();
             QTest::keyClicks(dialog->WhereEd, QStringLiteral("side=axis type=Tank"));
             QCOMPARE(dialog->CountLbl->text(), QStringLiteral("3 of 7 units"));
             QTest::keyClicks(dialog->SetEd, QStringLiteral("exp=300 fuel=cap"));
@@ -309,10 +320,13 @@ private slots:
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(2), QStringLiteral("Iron Wolves"));
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(4), QStringLiteral("250"));
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(5), QStringLiteral("300"));
+            inSightAfter = lastColumnInSight();
             QVERIFY(test::keepScreenshot(dialog->grab().toImage(), QStringLiteral("batch-edit")));
             click(dialog->ApplyBtn);
         });
         QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(inSightBefore);
+        QVERIFY(inSightAfter);
         QCOMPARE(w->form.History()->count(), 1);
         QCOMPARE(w->form.History()->text(0), QStringLiteral("Batch Edit: exp=300 fuel=cap (3 units)"));
         save();
