@@ -913,78 +913,6 @@ Neu: %2</translation>
 <context>
     <name>tarvik::TUnitForm</name>
     <message>
-        <source>Infantry</source>
-        <translation>Infanterie</translation>
-    </message>
-    <message>
-        <source>Tank</source>
-        <translation>Panzer</translation>
-    </message>
-    <message>
-        <source>Recon</source>
-        <translation>Aufklärung</translation>
-    </message>
-    <message>
-        <source>Anti-tank</source>
-        <translation>Pak</translation>
-    </message>
-    <message>
-        <source>Artillery</source>
-        <translation>Artillerie</translation>
-    </message>
-    <message>
-        <source>Anti-aircraft</source>
-        <translation>Flak</translation>
-    </message>
-    <message>
-        <source>Air Defense</source>
-        <translation>Flugabwehr</translation>
-    </message>
-    <message>
-        <source>Fortification</source>
-        <translation>Befestigung</translation>
-    </message>
-    <message>
-        <source>Fighter</source>
-        <translation>Jäger</translation>
-    </message>
-    <message>
-        <source>Tac. Bomber</source>
-        <translation>Takt. Bomber</translation>
-    </message>
-    <message>
-        <source>Level Bomber</source>
-        <translation>Bomber</translation>
-    </message>
-    <message>
-        <source>Submarine</source>
-        <translation>U-Boot</translation>
-    </message>
-    <message>
-        <source>Destroyer</source>
-        <translation>Zerstörer</translation>
-    </message>
-    <message>
-        <source>Capital ship</source>
-        <translation>Kampfschiff</translation>
-    </message>
-    <message>
-        <source>Carrier</source>
-        <translation>Träger</translation>
-    </message>
-    <message>
-        <source>Land Transp.</source>
-        <translation>Landtransp.</translation>
-    </message>
-    <message>
-        <source>Air Transp.</source>
-        <translation>Lufttransp.</translation>
-    </message>
-    <message>
-        <source>Naval Trans.</source>
-        <translation>Seetransp.</translation>
-    </message>
-    <message>
         <source>All</source>
         <translation>Alle</translation>
     </message>
@@ -1304,6 +1232,81 @@ Neu: %2</translation>
     <message>
         <source>%1 (from 0 to %2)</source>
         <translation>%1 (von 0 bis %2)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::UnitTypes</name>
+    <message>
+        <source>Infantry</source>
+        <translation>Infanterie</translation>
+    </message>
+    <message>
+        <source>Tank</source>
+        <translation>Panzer</translation>
+    </message>
+    <message>
+        <source>Recon</source>
+        <translation>Aufklärung</translation>
+    </message>
+    <message>
+        <source>Anti-tank</source>
+        <translation>Pak</translation>
+    </message>
+    <message>
+        <source>Artillery</source>
+        <translation>Artillerie</translation>
+    </message>
+    <message>
+        <source>Anti-aircraft</source>
+        <translation>Flak</translation>
+    </message>
+    <message>
+        <source>Air Defense</source>
+        <translation>Flugabwehr</translation>
+    </message>
+    <message>
+        <source>Fortification</source>
+        <translation>Befestigung</translation>
+    </message>
+    <message>
+        <source>Fighter</source>
+        <translation>Jäger</translation>
+    </message>
+    <message>
+        <source>Tac. Bomber</source>
+        <translation>Takt. Bomber</translation>
+    </message>
+    <message>
+        <source>Level Bomber</source>
+        <translation>Bomber</translation>
+    </message>
+    <message>
+        <source>Submarine</source>
+        <translation>U-Boot</translation>
+    </message>
+    <message>
+        <source>Destroyer</source>
+        <translation>Zerstörer</translation>
+    </message>
+    <message>
+        <source>Capital ship</source>
+        <translation>Kampfschiff</translation>
+    </message>
+    <message>
+        <source>Carrier</source>
+        <translation>Träger</translation>
+    </message>
+    <message>
+        <source>Land Transp.</source>
+        <translation>Landtransp.</translation>
+    </message>
+    <message>
+        <source>Air Transp.</source>
+        <translation>Lufttransp.</translation>
+    </message>
+    <message>
+        <source>Naval Trans.</source>
+        <translation>Seetransp.</translation>
     </message>
 </context>
 <context>
