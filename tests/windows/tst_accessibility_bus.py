@@ -273,7 +273,8 @@ def check_main_window(editor, window):
     for name, shown in (("Class of Unit", "Marsh Rifles"), ("Transport", "Mule Truck")):
         box = find(window, "text", name)
         if check(box is not None, "no text box named %r" % name):
-            check("read only" in states(box), "%r is not read-only" % name)
+            check("read only" in states(box) and "editable" not in states(box),
+                  "%r is not read-only text: %s" % (name, sorted(states(box))))
             check(text_of(box) == shown, "%r shows %r, not %r" % (name, text_of(box), shown))
 
     # The side lists, with the dead units said to be dead (save03.sav:
