@@ -44,6 +44,22 @@
         <translation>%1 Werte von %2 Einheiten ändern sich.</translation>
     </message>
     <message>
+        <source>1 value of 1 unit changes.</source>
+        <translation>1 Wert von 1 Einheit ändert sich.</translation>
+    </message>
+    <message>
+        <source>%1 values of 1 unit change.</source>
+        <translation>%1 Werte von 1 Einheit ändern sich.</translation>
+    </message>
+    <message>
+        <source>One value outside its range stays as it is.</source>
+        <translation>Ein Wert außerhalb seines Bereichs bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>%1 values outside their ranges stay as they are.</source>
+        <translation>%1 Werte außerhalb ihres Bereichs bleiben, wie sie sind.</translation>
+    </message>
+    <message>
         <source>Set Value: </source>
         <translation>Wert setzen: </translation>
     </message>

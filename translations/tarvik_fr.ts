@@ -44,6 +44,22 @@
         <translation>%1 valeurs de %2 unités changent.</translation>
     </message>
     <message>
+        <source>1 value of 1 unit changes.</source>
+        <translation>1 valeur de 1 unité change.</translation>
+    </message>
+    <message>
+        <source>%1 values of 1 unit change.</source>
+        <translation>%1 valeurs de 1 unité changent.</translation>
+    </message>
+    <message>
+        <source>One value outside its range stays as it is.</source>
+        <translation>Une valeur hors de sa plage reste telle quelle.</translation>
+    </message>
+    <message>
+        <source>%1 values outside their ranges stay as they are.</source>
+        <translation>%1 valeurs hors de leur plage restent telles quelles.</translation>
+    </message>
+    <message>
         <source>Set Value: </source>
         <translation>Définir la valeur : </translation>
     </message>
