@@ -340,6 +340,42 @@ private slots:
         COMPARE_GAME(fileBytes(path), gameWith(expected));
     }
 
+    // The preview's line counts values and units in the singular where
+    // there is one, and names the values a step leaves outside their range
+    // (slot 8's strength 40).
+    void batchEditPreviewLine_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one value") << "slot=2" << "fuel=1" << "1 value of 1 unit changes.";
+        QTest::newRow("two values of one unit") << "slot=2" << "fuel=1 ammo=1" << "2 values of 1 unit change.";
+        QTest::newRow("values of units") << "slot<3" << "fuel=1" << "2 values of 2 units change.";
+        QTest::newRow("a value held outside its range")
+            << "slot=8" << "str=+1" << "No changes. One value outside its range stays as it is.";
+        QTest::newRow("held, and a change")
+            << "slot=8" << "str=+1 fuel=1" << "1 value of 1 unit changes. One value outside its range stays as it is.";
+    }
+    void batchEditPreviewLine()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, set);
+        QFETCH(QString, line);
+        QString shown;
+        onNextDialog([&](QDialog* d) {
+            auto* dialog = qobject_cast<BatchEditDialog*>(d);
+            QVERIFY(dialog);
+            QTest::keyClicks(dialog->WhereEd, where);
+            QTest::keyClicks(dialog->SetEd, set);
+            click(dialog->PreviewBtn);
+            shown = dialog->MessageLbl->text();
+            dialog->reject();
+        });
+        QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(shown, line);
+        QCOMPARE(w->form.History()->count(), 0);
+    }
+
     void setValueOnSelectedRows()
     {
         UnitsTableWindow* t = openTable();
