@@ -244,17 +244,20 @@ void MapView::SetZoom(double radius, QPointF anchor)
 
 void MapView::SetZoom(double radius) { SetZoom(radius, QRectF(viewport()->rect()).center()); }
 
-namespace {
-QPointF zoomAnchor(const QWidget* viewport)
+QPointF MapView::zoomAnchor() const
 {
-    const QPoint pointer = viewport->mapFromGlobal(QCursor::pos());
-    if (viewport->rect().contains(pointer)) return pointer;
-    return QRectF(viewport->rect()).center();
+    // The selected unit in sight stays where it is, so that zooming in on
+    // it never loses it.
+    const MapUnit* sel = contents_.Find(selected_);
+    const QRectF view = viewport()->rect();
+    if (sel && contents_.IsShown(*sel) && view.contains(CentreOf(sel->hex))) return CentreOf(sel->hex);
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (view.contains(pointer)) return pointer;
+    return view.center();
 }
-} // namespace
 
-void MapView::ZoomIn() { SetZoom(Zoom() * ZoomStep, zoomAnchor(viewport())); }
-void MapView::ZoomOut() { SetZoom(Zoom() / ZoomStep, zoomAnchor(viewport())); }
+void MapView::ZoomIn() { SetZoom(Zoom() * ZoomStep, zoomAnchor()); }
+void MapView::ZoomOut() { SetZoom(Zoom() / ZoomStep, zoomAnchor()); }
 
 void MapView::FitAll()
 {

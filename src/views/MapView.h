@@ -13,7 +13,8 @@
 // the selected unit the next unit of its stack; a drag moves the counter;
 // a drag on an empty hex moves the view; the wheel zooms around the
 // pointer. Keys: Alt+Left/Right change X-Coord. by one, Alt+Up/Down
-// Y-Coord.; Ctrl+plus and Ctrl+minus zoom, Ctrl+0 fits all units; the
+// Y-Coord.; Ctrl+plus and Ctrl+minus zoom, keeping the selected unit in
+// sight, Ctrl+0 fits all units; the
 // arrow keys scroll; Tab and Shift+Tab choose the next and the previous
 // unit on the map (in slot order), as a click on it does.
 
@@ -68,7 +69,8 @@ public:
     // stays there; clamped to MinZoom..MaxZoom.
     void SetZoom(double radius, QPointF anchor);
     void SetZoom(double radius);
-    // Around the pointer when it is over the map, else around the middle.
+    // Around the selected unit when it is in sight, else around the pointer
+    // when it is over the map, else around the middle.
     void ZoomIn();
     void ZoomOut();
     // The zoom and scroll position at which every shown unit fits the view.
@@ -129,6 +131,8 @@ private:
     friend class MapRuler;
     // Viewport position of map pixel (0, 0).
     QPointF origin() const;
+    // The point that ZoomIn and ZoomOut keep in place.
+    QPointF zoomAnchor() const;
     QSizeF contentSize() const;
     void updateScrollBars();
     void layoutChanged();
