@@ -86,6 +86,9 @@ public:
     // The tooltip of a hex: name, class, strength and experience of each
     // of its units, the top one first. Empty for an empty hex.
     QString ToolTipText(HexCoord hex) const;
+    // What the map cannot draw: the selected unit when its hex lies beyond
+    // the map, and how many units do. Empty when every unit is on the map.
+    QString OffMapNote() const;
 
     // The whole map at the present zoom with its coordinates, as a picture
     // (for File > Export Map Picture...). Very large maps are drawn smaller,
@@ -104,6 +107,9 @@ signals:
     void zoomChanged(double radius);
     // The pointer went over another hex or left the map.
     void pointerHexChanged();
+    // The units, the selection or the dead units' switch changed, and with
+    // them perhaps OffMapNote().
+    void noteChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
