@@ -573,6 +573,18 @@ Neu: %2</translation>
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Strength %3&lt;br&gt;Experience %4</source>
         <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Stärke %3&lt;br&gt;Erfahrung %4</translation>
     </message>
+    <message>
+        <source>%1 lies outside the map (X-Coord. %2  Y-Coord. %3)</source>
+        <translation>%1 liegt außerhalb der Karte (X-Koord. %2  Y-Koord. %3)</translation>
+    </message>
+    <message>
+        <source>1 unit outside the map</source>
+        <translation>1 Einheit außerhalb der Karte</translation>
+    </message>
+    <message>
+        <source>%1 units outside the map</source>
+        <translation>%1 Einheiten außerhalb der Karte</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::MapWindow</name>

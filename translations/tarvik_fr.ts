@@ -573,6 +573,18 @@ Nouveau : %2</translation>
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Strength %3&lt;br&gt;Experience %4</source>
         <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Force %3&lt;br&gt;Expérience %4</translation>
     </message>
+    <message>
+        <source>%1 lies outside the map (X-Coord. %2  Y-Coord. %3)</source>
+        <translation>%1 est hors de la carte (Coord. X %2  Coord. Y %3)</translation>
+    </message>
+    <message>
+        <source>1 unit outside the map</source>
+        <translation>1 unité hors de la carte</translation>
+    </message>
+    <message>
+        <source>%1 units outside the map</source>
+        <translation>%1 unités hors de la carte</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::MapWindow</name>
