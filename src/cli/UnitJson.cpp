@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 
 #include <charconv>
+#include <cstring>
 
 namespace tarvik::cli {
 
@@ -39,12 +40,33 @@ void JsonText::string(const QString& s)
     text_.push_back('"');
 }
 
+void JsonText::latin1(QByteArrayView bytes)
+{
+    // Each byte is its own character; printable ASCII needs no QString.
+    const size_t from = text_.size();
+    text_.push_back('"');
+    for (const char c : bytes) {
+        if (c < 0x20 || c >= 0x7F) {
+            text_.resize(from);
+            string(QString::fromLatin1(bytes));
+            return;
+        }
+        if (c == '"' || c == '\\') text_.push_back('\\');
+        text_.push_back(c);
+    }
+    text_.push_back('"');
+}
+
 void JsonText::key(const char* indent, const char* name)
 {
-    text_.append(indent);
-    text_.push_back('"');
-    text_.append(name);
-    text_.append("\": ");
+    const size_t i = std::strlen(indent), n = std::strlen(name);
+    const size_t at = text_.size();
+    text_.resize(at + i + n + 4);
+    char* p = text_.data() + at;
+    std::memcpy(p, indent, i);
+    p[i] = '"';
+    std::memcpy(p + i + 1, name, n);
+    std::memcpy(p + i + 1 + n, "\": ", 3);
 }
 
 namespace {
@@ -54,11 +76,11 @@ constexpr const char* In = "            ";
 void equipmentJson(JsonText& j, const EquipmentIndex* equipment, const char* key, int no)
 {
     const EquipRecord* entry = equipment ? equipment->Find(no) : nullptr;
-    const QString name = entry ? entry->Name() : QString();
+    const QByteArrayView name = entry ? entry->NameBytes() : QByteArrayView();
     j.key(In, key);
     j.raw("{\n                \"name\": ");
     if (name.isEmpty()) j.raw("null");
-    else j.string(name);
+    else j.latin1(name);
     j.raw(",\n                \"number\": ");
     j.number(no);
     j.raw("\n            },\n");
@@ -89,7 +111,7 @@ void unitJson(JsonText& j, int slot, const TroupRecord& rec, const EquipmentInde
     j.number(rec.Movement());
     j.raw(",\n");
     j.key(In, "name");
-    j.string(rec.Name());
+    j.latin1(rec.NameBytes());
     j.raw(",\n");
     j.key(In, "side");
     j.string(SideKey(SideOfSlot(slot)));

@@ -23,6 +23,9 @@ public:
     void number(qint64 v);
     void boolean(bool v) { text_.append(v ? "true" : "false"); }
     void string(const QString& s);
+    // A text of the saved game's or the catalogue's bytes (Latin-1), as
+    // string() writes its QString.
+    void latin1(QByteArrayView bytes);
     // `indent`, then "name": ready for the value.
     void key(const char* indent, const char* name);
 

@@ -22,6 +22,8 @@ public:
 
     // The bytes up to the first NUL within the 50, Latin-1 decoded.
     QString Name() const { return textUpToNul(Size); }
+    // The same bytes, undecoded, as a view into the record.
+    QByteArrayView NameBytes() const { return bytesUpToNul(Size); }
     // Big-endian: the byte at 19 is the high byte.
     quint16 UnitType() const { return quint16((bytes_[19] << 8) | bytes_[20]); }
     bool HasUnitType() const { return UnitType() < UnitTypeCount; }
