@@ -60,6 +60,9 @@ public:
         return *reinterpret_cast<const EquipRecord*>(block_.constData() + qsizetype(index) * EquipRecord::Size);
     }
     EquipNo NoAt(qint32 index) const { return inNumberOrder_ ? EquipNo(index + 1) : numbers_.at(size_t(index)); }
+    // Every entry's number is its position + 1, as in a catalogue read from
+    // its file (past 32,767 entries the numbers wrap and repeat).
+    bool InNumberOrder() const { return inNumberOrder_; }
 
 private:
     static_assert(sizeof(EquipRecord) == EquipRecord::Size && alignof(EquipRecord) == 1);

@@ -7,6 +7,11 @@ namespace tarvik {
 
 EquipmentIndex::EquipmentIndex(const TEquipList& list) : list_(list)
 {
+    // Numbers 1, 2, ... each once: entry `no` lies at no - 1.
+    if (list.InNumberOrder() && list.Count() <= 32767) {
+        inOrder_ = list.Count();
+        return;
+    }
     index_.reserve(list.Count());
     // The first entry of a number wins, as TEquipList::FindByNo finds it.
     for (qint32 i = 0; i < list.Count(); ++i)
@@ -15,6 +20,11 @@ EquipmentIndex::EquipmentIndex(const TEquipList& list) : list_(list)
 
 const EquipRecord* EquipmentIndex::Find(int no) const
 {
+    if (inOrder_ >= 0) {
+        // A list that shrank since (another catalogue read) has no such entry.
+        if (no < 1 || no > inOrder_ || no > list_.Count()) return nullptr;
+        return &list_.RecordAt(no - 1);
+    }
     const auto it = index_.constFind(no);
     // A list that shrank since (another catalogue read) has no such entry.
     if (it == index_.constEnd() || *it >= list_.Count()) return nullptr;

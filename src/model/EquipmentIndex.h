@@ -34,6 +34,9 @@ public:
 
 private:
     const TEquipList& list_;
+    // Entries numbered 1 to inOrder_ at their position + 1 need no table
+    // (every catalogue read has them so); -1 when the table is used.
+    qint32 inOrder_ = -1;
     QHash<int, qint32> index_;
 };
 
