@@ -44,6 +44,22 @@
         <translation>%1 Werte von %2 Einheiten ändern sich.</translation>
     </message>
     <message>
+        <source>1 value of 1 unit changes.</source>
+        <translation>1 Wert von 1 Einheit ändert sich.</translation>
+    </message>
+    <message>
+        <source>%1 values of 1 unit change.</source>
+        <translation>%1 Werte von 1 Einheit ändern sich.</translation>
+    </message>
+    <message>
+        <source>One value outside its range stays as it is.</source>
+        <translation>Ein Wert außerhalb seines Bereichs bleibt, wie er ist.</translation>
+    </message>
+    <message>
+        <source>%1 values outside their ranges stay as they are.</source>
+        <translation>%1 Werte außerhalb ihres Bereichs bleiben, wie sie sind.</translation>
+    </message>
+    <message>
         <source>Set Value: </source>
         <translation>Wert setzen: </translation>
     </message>
@@ -557,6 +573,18 @@ Neu: %2</translation>
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Strength %3&lt;br&gt;Experience %4</source>
         <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Stärke %3&lt;br&gt;Erfahrung %4</translation>
     </message>
+    <message>
+        <source>%1 lies outside the map (X-Coord. %2  Y-Coord. %3)</source>
+        <translation>%1 liegt außerhalb der Karte (X-Koord. %2  Y-Koord. %3)</translation>
+    </message>
+    <message>
+        <source>1 unit outside the map</source>
+        <translation>1 Einheit außerhalb der Karte</translation>
+    </message>
+    <message>
+        <source>%1 units outside the map</source>
+        <translation>%1 Einheiten außerhalb der Karte</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::MapWindow</name>
@@ -913,78 +941,6 @@ Neu: %2</translation>
 <context>
     <name>tarvik::TUnitForm</name>
     <message>
-        <source>Infantry</source>
-        <translation>Infanterie</translation>
-    </message>
-    <message>
-        <source>Tank</source>
-        <translation>Panzer</translation>
-    </message>
-    <message>
-        <source>Recon</source>
-        <translation>Aufklärung</translation>
-    </message>
-    <message>
-        <source>Anti-tank</source>
-        <translation>Pak</translation>
-    </message>
-    <message>
-        <source>Artillery</source>
-        <translation>Artillerie</translation>
-    </message>
-    <message>
-        <source>Anti-aircraft</source>
-        <translation>Flak</translation>
-    </message>
-    <message>
-        <source>Air Defense</source>
-        <translation>Flugabwehr</translation>
-    </message>
-    <message>
-        <source>Fortification</source>
-        <translation>Befestigung</translation>
-    </message>
-    <message>
-        <source>Fighter</source>
-        <translation>Jäger</translation>
-    </message>
-    <message>
-        <source>Tac. Bomber</source>
-        <translation>Takt. Bomber</translation>
-    </message>
-    <message>
-        <source>Level Bomber</source>
-        <translation>Bomber</translation>
-    </message>
-    <message>
-        <source>Submarine</source>
-        <translation>U-Boot</translation>
-    </message>
-    <message>
-        <source>Destroyer</source>
-        <translation>Zerstörer</translation>
-    </message>
-    <message>
-        <source>Capital ship</source>
-        <translation>Kampfschiff</translation>
-    </message>
-    <message>
-        <source>Carrier</source>
-        <translation>Träger</translation>
-    </message>
-    <message>
-        <source>Land Transp.</source>
-        <translation>Landtransp.</translation>
-    </message>
-    <message>
-        <source>Air Transp.</source>
-        <translation>Lufttransp.</translation>
-    </message>
-    <message>
-        <source>Naval Trans.</source>
-        <translation>Seetransp.</translation>
-    </message>
-    <message>
         <source>All</source>
         <translation>Alle</translation>
     </message>
@@ -1304,6 +1260,81 @@ Neu: %2</translation>
     <message>
         <source>%1 (from 0 to %2)</source>
         <translation>%1 (von 0 bis %2)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::UnitTypes</name>
+    <message>
+        <source>Infantry</source>
+        <translation>Infanterie</translation>
+    </message>
+    <message>
+        <source>Tank</source>
+        <translation>Panzer</translation>
+    </message>
+    <message>
+        <source>Recon</source>
+        <translation>Aufklärung</translation>
+    </message>
+    <message>
+        <source>Anti-tank</source>
+        <translation>Pak</translation>
+    </message>
+    <message>
+        <source>Artillery</source>
+        <translation>Artillerie</translation>
+    </message>
+    <message>
+        <source>Anti-aircraft</source>
+        <translation>Flak</translation>
+    </message>
+    <message>
+        <source>Air Defense</source>
+        <translation>Flugabwehr</translation>
+    </message>
+    <message>
+        <source>Fortification</source>
+        <translation>Befestigung</translation>
+    </message>
+    <message>
+        <source>Fighter</source>
+        <translation>Jäger</translation>
+    </message>
+    <message>
+        <source>Tac. Bomber</source>
+        <translation>Takt. Bomber</translation>
+    </message>
+    <message>
+        <source>Level Bomber</source>
+        <translation>Bomber</translation>
+    </message>
+    <message>
+        <source>Submarine</source>
+        <translation>U-Boot</translation>
+    </message>
+    <message>
+        <source>Destroyer</source>
+        <translation>Zerstörer</translation>
+    </message>
+    <message>
+        <source>Capital ship</source>
+        <translation>Kampfschiff</translation>
+    </message>
+    <message>
+        <source>Carrier</source>
+        <translation>Träger</translation>
+    </message>
+    <message>
+        <source>Land Transp.</source>
+        <translation>Landtransp.</translation>
+    </message>
+    <message>
+        <source>Air Transp.</source>
+        <translation>Lufttransp.</translation>
+    </message>
+    <message>
+        <source>Naval Trans.</source>
+        <translation>Seetransp.</translation>
     </message>
 </context>
 <context>

@@ -44,6 +44,22 @@
         <translation>%1 valeurs de %2 unités changent.</translation>
     </message>
     <message>
+        <source>1 value of 1 unit changes.</source>
+        <translation>1 valeur de 1 unité change.</translation>
+    </message>
+    <message>
+        <source>%1 values of 1 unit change.</source>
+        <translation>%1 valeurs de 1 unité changent.</translation>
+    </message>
+    <message>
+        <source>One value outside its range stays as it is.</source>
+        <translation>Une valeur hors de sa plage reste telle quelle.</translation>
+    </message>
+    <message>
+        <source>%1 values outside their ranges stay as they are.</source>
+        <translation>%1 valeurs hors de leur plage restent telles quelles.</translation>
+    </message>
+    <message>
         <source>Set Value: </source>
         <translation>Définir la valeur : </translation>
     </message>
@@ -557,6 +573,18 @@ Nouveau : %2</translation>
         <source>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Strength %3&lt;br&gt;Experience %4</source>
         <translation>&lt;b&gt;%1&lt;/b&gt;&lt;br&gt;%2&lt;br&gt;Force %3&lt;br&gt;Expérience %4</translation>
     </message>
+    <message>
+        <source>%1 lies outside the map (X-Coord. %2  Y-Coord. %3)</source>
+        <translation>%1 est hors de la carte (Coord. X %2  Coord. Y %3)</translation>
+    </message>
+    <message>
+        <source>1 unit outside the map</source>
+        <translation>1 unité hors de la carte</translation>
+    </message>
+    <message>
+        <source>%1 units outside the map</source>
+        <translation>%1 unités hors de la carte</translation>
+    </message>
 </context>
 <context>
     <name>tarvik::MapWindow</name>
@@ -913,78 +941,6 @@ Nouveau : %2</translation>
 <context>
     <name>tarvik::TUnitForm</name>
     <message>
-        <source>Infantry</source>
-        <translation>Infanterie</translation>
-    </message>
-    <message>
-        <source>Tank</source>
-        <translation>Char</translation>
-    </message>
-    <message>
-        <source>Recon</source>
-        <translation>Reconn.</translation>
-    </message>
-    <message>
-        <source>Anti-tank</source>
-        <translation>Antichar</translation>
-    </message>
-    <message>
-        <source>Artillery</source>
-        <translation>Artillerie</translation>
-    </message>
-    <message>
-        <source>Anti-aircraft</source>
-        <translation>Antiaérien</translation>
-    </message>
-    <message>
-        <source>Air Defense</source>
-        <translation>Déf. aér.</translation>
-    </message>
-    <message>
-        <source>Fortification</source>
-        <translation>Fortification</translation>
-    </message>
-    <message>
-        <source>Fighter</source>
-        <translation>Chasseur</translation>
-    </message>
-    <message>
-        <source>Tac. Bomber</source>
-        <translation>Bomb. tact.</translation>
-    </message>
-    <message>
-        <source>Level Bomber</source>
-        <translation>Bombardier</translation>
-    </message>
-    <message>
-        <source>Submarine</source>
-        <translation>Sous-marin</translation>
-    </message>
-    <message>
-        <source>Destroyer</source>
-        <translation>Destroyer</translation>
-    </message>
-    <message>
-        <source>Capital ship</source>
-        <translation>Cuirassé</translation>
-    </message>
-    <message>
-        <source>Carrier</source>
-        <translation>Porte-avions</translation>
-    </message>
-    <message>
-        <source>Land Transp.</source>
-        <translation>Transp. terr.</translation>
-    </message>
-    <message>
-        <source>Air Transp.</source>
-        <translation>Transp. air</translation>
-    </message>
-    <message>
-        <source>Naval Trans.</source>
-        <translation>Transp. mer</translation>
-    </message>
-    <message>
         <source>All</source>
         <translation>Tous</translation>
     </message>
@@ -1304,6 +1260,81 @@ Nouveau : %2</translation>
     <message>
         <source>%1 (from 0 to %2)</source>
         <translation>%1 (de 0 à %2)</translation>
+    </message>
+</context>
+<context>
+    <name>tarvik::UnitTypes</name>
+    <message>
+        <source>Infantry</source>
+        <translation>Infanterie</translation>
+    </message>
+    <message>
+        <source>Tank</source>
+        <translation>Char</translation>
+    </message>
+    <message>
+        <source>Recon</source>
+        <translation>Reconn.</translation>
+    </message>
+    <message>
+        <source>Anti-tank</source>
+        <translation>Antichar</translation>
+    </message>
+    <message>
+        <source>Artillery</source>
+        <translation>Artillerie</translation>
+    </message>
+    <message>
+        <source>Anti-aircraft</source>
+        <translation>Antiaérien</translation>
+    </message>
+    <message>
+        <source>Air Defense</source>
+        <translation>Déf. aér.</translation>
+    </message>
+    <message>
+        <source>Fortification</source>
+        <translation>Fortification</translation>
+    </message>
+    <message>
+        <source>Fighter</source>
+        <translation>Chasseur</translation>
+    </message>
+    <message>
+        <source>Tac. Bomber</source>
+        <translation>Bomb. tact.</translation>
+    </message>
+    <message>
+        <source>Level Bomber</source>
+        <translation>Bombardier</translation>
+    </message>
+    <message>
+        <source>Submarine</source>
+        <translation>Sous-marin</translation>
+    </message>
+    <message>
+        <source>Destroyer</source>
+        <translation>Destroyer</translation>
+    </message>
+    <message>
+        <source>Capital ship</source>
+        <translation>Cuirassé</translation>
+    </message>
+    <message>
+        <source>Carrier</source>
+        <translation>Porte-avions</translation>
+    </message>
+    <message>
+        <source>Land Transp.</source>
+        <translation>Transp. terr.</translation>
+    </message>
+    <message>
+        <source>Air Transp.</source>
+        <translation>Transp. air</translation>
+    </message>
+    <message>
+        <source>Naval Trans.</source>
+        <translation>Transp. mer</translation>
     </message>
 </context>
 <context>

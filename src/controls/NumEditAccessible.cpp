@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "controls/NumEditAccessible.h"
 
+#include "controls/NameBox.h"
 #include "controls/NumCtrl.h"
 
 #include <QAccessibleWidget>
@@ -13,25 +14,29 @@ namespace tarvik {
 namespace {
 
 // The field's text as a line edit gives it (cursor, selection, character
-// boxes where the field draws them), the number behind it as a value, and
-// editing of the text while the user is in the field: a text changed in a
-// field without the focus would never be taken, since the field converts
-// what is typed when the focus leaves.
-class NumEditAccessible : public QAccessibleWidget,
+// boxes where the field draws them); for a numeric field the number behind
+// it as a value, and editing of the text only while the user is in the
+// field: a text changed in a field without the focus would never be taken,
+// since the field converts what is typed when the focus leaves. A name box
+// is read-only text.
+class FieldAccessible : public QAccessibleWidget,
                           public QAccessibleTextInterface,
                           public QAccessibleEditableTextInterface,
                           public QAccessibleValueInterface {
 public:
-    explicit NumEditAccessible(TCustomNumEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+    explicit FieldAccessible(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
 
-    TCustomNumEdit* field() const { return static_cast<TCustomNumEdit*>(widget()); }
+    QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
+    // The numeric field, or nullptr for a name box.
+    TCustomNumEdit* number() const { return qobject_cast<TCustomNumEdit*>(widget()); }
 
     void* interface_cast(QAccessible::InterfaceType t) override
     {
         switch (t) {
         case QAccessible::TextInterface: return static_cast<QAccessibleTextInterface*>(this);
-        case QAccessible::EditableTextInterface: return static_cast<QAccessibleEditableTextInterface*>(this);
-        case QAccessible::ValueInterface: return static_cast<QAccessibleValueInterface*>(this);
+        case QAccessible::EditableTextInterface:
+            return field()->isReadOnly() ? nullptr : static_cast<QAccessibleEditableTextInterface*>(this);
+        case QAccessible::ValueInterface: return number() ? static_cast<QAccessibleValueInterface*>(this) : nullptr;
         default: return QAccessibleWidget::interface_cast(t);
         }
     }
@@ -89,7 +94,7 @@ public:
     int characterCount() const override { return int(field()->text().size()); }
     QRect characterRect(int offset) const override
     {
-        const QRectF box = field()->CharacterRect(offset);
+        const QRectF box = characterBox(offset);
         return QRect(field()->mapToGlobal(box.topLeft().toPoint()), box.size().toSize());
     }
     int offsetAtPoint(const QPoint& point) const override
@@ -100,7 +105,7 @@ public:
         // after the last, the nearest end.
         const int count = characterCount();
         for (int i = 0; i < count; ++i)
-            if (local.x() < field()->CharacterRect(i).right()) return i;
+            if (local.x() < characterBox(i).right()) return i;
         return count;
     }
     void scrollToSubstring(int startIndex, int endIndex) override
@@ -128,34 +133,42 @@ public:
     }
 
     // ----------------------------------------------------------- value
-    QVariant currentValue() const override { return double(field()->ShownValue()); }
+    QVariant currentValue() const override { return double(number()->ShownValue()); }
     void setCurrentValue(const QVariant& value) override
     {
         bool ok = false;
         const double x = value.toDouble(&ok);
-        if (ok) field()->EnterValue(x);
+        if (ok) number()->EnterValue(x);
     }
-    QVariant maximumValue() const override { return double(field()->Max()); }
-    QVariant minimumValue() const override { return double(field()->Min()); }
+    QVariant maximumValue() const override { return double(number()->Max()); }
+    QVariant minimumValue() const override { return double(number()->Min()); }
     // A general field shows whole numbers (the windows' mask "#,##0");
     // the others show their decimal places.
     QVariant minimumStepSize() const override
     {
-        if (field()->NumericType() == ntGeneral) return 1.0;
-        return std::pow(10.0, -int(field()->Decimals()));
+        if (number()->NumericType() == ntGeneral) return 1.0;
+        return std::pow(10.0, -int(number()->Decimals()));
     }
 
 private:
     int clampOffset(int offset) const { return std::clamp(offset, 0, characterCount()); }
-    bool canEdit() const { return field()->hasFocus() && field()->isEnabled() && !field()->isReadOnly(); }
+    bool canEdit() const { return number() && field()->hasFocus() && field()->isEnabled() && !field()->isReadOnly(); }
+    QRectF characterBox(int offset) const
+    {
+        if (TCustomNumEdit* n = number()) return n->CharacterRect(offset);
+        return static_cast<TNameBox*>(field())->CharacterRect(offset);
+    }
 };
 
 } // namespace
 
 QAccessibleInterface* NumEditAccessibleFactory(const QString& className, QObject* object)
 {
-    if (className != QLatin1String(TCustomNumEdit::staticMetaObject.className())) return nullptr;
-    if (auto* field = qobject_cast<TCustomNumEdit*>(object)) return new NumEditAccessible(field);
+    if (className == QLatin1String(TCustomNumEdit::staticMetaObject.className())) {
+        if (auto* field = qobject_cast<TCustomNumEdit*>(object)) return new FieldAccessible(field);
+    } else if (className == QLatin1String(TNameBox::staticMetaObject.className())) {
+        if (auto* box = qobject_cast<TNameBox*>(object)) return new FieldAccessible(box);
+    }
     return nullptr;
 }
 

@@ -112,15 +112,7 @@ NativeStat GameFile::stat() const
         s.error = errno;
         return s;
     }
-    s.ok = true;
-    s.isFile = S_ISREG(st.st_mode);
-    s.isDir = S_ISDIR(st.st_mode);
-    s.mode = unsigned(st.st_mode);
-    s.size = qint64(st.st_size);
-    s.links = qint64(st.st_nlink);
-    s.modified = qint64(st.st_mtime);
-    s.owner = unsigned(st.st_uid);
-    s.group = unsigned(st.st_gid);
+    s = NativeStatOf(st);
 #else
     s = StatPath(path_);
 #endif

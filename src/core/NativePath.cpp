@@ -107,17 +107,11 @@ QByteArray NativeFromPath(const QString& path)
     return out;
 }
 
-NativeStat StatPath(const QString& path)
+NativeStat NativeStatOf(const struct ::stat& st)
 {
     NativeStat s;
-    const QByteArray name = NativeFromPath(path);
-    struct stat st {};
-    if (::lstat(name.constData(), &st) == 0) s.isLink = S_ISLNK(st.st_mode);
-    if (::stat(name.constData(), &st) != 0) {
-        s.error = errno;
-        return s;
-    }
     s.ok = true;
+    s.isLink = S_ISLNK(st.st_mode);
     s.isFile = S_ISREG(st.st_mode);
     s.isDir = S_ISDIR(st.st_mode);
     s.mode = unsigned(st.st_mode);
@@ -126,6 +120,22 @@ NativeStat StatPath(const QString& path)
     s.modified = qint64(st.st_mtime);
     s.owner = unsigned(st.st_uid);
     s.group = unsigned(st.st_gid);
+    return s;
+}
+
+NativeStat StatPath(const QString& path)
+{
+    const QByteArray name = NativeFromPath(path);
+    struct stat st {};
+    const bool isLink = ::lstat(name.constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    if (::stat(name.constData(), &st) != 0) {
+        NativeStat s;
+        s.error = errno;
+        s.isLink = isLink;
+        return s;
+    }
+    NativeStat s = NativeStatOf(st);
+    s.isLink = isLink;
     return s;
 }
 

@@ -14,6 +14,10 @@
 #include <QByteArrayView>
 #include <QString>
 
+#ifndef Q_OS_WIN
+struct stat;
+#endif
+
 namespace tarvik {
 
 QString PathFromNative(QByteArrayView bytes);
@@ -35,6 +39,11 @@ struct NativeStat {
     unsigned group = 0;  // and group
 };
 NativeStat StatPath(const QString& path);
+#ifndef Q_OS_WIN
+// What a successful stat(), fstat() or fstatat() gave; `isLink` from its
+// mode, which only a call that does not follow links can see.
+NativeStat NativeStatOf(const struct ::stat& st);
+#endif
 
 // Removes a file by its native name; fails with the system's text when the
 // system refuses.

@@ -97,17 +97,7 @@ NativeStat OpenFolder::stat(const QString& name) const
         s.error = fd_ < 0 ? EBADF : errno;
         return s;
     }
-    s.ok = true;
-    s.isLink = S_ISLNK(st.st_mode);
-    s.isFile = S_ISREG(st.st_mode);
-    s.isDir = S_ISDIR(st.st_mode);
-    s.mode = unsigned(st.st_mode);
-    s.size = qint64(st.st_size);
-    s.links = qint64(st.st_nlink);
-    s.modified = qint64(st.st_mtime);
-    s.owner = unsigned(st.st_uid);
-    s.group = unsigned(st.st_gid);
-    return s;
+    return NativeStatOf(st);
 }
 
 bool OpenFolder::rename(const QString& from, const QString& to, QString& error) const

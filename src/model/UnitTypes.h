@@ -16,6 +16,8 @@ constexpr int NavalTransportType = 17;
 QString UnitTypeName(int type);
 // The 18 names, in the order of the type numbers.
 const QStringList& UnitTypeNames();
+// The context of the names in the editor's translations.
+inline constexpr const char* UnitTypeNameContext = "tarvik::UnitTypes";
 
 // Land Transp., Air Transp. and Naval Trans.: the types a unit's transport
 // must be of.

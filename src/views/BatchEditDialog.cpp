@@ -115,10 +115,18 @@ bool BatchEditDialog::Plan(UnitPlan& plan)
         MessageLbl->setText(o.text());
         return false;
     }
-    MessageLbl->setText(plan.IsEmpty() ? tr("No changes.")
-                                       : tr("%1 values of %2 units change.")
-                                             .arg(plan.Changes().size())
-                                             .arg(plan.units.size()));
+    const size_t values = plan.Changes().size();
+    QString text = plan.IsEmpty()          ? tr("No changes.")
+                   : values == 1           ? tr("1 value of 1 unit changes.")
+                   : plan.units.size() == 1 ? tr("%1 values of 1 unit change.").arg(values)
+                                            : tr("%1 values of %2 units change.").arg(values).arg(plan.units.size());
+    // A step that would move a value stored outside its range the wrong
+    // way leaves it; the user hears of it rather than of nothing.
+    if (!plan.held.empty())
+        text += QLatin1Char(' ') + (plan.held.size() == 1 ? tr("One value outside its range stays as it is.")
+                                                          : tr("%1 values outside their ranges stay as they are.")
+                                                                .arg(plan.held.size()));
+    MessageLbl->setText(text);
     return true;
 }
 

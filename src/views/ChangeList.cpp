@@ -8,6 +8,10 @@
 
 namespace tarvik {
 
+namespace {
+constexpr int NameColumn = 2;
+} // namespace
+
 ChangeList::ChangeList(QWidget* parent) : QTreeWidget(parent)
 {
     setObjectName(QStringLiteral("ChangeList"));
@@ -16,8 +20,12 @@ ChangeList::ChangeList(QWidget* parent) : QTreeWidget(parent)
     setAllColumnsShowFocus(true);
     setHeaderLabels({tr("Side"), tr("Slot"), tr("Unit"), tr("Field"),
                      tr("Old"), tr("New")});
+    // Each column as wide as its texts, the unit's name taking the room that
+    // is left, so that the new value at the right edge stays in sight.
     header()->setStretchLastSection(false);
     header()->setMinimumSectionSize(50);
+    for (int col = 0; col < columnCount(); ++col)
+        header()->setSectionResizeMode(col, col == NameColumn ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
 }
 
 void ChangeList::Show(const EditDocument& doc, const std::vector<Change>& changes)
@@ -40,10 +48,10 @@ void ChangeList::Show(const EditDocument& doc, const std::vector<Change>& change
         auto* item = new QTreeWidgetItem(cells);
         item->setData(0, Qt::UserRole, int(c.slot));
         for (int col : {1, 4, 5}) item->setTextAlignment(col, Qt::AlignRight | Qt::AlignVCenter);
+        item->setToolTip(NameColumn, cells[NameColumn]);
         items << item;
     }
     addTopLevelItems(items);
-    for (int col = 0; col < columnCount(); ++col) resizeColumnToContents(col);
 }
 
 } // namespace tarvik

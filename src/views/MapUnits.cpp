@@ -123,6 +123,11 @@ bool MapContents::IsShown(const MapUnit& unit) const
         && unit.hex.y <= kMapMaxCoord;
 }
 
+bool MapContents::IsOffMap(const MapUnit& unit) const
+{
+    return (unit.alive || showDead_) && !IsShown(unit);
+}
+
 const std::vector<qint16>& MapContents::StackAt(HexCoord hex) const
 {
     static const std::vector<qint16> none;
@@ -170,7 +175,9 @@ void MapContents::rebuild()
     constexpr int Room = 4;
     stacks_.clear();
     int maxX = 0, maxY = 0;
+    offMap_ = 0;
     for (const MapUnit& u : units_) {
+        if (IsOffMap(u)) ++offMap_;
         if (!IsShown(u)) continue;
         stacks_[key(u.hex)].push_back(u.slot);
         maxX = std::max(maxX, u.hex.x);

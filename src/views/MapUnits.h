@@ -68,6 +68,11 @@ public:
     // True when the unit is drawn: alive or dead units shown, and its hex
     // within 0..255.
     bool IsShown(const MapUnit& unit) const;
+    // True when the unit would be drawn but its hex lies beyond 0..255
+    // (an X or Y the coordinate fields cannot hold).
+    bool IsOffMap(const MapUnit& unit) const;
+    // How many units are off the map in that way.
+    int OffMapCount() const { return offMap_; }
 
     // The shown units on a hex, lowest slot first (drawn from the bottom).
     const std::vector<qint16>& StackAt(HexCoord hex) const;
@@ -100,6 +105,7 @@ private:
     QHash<qint16, size_t> bySlot_;
     QHash<quint32, std::vector<qint16>> stacks_;
     bool showDead_ = false;
+    int offMap_ = 0;
     int columns_ = 20;
     int rows_ = 15;
 };

@@ -187,6 +187,7 @@ void MapView::layoutChanged()
     viewport()->update();
     topRuler_->update();
     leftRuler_->update();
+    emit noteChanged();
 }
 
 // --- Selection -----------------------------------------------------------------
@@ -196,6 +197,7 @@ void MapView::SelectUnit(qint16 slot, bool centre)
     selected_ = slot;
     if (centre) CentreOn(slot);
     viewport()->update();
+    emit noteChanged();
 }
 
 void MapView::CentreOn(qint16 slot)
@@ -242,17 +244,20 @@ void MapView::SetZoom(double radius, QPointF anchor)
 
 void MapView::SetZoom(double radius) { SetZoom(radius, QRectF(viewport()->rect()).center()); }
 
-namespace {
-QPointF zoomAnchor(const QWidget* viewport)
+QPointF MapView::zoomAnchor() const
 {
-    const QPoint pointer = viewport->mapFromGlobal(QCursor::pos());
-    if (viewport->rect().contains(pointer)) return pointer;
-    return QRectF(viewport->rect()).center();
+    // The selected unit in sight stays where it is, so that zooming in on
+    // it never loses it.
+    const MapUnit* sel = contents_.Find(selected_);
+    const QRectF view = viewport()->rect();
+    if (sel && contents_.IsShown(*sel) && view.contains(CentreOf(sel->hex))) return CentreOf(sel->hex);
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (view.contains(pointer)) return pointer;
+    return view.center();
 }
-} // namespace
 
-void MapView::ZoomIn() { SetZoom(Zoom() * ZoomStep, zoomAnchor(viewport())); }
-void MapView::ZoomOut() { SetZoom(Zoom() / ZoomStep, zoomAnchor(viewport())); }
+void MapView::ZoomIn() { SetZoom(Zoom() * ZoomStep, zoomAnchor()); }
+void MapView::ZoomOut() { SetZoom(Zoom() / ZoomStep, zoomAnchor()); }
 
 void MapView::FitAll()
 {
@@ -364,6 +369,21 @@ QString MapView::StatusText(HexCoord hex) const
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
         if (*it != top) names << contents_.Find(*it)->name;
     return text + QStringLiteral("  \u2014  ") + names.join(QStringLiteral(", "));
+}
+
+QString MapView::OffMapNote() const
+{
+    QStringList parts;
+    const MapUnit* sel = contents_.Find(selected_);
+    if (sel && !isValidTarget(sel->hex))
+        parts << tr("%1 lies outside the map (X-Coord. %2  Y-Coord. %3)")
+                     .arg(sel->name)
+                     .arg(sel->hex.x)
+                     .arg(sel->hex.y);
+    const int off = contents_.OffMapCount();
+    if (off == 1) parts << tr("1 unit outside the map");
+    else if (off > 1) parts << tr("%1 units outside the map").arg(off);
+    return parts.join(QStringLiteral("  \u2014  "));
 }
 
 QString MapView::ToolTipText(HexCoord hex) const
@@ -632,6 +652,7 @@ void MapView::mousePressEvent(QMouseEvent* event)
         const qint16 top = contents_.TopOf(hex, 0);
         selected_ = top;
         viewport()->update(stackArea(hex).toAlignedRect());
+        emit noteChanged();
         emit unitClicked(top);
     }
     dragSlot_ = selected_;

@@ -13,7 +13,8 @@
 // the selected unit the next unit of its stack; a drag moves the counter;
 // a drag on an empty hex moves the view; the wheel zooms around the
 // pointer. Keys: Alt+Left/Right change X-Coord. by one, Alt+Up/Down
-// Y-Coord.; Ctrl+plus and Ctrl+minus zoom, Ctrl+0 fits all units; the
+// Y-Coord.; Ctrl+plus and Ctrl+minus zoom, keeping the selected unit in
+// sight, Ctrl+0 fits all units; the
 // arrow keys scroll; Tab and Shift+Tab choose the next and the previous
 // unit on the map (in slot order), as a click on it does.
 
@@ -68,7 +69,8 @@ public:
     // stays there; clamped to MinZoom..MaxZoom.
     void SetZoom(double radius, QPointF anchor);
     void SetZoom(double radius);
-    // Around the pointer when it is over the map, else around the middle.
+    // Around the selected unit when it is in sight, else around the pointer
+    // when it is over the map, else around the middle.
     void ZoomIn();
     void ZoomOut();
     // The zoom and scroll position at which every shown unit fits the view.
@@ -86,6 +88,9 @@ public:
     // The tooltip of a hex: name, class, strength and experience of each
     // of its units, the top one first. Empty for an empty hex.
     QString ToolTipText(HexCoord hex) const;
+    // What the map cannot draw: the selected unit when its hex lies beyond
+    // the map, and how many units do. Empty when every unit is on the map.
+    QString OffMapNote() const;
 
     // The whole map at the present zoom with its coordinates, as a picture
     // (for File > Export Map Picture...). Very large maps are drawn smaller,
@@ -104,6 +109,9 @@ signals:
     void zoomChanged(double radius);
     // The pointer went over another hex or left the map.
     void pointerHexChanged();
+    // The units, the selection or the dead units' switch changed, and with
+    // them perhaps OffMapNote().
+    void noteChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -123,6 +131,8 @@ private:
     friend class MapRuler;
     // Viewport position of map pixel (0, 0).
     QPointF origin() const;
+    // The point that ZoomIn and ZoomOut keep in place.
+    QPointF zoomAnchor() const;
     QSizeF contentSize() const;
     void updateScrollBars();
     void layoutChanged();

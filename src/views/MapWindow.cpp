@@ -37,6 +37,9 @@ MapWindow::MapWindow(const EditDocument* doc, QWidget* parent) : QMainWindow(par
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("MapStatus"));
     statusBar()->addWidget(status_, 1);
+    note_ = new QLabel(this);
+    note_->setObjectName(QStringLiteral("MapNote"));
+    statusBar()->addPermanentWidget(note_);
     createMenu();
 
     MapSettings remembered;
@@ -45,6 +48,7 @@ MapWindow::MapWindow(const EditDocument* doc, QWidget* parent) : QMainWindow(par
     map_->SetShowDead(remembered.ShowDeadUnits);
     shiftEven_->setChecked(remembered.ShiftEvenColumns);
     showDead_->setChecked(remembered.ShowDeadUnits);
+    connect(map_, &MapView::noteChanged, this, &MapWindow::showNote);
     map_->SetDocument(doc);
     writtenZoom_ = remembered.Zoom;
     if (remembered.Zoom > 0) map_->SetZoom(remembered.Zoom);
@@ -113,6 +117,12 @@ void MapWindow::showPointer()
 {
     HexCoord hex;
     status_->setText(map_->PointerHex(hex) ? map_->StatusText(hex) : QString());
+}
+
+void MapWindow::showNote()
+{
+    const QString note = map_->OffMapNote();
+    if (note != note_->text()) note_->setText(note);
 }
 
 void MapWindow::ShiftEvenColumns1Click(bool on)

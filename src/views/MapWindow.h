@@ -2,7 +2,8 @@
 #pragma once
 // The map window: the map of the open saved game with its own menu (File:
 // "Export Map Picture...", "Close"; View: "Shift Even Columns", "Show Dead
-// Units" and the zoom) and a status line naming the hex under the pointer.
+// Units" and the zoom) and a status line naming the hex under the pointer
+// and the units the map cannot draw.
 // It remembers its zoom and both View switches in the settings.
 //
 // Like the map, the window changes nothing itself: whoever opens it
@@ -42,6 +43,7 @@ protected:
 private:
     void createMenu();
     void showPointer();
+    void showNote();
     void ShiftEvenColumns1Click(bool on);
     void ShowDeadUnits1Click(bool on);
     // Keeps the zoom in the settings.
@@ -51,6 +53,8 @@ private:
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
     QLabel* status_ = nullptr;
+    // What the map cannot draw (MapView::OffMapNote), at the status line's end.
+    QLabel* note_ = nullptr;
     QAction* shiftEven_ = nullptr;
     QAction* showDead_ = nullptr;
     QString lastPicture_;

@@ -3,6 +3,7 @@
 
 #include "controls/ClassicLook.h"
 #include "gui/DialogLook.h"
+#include "model/UnitTypes.h"
 #include "windows/EquipListModel.h"
 
 #include <QApplication>
@@ -62,16 +63,12 @@ protected:
 
 QStringList TUnitForm::UnitTypeNames()
 {
-    return {tr("Infantry"),     tr("Tank"),
-            tr("Recon"),        tr("Anti-tank"),
-            tr("Artillery"),    tr("Anti-aircraft"),
-            tr("Air Defense"),  tr("Fortification"),
-            tr("Fighter"),      tr("Tac. Bomber"),
-            tr("Level Bomber"), tr("Submarine"),
-            tr("Destroyer"),    tr("Capital ship"),
-            tr("Carrier"),      tr("Land Transp."),
-            tr("Air Transp."),  tr("Naval Trans."),
-            tr("All")};
+    // The catalogue's unit types in the player's language, then "All".
+    QStringList names;
+    for (const QString& type : tarvik::UnitTypeNames())
+        names << QCoreApplication::translate(UnitTypeNameContext, type.toLatin1().constData());
+    names << tr("All");
+    return names;
 }
 
 QString TUnitForm::TargetTypeText(quint8 TT)

@@ -2,6 +2,7 @@
 #include "windows/UnitPanel.h"
 
 #include "controls/FieldLabel.h"
+#include "controls/NameBox.h"
 #include "controls/NumCtrl.h"
 
 #include <QCoreApplication>
@@ -144,12 +145,10 @@ UnitPanel::UnitPanel(QWidget* client) : QObject(client)
                               QLineEdit*& edit, const char* editName) {
         label = MakeLabel(client, caption, 10, y);
         label->setObjectName(QString::fromLatin1(labelName));
-        edit = new QLineEdit(client);
+        edit = new TNameBox(client);
         edit->setObjectName(QString::fromLatin1(editName));
         edit->setGeometry(10, y + 18, 205, 20);
-        edit->setReadOnly(true);
         label->setBuddy(edit);
-        edit->setFocusPolicy(Qt::NoFocus);
         QPalette p = edit->palette();
         p.setColor(QPalette::Base, p.color(QPalette::Button));
         edit->setPalette(p);

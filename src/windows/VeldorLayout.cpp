@@ -6,6 +6,7 @@
 #include "controls/FieldLabel.h"
 #include "controls/NumCtrl.h"
 #include "controls/W95speed.h"
+#include "gui/AppLook.h"
 #include "gui/CommandGuard.h"
 #include "views/SaveCompare.h"
 #include "views/SavedGameCheck.h"
@@ -54,9 +55,7 @@ TVeldorForm::TVeldorForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("VeldorForm"));
     InitResources();
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(12);
-    setFont(font);
+    setFont(WindowFont());
     setAcceptDrops(true);
     // The icon of the main window alone: the splash, the notices and the
     // dialogs carry none, so no other window hands icons to the window system.

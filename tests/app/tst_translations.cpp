@@ -20,6 +20,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
@@ -36,6 +37,7 @@ struct Expected {
     QString editMenu;
     QString alliedBox;     // the caption of the Allied list
     QString chooserTitle;  // the class chooser's caption
+    QString tank;          // a unit type in the chooser
     QString yes;           // the Yes button of a question (Qt's translation)
     QString fileDialogCancel;
     QString allied;        // a unit's side in the views
@@ -49,17 +51,19 @@ Expected expected()
     const QString lang = qEnvironmentVariable("LANGUAGE");
     if (lang.startsWith(QLatin1String("de")))
         return {QStringLiteral("de"), QStringLiteral("&Datei"), QStringLiteral("&Bearbeiten"),
-                QStringLiteral("Alliierte Einheiten"), QStringLiteral("Tarvik-Einheiten"), QStringLiteral("&Ja"),
+                QStringLiteral("Alliierte Einheiten"), QStringLiteral("Tarvik-Einheiten"), QStringLiteral("Panzer"),
+                QStringLiteral("&Ja"),
                 QStringLiteral("Abbrechen"), QStringLiteral("Alliiert"), QStringLiteral("Stärke"),
                 QStringLiteral("ungültig"),
                 QStringLiteral("Stärke 40 liegt außerhalb des Bereichs 0–30")};
     if (lang.startsWith(QLatin1String("fr")))
         return {QStringLiteral("fr"), QStringLiteral("&Fichier"), QStringLiteral("É&dition"),
-                QStringLiteral("Unités alliées"), QStringLiteral("Unités de Tarvik"), QStringLiteral("&Oui"),
+                QStringLiteral("Unités alliées"), QStringLiteral("Unités de Tarvik"), QStringLiteral("Char"),
+                QStringLiteral("&Oui"),
                 QStringLiteral("Annuler"), QStringLiteral("Allié"), QStringLiteral("Force"), QStringLiteral("invalide"),
                 QStringLiteral("force 40 est hors de sa plage 0–30")};
     return {QString(), QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("Allied Units"),
-            QStringLiteral("Tarvik Units"), QStringLiteral("&Yes"), QStringLiteral("Cancel"), QStringLiteral("Allied"),
+            QStringLiteral("Tarvik Units"), QStringLiteral("Tank"), QStringLiteral("&Yes"), QStringLiteral("Cancel"), QStringLiteral("Allied"),
             QStringLiteral("Strength"), QStringLiteral("invalid"), QStringLiteral("strength 40 is outside its range 0–30")};
 }
 
@@ -152,6 +156,9 @@ void TestTranslations::chooserAndSetup()
 {
     TUnitForm chooser;
     QCOMPARE(chooser.windowTitle(), expected().chooserTitle);
+    QStringList types;
+    for (const QRadioButton* b : chooser.TypesBox->findChildren<QRadioButton*>()) types << b->text();
+    QVERIFY2(types.contains(expected().tank), qPrintable(types.join(u'|')));
     keepPicture(chooser, "chooser");
     TBrowseForm setup;
     keepPicture(setup, "setup");

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The numeric field as a screen reader gets it: its value and range through
 // the value interface, a value set through it taken as a typed one, and the
-// boxes of its characters where the field draws them.
+// boxes of its characters where the field draws them; the name box as
+// read-only text.
 
 #include "tst_numctrl_fixture.h"
+
+#include "controls/NameBox.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -105,30 +108,42 @@ void TestNumCtrlAccessible::valueIsSetAsIfTyped()
 
 void TestNumCtrlAccessible::characterBoxesAreWhereTheTextIsDrawn_data()
 {
-    QTest::addColumn<bool>("focused");
-    QTest::newRow("shown right-aligned") << false;
-    QTest::newRow("typing, left-aligned") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("number shown right-aligned") << "number";
+    QTest::newRow("number while typing, left-aligned") << "typing";
+    QTest::newRow("name box") << "name";
 }
 
 void TestNumCtrlAccessible::characterBoxesAreWhereTheTextIsDrawn()
 {
-    QFETCH(bool, focused);
+    QFETCH(QString, kind);
     FieldWindow w;
     QVERIFY(w.showAndActivate());
     w.field->setMax(100000);
     w.field->setValue(12345);
     w.field->resize(120, w.field->height());
-    if (focused) {
+    auto* box = new TNameBox(&w);
+    box->setGeometry(10, 80, 150, 20);
+    box->setText(QStringLiteral("Marsh Rifles"));
+    box->show();
+    QLineEdit* shown = kind == u"name" ? static_cast<QLineEdit*>(box) : w.field;
+    if (kind == u"typing") {
         w.tabIntoField();
         QVERIFY(w.field->hasFocus());
     }
-    QAccessibleTextInterface* t = QAccessible::queryAccessibleInterface(w.field)->textInterface();
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(shown);
+    QAccessibleTextInterface* t = i->textInterface();
     QVERIFY(t);
+    if (kind == u"name") {
+        QVERIFY(i->state().readOnly && !i->state().editable);
+        QVERIFY(!i->editableTextInterface());
+        QVERIFY(!i->valueInterface());
+    }
     const int count = t->characterCount();
     QVERIFY(count >= 5);
     // The text's ink, found in a picture of the field, spans the boxes.
-    const QImage shot = w.field->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QColor base = w.field->palette().color(QPalette::Base);
+    const QImage shot = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor base = shown->palette().color(QPalette::Base);
     int inkLeft = shot.width(), inkRight = -1;
     const qreal dpr = shot.devicePixelRatio();
     for (int y = int(4 * dpr); y < shot.height() - int(4 * dpr); ++y)
@@ -138,14 +153,14 @@ void TestNumCtrlAccessible::characterBoxesAreWhereTheTextIsDrawn()
                 inkRight = std::max(inkRight, int(x / dpr));
             }
     QVERIFY2(inkRight >= 0, "no text drawn");
-    const QPoint origin = w.field->mapToGlobal(QPoint(0, 0));
+    const QPoint origin = shown->mapToGlobal(QPoint(0, 0));
     const QRect first = t->characterRect(0).translated(-origin);
     const QRect last = t->characterRect(count - 1).translated(-origin);
     QVERIFY2(std::abs(first.left() - inkLeft) <= 2, qPrintable(QStringLiteral("%1 vs ink %2").arg(first.left()).arg(inkLeft)));
     QVERIFY2(std::abs(last.right() - inkRight) <= 2, qPrintable(QStringLiteral("%1 vs ink %2").arg(last.right()).arg(inkRight)));
     // A point in a character's box gives that character.
-    for (int i = 0; i < count; ++i)
-        QCOMPARE(t->offsetAtPoint(t->characterRect(i).center()), i);
+    for (int c = 0; c < count; ++c)
+        QCOMPARE(t->offsetAtPoint(t->characterRect(c).center()), c);
 }
 
 QTEST_MAIN(TestNumCtrlAccessible)

@@ -8,6 +8,7 @@
 #include "tst_map_fixture.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QImageReader>
 #include <QLabel>
 #include <QScrollBar>
@@ -61,6 +62,8 @@ private slots:
     void wheelZoomsAroundThePointer();
     void fitAllShowsEveryUnit();
     void keysZoomAndFit();
+    void keyZoomKeepsTheSelectedUnitInSight_data();
+    void keyZoomKeepsTheSelectedUnitInSight();
     void showDeadUnitsShowsThemAndIsRemembered();
     void shiftEvenColumnsMovesOddColumnsUpAndIsRemembered();
     void zoomIsRemembered();
@@ -219,6 +222,56 @@ void TestMapView::keysZoomAndFit()
     QTest::keyClick(map_, Qt::Key_0, Qt::ControlModifier);
     QVERIFY(QRectF(map_->viewport()->rect()).contains(map_->CentreOf({255, 0})));
     QVERIFY(QRectF(map_->viewport()->rect()).contains(map_->CentreOf({3, 4})));
+}
+
+void TestMapView::keyZoomKeepsTheSelectedUnitInSight_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("inSight");
+    QTest::newRow("Ctrl+plus") << int(Qt::Key_Plus) << true;
+    QTest::newRow("Ctrl+=") << int(Qt::Key_Equal) << true;
+    QTest::newRow("Ctrl+minus") << int(Qt::Key_Minus) << true;
+    QTest::newRow("Ctrl+plus, selected unit out of sight") << int(Qt::Key_Plus) << false;
+}
+
+void TestMapView::keyZoomKeepsTheSelectedUnitInSight()
+{
+    QFETCH(int, key);
+    QFETCH(bool, inSight);
+    QWidget* v = map_->viewport();
+    if (inSight) {
+        // Every unit in sight: First Rifles at 3,4 lies near the left edge.
+        map_->FitAll();
+        map_->SelectUnit(1, false);
+        if (key == Qt::Key_Minus) map_->SetZoom(map_->Zoom() * 3, map_->CentreOf({3, 4}));
+    } else {
+        // Far Corner at 255,0 lies far beyond the view.
+        map_->SelectUnit(7, false);
+        QVERIFY(!QRectF(v->rect()).contains(map_->CentreOf({255, 0})));
+    }
+    // The pointer rests over the map, far from the selected unit.
+    const QPoint pointer(v->width() - 15, v->height() / 2);
+    QCursor::setPos(v->mapToGlobal(pointer));
+    QTRY_COMPARE(v->mapFromGlobal(QCursor::pos()), pointer);
+    const HexCoord selectedHex = inSight ? HexCoord{3, 4} : HexCoord{255, 0};
+    const QPointF before = map_->CentreOf(selectedHex);
+    const HexCoord underPointer = map_->HexAt(pointer);
+    const double zoom = map_->Zoom();
+    for (int i = 0; i < 5; ++i) QTest::keyClick(map_, Qt::Key(key), Qt::ControlModifier);
+    QVERIFY(key == Qt::Key_Minus ? map_->Zoom() < zoom : map_->Zoom() > zoom * 2);
+    if (inSight) {
+        // The unit stays where it was on the screen.
+        const QPointF after = map_->CentreOf(selectedHex);
+        QVERIFY2(QLineF(before, after).length() < 2.0,
+                 qPrintable(QStringLiteral("moved from %1,%2 to %3,%4")
+                                .arg(before.x())
+                                .arg(before.y())
+                                .arg(after.x())
+                                .arg(after.y())));
+    } else {
+        // Out of sight, the zoom keeps the hex under the pointer.
+        QCOMPARE(map_->HexAt(pointer), underPointer);
+    }
 }
 
 void TestMapView::showDeadUnitsShowsThemAndIsRemembered()

@@ -121,6 +121,7 @@ private slots:
     void followsWhatTheMainWindowChanges();
     void anotherFileIsShownWhenOpened();
     void exportFromTheMainWindowsFileMenu();
+    void unitsOutsideTheMapAreCountedAndNamed();
 
 private:
     MapView* map() const { return mapWindow_->Map(); }
@@ -371,6 +372,57 @@ void TestMapWindow::exportFromTheMainWindowsFileMenu()
     openByButton(*w_, path_);
     QVERIFY(mapWindow->findChild<QAction*>(QStringLiteral("ExportMapPicture1"))->isEnabled());
     QCOMPARE(int(mapWindow->Map()->Contents().Units().size()), 6);
+}
+
+void TestMapWindow::unitsOutsideTheMapAreCountedAndNamed()
+{
+    // Beside the map game's units: Axis 8 at X 300, Allied 9 at 65535,65535,
+    // and Axis 6, dead, at 400,2.
+    SavedGameBuilder g = mapGame();
+    g.SetUnit(8, at("Stray", 2, 300, 5));
+    g.SetUnit(9, at("Lost Patrol", 1, 65535, 65535));
+    g.SetUnit(6, at("Sunk", 2, 400, 2, 0));
+    const QString offPath = home_->writeGame(QStringLiteral("OFFMAP.SAV"), g);
+    openByButton(*w_, offPath);
+    QCOMPARE(w_->form.FileName(), offPath);
+    openMap();
+    QLabel* note = mapWindow_->findChild<QLabel*>(QStringLiteral("MapNote"));
+    QVERIFY(note);
+    QVERIFY(note->isVisible());
+    QCOMPARE(note->text(), QStringLiteral("2 units outside the map"));
+
+    // Chosen in the main window, the unit the map cannot draw is named.
+    activate(&w_->form);
+    clickEntry(w_->AxisLB, 8);
+    QCOMPARE(map()->SelectedSlot(), qint16(8));
+    QCOMPARE(note->text(), QStringLiteral("Stray lies outside the map (X-Coord. 300  Y-Coord. 5)"
+                                          "  \u2014  2 units outside the map"));
+    QApplication::processEvents();
+    QVERIFY(keepScreenshot(mapWindow_->grab().toImage(), QStringLiteral("map_window_off_map")));
+    // The dead one counts once dead units are shown.
+    mapWindow_->findChild<QAction*>(QStringLiteral("ShowDeadUnits1"))->trigger();
+    QVERIFY(note->text().endsWith(QStringLiteral("3 units outside the map")));
+    mapWindow_->findChild<QAction*>(QStringLiteral("ShowDeadUnits1"))->trigger();
+
+    // Brought onto the map from the main window: drawn and no longer named.
+    typeInto(w_->XKoEd, QStringLiteral("12"));
+    QCOMPARE(map()->Contents().StackAt({12, 5}), (std::vector<qint16>{8}));
+    QCOMPARE(note->text(), QStringLiteral("1 unit outside the map"));
+    clickEntry(w_->AlliedLB, 9);
+    QCOMPARE(note->text(), QStringLiteral("Lost Patrol lies outside the map (X-Coord. 65535  Y-Coord. "
+                                          "65535)  \u2014  1 unit outside the map"));
+    // A unit on the map chosen: only the count stays.
+    activate(mapWindow_);
+    clickHex(map(), {4, 5});
+    QCOMPARE(w_->form.CurSlot(), qint16(1));
+    QCOMPARE(note->text(), QStringLiteral("1 unit outside the map"));
+
+    // Every unit on the map: nothing to say (the changes are not saved).
+    activate(&w_->form);
+    MessageBox::queueAnswers({MsgResult::No});
+    openByButton(*w_, path_);
+    QCOMPARE(w_->form.FileName(), path_);
+    QCOMPARE(note->text(), QString());
 }
 
 QTEST_MAIN(TestMapWindow)

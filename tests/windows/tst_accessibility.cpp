@@ -92,6 +92,8 @@ void TestAccessibility::fieldsAreNamedByTheirLabels()
     QCOMPARE(i->text(QAccessible::Name), name);
     QCOMPARE(i->role(), QAccessible::EditableText);
     QCOMPARE(bool(i->state().readOnly), readOnly);
+    // A read-only box is not read as editable as well.
+    QCOMPARE(bool(i->state().editable), !readOnly);
     if (!readOnly) {
         // The description gives the field's whole range beside its hint.
         auto* number = qobject_cast<TNumEdit*>(edit);

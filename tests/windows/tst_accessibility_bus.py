@@ -273,7 +273,8 @@ def check_main_window(editor, window):
     for name, shown in (("Class of Unit", "Marsh Rifles"), ("Transport", "Mule Truck")):
         box = find(window, "text", name)
         if check(box is not None, "no text box named %r" % name):
-            check("read only" in states(box), "%r is not read-only" % name)
+            check("read only" in states(box) and "editable" not in states(box),
+                  "%r is not read-only text: %s" % (name, sorted(states(box))))
             check(text_of(box) == shown, "%r shows %r, not %r" % (name, text_of(box), shown))
 
     # The side lists, with the dead units said to be dead (save03.sav:
@@ -426,6 +427,29 @@ def check_setup(editor, window, home):
     editor.window("dialog", "Tarvik Editor Setup", showing=False)
 
 
+def check_preferences(editor, window):
+    """Preferences' fields of the largest values, read with their values
+    (the settings') and their ranges."""
+    if not open_by_menu(window, "Preferences..."):
+        return
+    dialog = editor.window("dialog", "Preferences")
+    for name, key, high in (("Experience", "Exp", 599), ("Strength", "Str", 30), ("Fuel", "Fuel", 255),
+                            ("Ammo", "Ammo", 255), ("Entrenchment", "Ent", 8)):
+        field = find(dialog, "text", name)
+        if not check(field is not None, "Preferences has no field %r" % name):
+            continue
+        try:
+            value = field.queryValue()
+        except NotImplementedError:
+            fault("Preferences' %r has no value interface" % name)
+            continue
+        check((value.currentValue, value.minimumValue, value.maximumValue) == (MAX_VALUES[key], 0, high),
+              "Preferences' %r: %s in %s..%s, not %s in 0..%s" % (
+                  name, value.currentValue, value.minimumValue, value.maximumValue, MAX_VALUES[key], high))
+    press(find(dialog, "push button", "Cancel"))
+    editor.window("dialog", "Preferences", showing=False)
+
+
 def check_first_start(editor_program, home):
     """The first start, without settings, asks for the catalogue in the
     setup dialog; a screen reader user fills in the path through the bus and
@@ -518,6 +542,7 @@ def main():
                              lambda: check_chooser(editor, window),
                              lambda: check_find(editor, window),
                              lambda: check_setup(editor, window, home),
+                             lambda: check_preferences(editor, window),
                              lambda: check_value_is_set_through_the_bus(editor, window),
                              lambda: check_views_name_their_lists(editor, window)):
                     try:

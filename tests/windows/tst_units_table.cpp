@@ -297,10 +297,21 @@ private slots:
     // other, in one step.
     void batchEditAxisTanks()
     {
-        onNextDialog([](QDialog* d) {
+        bool inSightBefore = false, inSightAfter = false;
+        onNextDialog([&](QDialog* d) {
             auto* dialog = qobject_cast<BatchEditDialog*>(d);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Batch Edit"));
+            // The change list's columns, the new value's among them, are in
+            // sight before and after the preview.
+            auto lastColumnInSight = [dialog] {
+                QApplication::processEvents();
+                const QHeaderView* header = dialog->Changes->header();
+                const int last = header->count() - 1;
+                return header->sectionViewportPosition(last) + header->sectionSize(last) <=
+                       dialog->Changes->viewport()->width();
+            };
+            inSightBefore = lastColumnInSight();
             QTest::keyClicks(dialog->WhereEd, QStringLiteral("side=axis type=Tank"));
             QCOMPARE(dialog->CountLbl->text(), QStringLiteral("3 of 7 units"));
             QTest::keyClicks(dialog->SetEd, QStringLiteral("exp=300 fuel=cap"));
@@ -309,10 +320,13 @@ private slots:
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(2), QStringLiteral("Iron Wolves"));
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(4), QStringLiteral("250"));
             QCOMPARE(dialog->Changes->topLevelItem(0)->text(5), QStringLiteral("300"));
+            inSightAfter = lastColumnInSight();
             QVERIFY(test::keepScreenshot(dialog->grab().toImage(), QStringLiteral("batch-edit")));
             click(dialog->ApplyBtn);
         });
         QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        QVERIFY(inSightBefore);
+        QVERIFY(inSightAfter);
         QCOMPARE(w->form.History()->count(), 1);
         QCOMPARE(w->form.History()->text(0), QStringLiteral("Batch Edit: exp=300 fuel=cap (3 units)"));
         save();
@@ -324,6 +338,42 @@ private slots:
             expected[slot] = rec;
         }
         COMPARE_GAME(fileBytes(path), gameWith(expected));
+    }
+
+    // The preview's line counts values and units in the singular where
+    // there is one, and names the values a step leaves outside their range
+    // (slot 8's strength 40).
+    void batchEditPreviewLine_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("one value") << "slot=2" << "fuel=1" << "1 value of 1 unit changes.";
+        QTest::newRow("two values of one unit") << "slot=2" << "fuel=1 ammo=1" << "2 values of 1 unit change.";
+        QTest::newRow("values of units") << "slot<3" << "fuel=1" << "2 values of 2 units change.";
+        QTest::newRow("a value held outside its range")
+            << "slot=8" << "str=+1" << "No changes. One value outside its range stays as it is.";
+        QTest::newRow("held, and a change")
+            << "slot=8" << "str=+1 fuel=1" << "1 value of 1 unit changes. One value outside its range stays as it is.";
+    }
+    void batchEditPreviewLine()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, set);
+        QFETCH(QString, line);
+        QString shown;
+        onNextDialog([&](QDialog* d) {
+            auto* dialog = qobject_cast<BatchEditDialog*>(d);
+            QVERIFY(dialog);
+            QTest::keyClicks(dialog->WhereEd, where);
+            QTest::keyClicks(dialog->SetEd, set);
+            click(dialog->PreviewBtn);
+            shown = dialog->MessageLbl->text();
+            dialog->reject();
+        });
+        QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        QCOMPARE(shown, line);
+        QCOMPARE(w->form.History()->count(), 0);
     }
 
     void setValueOnSelectedRows()

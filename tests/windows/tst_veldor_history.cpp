@@ -119,6 +119,8 @@ private slots:
 
     void chainUndoneAndRedoneThenSaved();
     void keysUndoAndRedo();
+    void classChangeTakesItsMovementAlong_data();
+    void classChangeTakesItsMovementAlong();
     void maxAllIsOneStep();
     void openEmptiesTheHistory();
     void reviewRows();
@@ -270,6 +272,86 @@ void TestVeldorHistory::keysUndoAndRedo()
     QTest::keyClick(fuel, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(field(w->form, "FuelEd")->text(), QStringLiteral("40"));
     QCOMPARE(field(w->form, "ExpEd")->text(), QStringLiteral("300"));
+}
+
+void TestVeldorHistory::classChangeTakesItsMovementAlong_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("unitsOwnUndo");
+    // Twin's movement is its class's MVT (3), as a commit writes it; Lost
+    // Class has a class the catalogue lacks, so its movement (17) is the
+    // file's own and nothing could give it back but the step itself.
+    QTest::newRow("movement of the class, Edit undo") << 3 << false;
+    QTest::newRow("movement of the class, unit's Undo") << 3 << true;
+    QTest::newRow("movement of its own, Edit undo") << 11 << false;
+    QTest::newRow("movement of its own, unit's Undo") << 11 << true;
+}
+
+// A new class brings the movement of its catalogue entry; both are one step,
+// and taking the step back (or the unit's own Undo) brings back the old
+// movement byte with the class, so that saving gives the original bytes.
+void TestVeldorHistory::classChangeTakesItsMovementAlong()
+{
+    QFETCH(int, slot);
+    QFETCH(bool, unitsOwnUndo);
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    SavedGameBuilder game = standardGame();
+    sample::UnitValues twin = unit("Twin", 1, 5, 100);
+    twin.movement = 3;
+    game.SetUnit(3, twin);
+    const QString path = home.writeGame("class.sav", game);
+    const QByteArray original = fileBytes(path);
+    const qint64 U = game.UnitTableOffset();
+    auto w = showWindow();
+    openByButton(*w, path);
+    TUnitForm chooser;
+    w->form.setUnitForm(&chooser);
+    clickEntry(list(w->form, "AlliedLB"), slot);
+    QCOMPARE(w->form.CurSlot(), qint16(slot));
+    const TroupRecord before = slotIn(original, U, slot);
+    QCOMPARE(w->form.Document().Unit(qint16(slot)), before);
+    QCOMPARE(w->form.History()->count(), 0);
+
+    chooseClass(7);
+    click(child<QPushButton>(&w->form, "ChTypBtn"));
+    QVERIFY(tarvik::test::activate(&w->form));
+    QCOMPARE(w->form.History()->count(), 1);
+    TroupRecord changed = before;
+    changed.SetUnitClass(7);
+    changed.SetMovement(10);
+    QCOMPARE(w->form.Document().Unit(qint16(slot)), changed);
+
+    if (unitsOwnUndo) {
+        click(child<TWin95SpeedButton>(&w->form, "UndoBtn"));
+        QCOMPARE(w->form.History()->count(), 2);
+    } else {
+        act(w->form, "UndoChange1")->trigger();
+        QCOMPARE(w->form.History()->index(), 0);
+    }
+    QCOMPARE(child<QLineEdit>(&w->form, "UnTypEd")->text(), w->form.Document().EquipmentName(before.UnitClass()));
+    QCOMPARE(w->form.Document().Unit(qint16(slot)).Movement(), before.Movement());
+    QCOMPARE(w->form.Document().Unit(qint16(slot)), before);
+
+    // Done again, the new class comes with its movement once more.
+    if (unitsOwnUndo) {
+        act(w->form, "UndoChange1")->trigger();
+        QCOMPARE(w->form.Document().Unit(qint16(slot)), changed);
+        act(w->form, "RedoChange1")->trigger();
+    } else {
+        act(w->form, "RedoChange1")->trigger();
+        QCOMPARE(w->form.Document().Unit(qint16(slot)), changed);
+        act(w->form, "UndoChange1")->trigger();
+    }
+    QCOMPARE(w->form.Document().Unit(qint16(slot)), before);
+
+    click(child<TWin95SpeedButton>(&w->form, "SaveBtn"));
+    QVERIFY(w->form.FileSaved());
+    const QByteArray saved = fileBytes(path);
+    QCOMPARE(slotIn(saved, U, slot), before);
+    // Rangers, current after the Open, is written in the form a commit
+    // gives it; every other slot is as it was.
+    for (int s = 2; s <= savlayout::SlotCount; ++s) QCOMPARE(slotIn(saved, U, s), slotIn(original, U, s));
 }
 
 void TestVeldorHistory::maxAllIsOneStep()
