@@ -171,7 +171,7 @@ private:
         const QJsonArray list = v.toArray();
         std::map<qint64, qsizetype> seen;
         for (qsizetype i = 0; i < list.size(); ++i) {
-            const QString path = QStringLiteral("units[%1]").arg(i);
+            const QString path = QStringLiteral("units[") + QString::number(i) + QLatin1Char(']');
             if (!list[i].isObject()) refuse(path, jsonText(list[i]) + QStringLiteral(" is not a unit object"));
             const QJsonObject o = list[i].toObject();
             if (!o.contains(QLatin1String("slot"))) refuse(path, QStringLiteral("the unit has no \"slot\""));
@@ -193,8 +193,8 @@ private:
         std::map<FieldId, QString> given;
         for (auto it = o.begin(); it != o.end(); ++it) {
             const QString key = it.key();
-            const QString keyPath = path + QLatin1Char('.') + PrintableName(key);
             if (isFollowing(key) || key == QLatin1String("slot")) continue;
+            const QString keyPath = path + QLatin1Char('.') + PrintableName(key);
             const UnitField* field = FindSettableField(key);
             if (!field) refuse(keyPath, QStringLiteral("unknown field") + FieldHint(key));
             if (const auto g = given.find(field->id); g != given.end())

@@ -25,15 +25,8 @@ public:
             qsizetype index = 0; // arrays: the element's number
             QString key;         // objects: the member's key
             QSet<QString> keys;
-            QString path;        // where this level lies
         };
         std::vector<Level> stack;
-        const auto childPath = [&stack]() -> QString {
-            if (stack.empty()) return QString();
-            const Level& l = stack.back();
-            if (l.object) return l.path.isEmpty() ? PrintableName(l.key) : l.path + QLatin1Char('.') + PrintableName(l.key);
-            return l.path + QStringLiteral("[%1]").arg(l.index);
-        };
         // Each step: a value is expected, or the end of a container.
         bool expectValue = true;
         while (true) {
@@ -43,22 +36,19 @@ public:
                 const char c = s_[at_];
                 if (c == '{' || c == '[') {
                     ++at_;
-                    Level l;
-                    l.object = c == '{';
-                    l.path = childPath();
-                    stack.push_back(l);
+                    const bool object = c == '{';
+                    stack.emplace_back().object = object;
                     skipSpace();
                     if (at_ < s_.size() && (s_[at_] == '}' || s_[at_] == ']')) {
                         expectValue = false;
                         continue;
                     }
-                    if (l.object && !readKey(stack)) return std::nullopt;
+                    if (object && !readKey(stack)) return std::nullopt;
                     if (found_) return found_;
                     continue;
                 }
                 if (c == '"') {
-                    QString ignored;
-                    if (!readString(ignored)) return std::nullopt;
+                    if (!readString(nullptr)) return std::nullopt;
                 } else {
                     // A number or a literal: up to the next delimiter.
                     while (at_ < s_.size() && !isDelimiter(s_[at_])) ++at_;
@@ -102,19 +92,34 @@ private:
         while (at_ < s_.size() && (s_[at_] == ' ' || s_[at_] == '\t' || s_[at_] == '\n' || s_[at_] == '\r')) ++at_;
     }
 
+    // Where the innermost level's member `key` lies, as "units[3].fuel":
+    // each level below it is open at its present key or element, so the
+    // path is made only for the message.
+    template <typename Stack>
+    static QString pathOf(const Stack& stack, const QString& key)
+    {
+        QString path;
+        for (size_t i = 0; i + 1 < stack.size(); ++i) {
+            const auto& l = stack[i];
+            if (l.object) path = path.isEmpty() ? PrintableName(l.key) : path + QLatin1Char('.') + PrintableName(l.key);
+            else path += QStringLiteral("[%1]").arg(l.index);
+        }
+        return path.isEmpty() ? PrintableName(key) : path + QLatin1Char('.') + PrintableName(key);
+    }
+
     template <typename Stack>
     bool readKey(Stack& stack)
     {
         skipSpace();
         QString key;
-        if (!readString(key)) return false;
+        if (!readString(&key)) return false;
         skipSpace();
         if (at_ >= s_.size() || s_[at_] != ':') return false;
         ++at_;
         auto& l = stack.back();
         l.key = key;
         if (l.keys.contains(key)) {
-            found_ = l.path.isEmpty() ? PrintableName(key) : l.path + QLatin1Char('.') + PrintableName(key);
+            found_ = pathOf(stack, key);
             return true;
         }
         l.keys.insert(key);
@@ -129,11 +134,21 @@ private:
         return -1;
     }
 
-    // A string at `at_` (its opening quote), read with its escapes.
-    bool readString(QString& out)
+    // A string at `at_` (its opening quote), read with its escapes into
+    // `out`, or only passed over when `out` is null.
+    bool readString(QString* out)
     {
         if (at_ >= s_.size() || s_[at_] != '"') return false;
         ++at_;
+        // Most strings hold no escape: their bytes are the text.
+        for (qsizetype end = at_; end < s_.size(); ++end) {
+            if (s_[end] == '\\') break;
+            if (s_[end] == '"') {
+                if (out) *out = QString::fromUtf8(s_.sliced(at_, end - at_));
+                at_ = end + 1;
+                return true;
+            }
+        }
         QByteArray raw;
         QString text;
         const auto flush = [&] {
@@ -144,7 +159,7 @@ private:
             const char c = s_[at_++];
             if (c == '"') {
                 flush();
-                out = text;
+                if (out) *out = text;
                 return true;
             }
             if (c != '\\') {

@@ -19,7 +19,7 @@ namespace {
 void showJson(const Console& console, const EditDocument& doc, Equipment& equipment)
 {
     JsonText j;
-    j.text.reserve(1024 + doc.Units().Count() * 640);
+    j.reserve(1024 + doc.Units().Count() * 640);
     j.raw("{\n    \"equipment\": ");
     if (equipment.known()) j.string(equipment.path);
     else j.raw("null");
@@ -49,10 +49,10 @@ void showJson(const Console& console, const EditDocument& doc, Equipment& equipm
         console.out.flush();
         const bool textMode = device->isTextModeEnabled();
         device->setTextModeEnabled(false);
-        device->write(j.text);
+        device->write(j.data(), j.size());
         device->setTextModeEnabled(textMode);
     } else {
-        console.out << QString::fromUtf8(j.text);
+        console.out << QString::fromUtf8(j.data(), j.size());
     }
 }
 

@@ -47,7 +47,7 @@ QByteArray unitsJson(const EditDocument& doc, const Equipment& equipment)
     j.raw(",\n");
     WriteUnitsJson(j, units, equipment.known() ? &index : nullptr);
     j.raw("\n}\n");
-    return j.text;
+    return j.bytes();
 }
 
 QByteArray readInput(const Console& console, const QString& name)

@@ -7,34 +7,44 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <charconv>
+
 namespace tarvik::cli {
+
+void JsonText::number(qint64 v)
+{
+    char digits[24];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, v);
+    Q_UNUSED(error);
+    text_.append(digits, size_t(end - digits));
+}
 
 void JsonText::string(const QString& s)
 {
     // Plain printable ASCII is copied; anything else is left to
     // QJsonDocument so that every escape stays its own.
-    const qsizetype from = text.size();
-    text.append('"');
+    const size_t from = text_.size();
+    text_.push_back('"');
     for (const QChar c : s) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u >= 0x7F) {
-            text.truncate(from);
+            text_.resize(from);
             const QByteArray one = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
-            text.append(one.constData() + 1, one.size() - 2);
+            text_.append(one.constData() + 1, size_t(one.size() - 2));
             return;
         }
-        if (u == '"' || u == '\\') text.append('\\');
-        text.append(char(u));
+        if (u == '"' || u == '\\') text_.push_back('\\');
+        text_.push_back(char(u));
     }
-    text.append('"');
+    text_.push_back('"');
 }
 
 void JsonText::key(const char* indent, const char* name)
 {
-    text.append(indent);
-    text.append('"');
-    text.append(name);
-    text.append("\": ");
+    text_.append(indent);
+    text_.push_back('"');
+    text_.append(name);
+    text_.append("\": ");
 }
 
 namespace {

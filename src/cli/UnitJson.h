@@ -11,20 +11,30 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
 #include <vector>
 
 namespace tarvik::cli {
 
 class JsonText {
 public:
-    QByteArray text;
-
-    void raw(const char* s) { text.append(s); }
-    void number(qint64 v) { text.append(QByteArray::number(v)); }
-    void boolean(bool v) { text.append(v ? "true" : "false"); }
+    void reserve(qsizetype bytes) { text_.reserve(size_t(bytes)); }
+    void raw(const char* s) { text_.append(s); }
+    void number(qint64 v);
+    void boolean(bool v) { text_.append(v ? "true" : "false"); }
     void string(const QString& s);
     // `indent`, then "name": ready for the value.
     void key(const char* indent, const char* name);
+
+    // The text written so far (UTF-8).
+    const char* data() const { return text_.data(); }
+    qsizetype size() const { return qsizetype(text_.size()); }
+    QByteArray bytes() const { return QByteArray(text_.data(), qsizetype(text_.size())); }
+
+private:
+    // A plain buffer: its appends are inline, where QByteArray's go through
+    // its general insert (a third of show --json's time).
+    std::string text_;
 };
 
 // The "units" array of the given slots' records, at the second level of the

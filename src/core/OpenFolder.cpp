@@ -209,7 +209,12 @@ QStringList OpenFolder::names(int max) const
 void RemoveStaleTemporaries(const OpenFolder& folder, const QString& alsoPattern)
 {
     static const QRegularExpression ours(QStringLiteral("^\\..+\\.[0-9a-z]{1,14}\\.tmp$"));
-    const QRegularExpression also(alsoPattern.isEmpty() ? QStringLiteral("(?!)") : QStringLiteral("^(?:%1)$").arg(alsoPattern));
+    const QRegularExpression also(alsoPattern.isEmpty() ? QString() : QStringLiteral("^(?:%1)$").arg(alsoPattern));
+    // Most names are no temporary file: one that cannot be ours is passed
+    // over without the expression, which is compiled on its first match.
+    const auto isOurs = [](const QString& name) {
+        return name.startsWith(u'.') && name.endsWith(QLatin1String(".tmp")) && ours.match(name).hasMatch();
+    };
     const qint64 hourAgo = QDateTime::currentSecsSinceEpoch() - 3600;
 #ifndef Q_OS_WIN
     const unsigned me = unsigned(::geteuid());
@@ -217,7 +222,7 @@ void RemoveStaleTemporaries(const OpenFolder& folder, const QString& alsoPattern
     // A folder of many thousand names is looked at in part; the rest waits
     // for later saves.
     for (const QString& name : folder.names(4096)) {
-        if (!ours.match(name).hasMatch() && !also.match(name).hasMatch()) continue;
+        if (!isOurs(name) && (alsoPattern.isEmpty() || !also.match(name).hasMatch())) continue;
         const NativeStat s = folder.stat(name);
         if (!s.ok || !s.isFile || s.modified > hourAgo) continue;
 #ifndef Q_OS_WIN

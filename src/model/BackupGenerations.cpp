@@ -5,6 +5,7 @@
 #include "core/NativePath.h"
 #include "core/OpenFolder.h"
 #include "core/ReplaceFile.h"
+#include "core/Sha256.h"
 #include "core/WindowsFiles.h"
 #include "core/WholeFile.h"
 #include "model/SaveGame.h"
@@ -12,7 +13,6 @@
 #include "model/Scenarios.h"
 #include "model/TroupList.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -335,7 +335,7 @@ OpenFolder openGameFolder(const QString& store, const QString& hash, bool make, 
 
 QString hashOf(const QByteArray& path)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(24));
+    return QString::fromLatin1(Sha256(path).toHex().left(24));
 }
 
 // A backup's note: an empty file in the folder of the saved game whose
@@ -491,7 +491,7 @@ const QByteArray kOriginHeader = QByteArrayLiteral("tarvik-backup-origin 1");
 
 QByteArray sha256(QByteArrayView bytes)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    return Sha256(bytes).toHex();
 }
 } // namespace
 
