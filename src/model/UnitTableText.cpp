@@ -147,6 +147,11 @@ private:
             int value = now;
             if (c.column == UnitColumn::Class || c.column == UnitColumn::Transport) {
                 if (text == equipment_.Name(now)) continue;
+                // An empty cell names nothing, even where the catalogue holds an
+                // entry without a name: taking that entry would change the unit
+                // for a cell that was only left blank.
+                if (text.isEmpty())
+                    return refuse(at + QStringLiteral("the cell is empty; give the name of an entry of the equipment file"));
                 const std::vector<int> numbers = equipment_.NumbersNamed(text);
                 if (numbers.empty()) {
                     const QString nearest = NearestWord(text, equipment_.Names());

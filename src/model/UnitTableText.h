@@ -8,7 +8,8 @@
 // Columns are found by their header; Side, Name, Movement and Dead follow
 // the unit and are not read (Side is checked against the slot). A class or
 // transport is taken by its number when the "Class No."/"Transport No."
-// column is there, else by its name, which must name one entry only. A
+// column is there, else by its name, which must name one entry only; an
+// empty cell is refused unless the unit's entry has no name either. A
 // value equal to the unit's present one is left alone, not checked and not
 // stored again, so that a file's own export reads back without a change,
 // even where the saved game holds a value above its field's limits.

@@ -160,6 +160,39 @@ private slots:
         QVERIFY2(applied.out.startsWith(QStringLiteral("Nothing to change")), qPrintable(applied.err + applied.out));
     }
 
+    // A blank Class or Transport cell never picks the catalogue's entry
+    // without a name; it is taken only for a unit whose entry has none.
+    void emptyClassOrTransportCell_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString empty = QStringLiteral("the cell is empty; give the name of an entry of the equipment file");
+        QTest::newRow("empty Class") << QByteArray("Slot,Fuel,Class\n6,1,Rifles\n2,1,\n") << 2
+                                     << QStringLiteral("line 3, Class: ") + empty;
+        QTest::newRow("quoted empty Class") << QByteArray("Slot,Class\n2,\"\"\n") << 2
+                                            << QStringLiteral("line 2, Class: ") + empty;
+        QTest::newRow("empty Transport") << QByteArray("Slot,Transport\n4,\n") << 2
+                                         << QStringLiteral("line 2, Transport: ") + empty;
+        QTest::newRow("empty Class of a class without name") << QByteArray("Slot,Class\n3,\n") << 0
+                                                             << QStringLiteral("Nothing to change");
+    }
+    void emptyClassOrTransportCell()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        sample::EquipFileBuilder catalogue = Fx::Catalogue();
+        catalogue.Add(QString(), 1); // 7
+        QVERIFY(catalogue.WriteTo(files->equipPath));
+        QCOMPARE(cli({"set", "SAVE", "3", "class=7", "--equipment", "EQUIP"}).code, 0);
+        const QByteArray before = saved();
+        const Result r = cli({"import", "SAVE", "-", "--equipment", "EQUIP"}, csv);
+        QCOMPARE(r.code, code);
+        QVERIFY2((code ? r.err : r.out).contains(message), qPrintable(r.err + r.out));
+        QCOMPARE(saved(), before);
+    }
+
     void batchOnAxisTanks()
     {
         const Result r = cli({"batch", "SAVE", "--where", "side=axis type=Tank", "exp=300", "--equipment", "EQUIP"});

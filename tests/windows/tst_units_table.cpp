@@ -22,6 +22,7 @@
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTableView>
 #include <QTimer>
 #include <QUndoStack>
@@ -486,6 +487,55 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("bad.csv\n") + message});
         QCOMPARE(w->form.History()->count(), 0);
         for (int slot = 1; slot <= 413; ++slot) QCOMPARE(w->form.Document().Unit(qint16(slot)), Fx::Game().Unit(slot));
+    }
+
+    // With a catalogue entry that has no name, a blank Class cell is
+    // refused by Import and Paste alike, and is no change for the unit
+    // whose class is that entry.
+    void emptyClassCell()
+    {
+        w.reset();
+        sample::EquipFileBuilder catalogue = Fx::Catalogue();
+        catalogue.Add(QString(), 1); // 7
+        QVERIFY(catalogue.WriteTo(home->equipPath));
+        sample::SavedGameBuilder game = Fx::Game();
+        game.SetUnit(3, Fx::Unit("Grey Lancers", 7, 9, 80, 30, 6, 30, 32));
+        QVERIFY(game.WriteTo(path));
+        w = showWindow();
+        openByButton(*w, path);
+        MessageBox::clearShown();
+
+        const QString file = home->dir.filePath(QStringLiteral("blank.csv"));
+        QVERIFY(test::writeBytes(file, QByteArrayLiteral("Slot,Fuel,Class\n6,1,Rifles\n2,1,\n")));
+        FileDialog::queuePath(file);
+        w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        const QString empty = QStringLiteral("the cell is empty; give the name of an entry of the equipment file");
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("blank.csv\nline 3, Class: ") + empty});
+        QCOMPARE(w->form.History()->count(), 0);
+        QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Tiger));
+
+        // The unit whose class has no name keeps it: nothing to change.
+        QVERIFY(test::writeBytes(file, QByteArrayLiteral("Slot,Class\n3,\n")));
+        FileDialog::queuePath(file);
+        bool noChanges = false;
+        onNextDialog([&](QDialog* d) {
+            noChanges = d->findChild<QLabel*>(QStringLiteral("NoChanges"))->isVisible();
+            click(d->findChild<QPushButton*>(QStringLiteral("OkBtn")));
+        });
+        w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        QVERIFY(noChanges);
+        QCOMPARE(w->form.History()->count(), 0);
+        QCOMPARE(int(w->form.Document().Unit(3).UnitClass()), 7);
+
+        // Pasted into the table, the same rule.
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        MessageBox::clearShown();
+        QGuiApplication::clipboard()->setText(QStringLiteral("Slot\tClass\n2\t\n"));
+        QTest::keyClick(t->Grid, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(shownTexts(), QStringList{QStringLiteral("line 2, Class: ") + empty});
+        QCOMPARE(w->form.History()->count(), 0);
+        QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Tiger));
     }
 
     // Size, column widths and sort come back at the next start.
