@@ -116,20 +116,26 @@ bool EditHistory::Edit(const QString& text, const std::function<void(EditDocumen
 bool EditHistory::Record(const QString& text)
 {
     if (applying_) return false;
-    DocumentState now = DocumentState::Of(doc_);
-    if (now.units.size() != recorded_.units.size()) {
-        recorded_ = std::move(now);
+    const TTroupList& units = doc_.Units();
+    if (size_t(units.Count()) != recorded_.units.size()) {
+        recorded_ = DocumentState::Of(doc_);
         return false;
     }
+    // The document is compared with the recorded state where it stands;
+    // only the records that differ are copied.
     std::vector<SlotChange> changes;
-    for (size_t i = 0; i < now.units.size(); ++i)
-        if (!(now.units[i] == recorded_.units[i])) changes.push_back({qint16(i + 1), recorded_.units[i], now.units[i]});
-    if (changes.empty() && now.allied == recorded_.allied && now.axis == recorded_.axis) return false;
+    for (size_t i = 0; i < recorded_.units.size(); ++i) {
+        const TroupRecord& now = units.At(qint32(i)).rec;
+        if (!(now == recorded_.units[i])) changes.push_back({qint16(i + 1), recorded_.units[i], now});
+    }
     const quint16 before[2] = {recorded_.allied, recorded_.axis};
-    const quint16 after[2] = {now.allied, now.axis};
+    const quint16 after[2] = {doc_.Prestige(Side::Allied), doc_.Prestige(Side::Axis)};
+    if (changes.empty() && after[0] == before[0] && after[1] == before[1]) return false;
     const qint16 focus = changes.empty() ? qint16(0) : changes.front().slot;
     const QString name = text.isEmpty() ? Describe(doc_, changes, before, after) : text;
-    recorded_ = std::move(now);
+    for (const SlotChange& c : changes) recorded_.units[size_t(c.slot - 1)] = c.after;
+    recorded_.allied = after[0];
+    recorded_.axis = after[1];
     stack_->push(new HistoryStep(*this, name, std::move(changes), before, after, focus));
     return true;
 }

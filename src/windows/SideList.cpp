@@ -119,6 +119,7 @@ void SideList::addUnit(const QString& name, qint16 slot, bool alive)
     item->setSizeHint(QSize(0, SideListDelegate::ItemHeight));
     const QSignalBlocker block(selectionModel());
     rowOfSlot_.insert(slot, count());
+    slots_.push_back(slot);
     addItem(item);
 }
 
@@ -127,6 +128,7 @@ void SideList::clearUnits()
     programSelecting_ = true;
     clear();
     rowOfSlot_.clear();
+    slots_.clear();
     programSelecting_ = false;
 }
 
@@ -143,10 +145,7 @@ qint16 SideList::slotAt(int row) const
 
 std::vector<qint16> SideList::allSlots() const
 {
-    std::vector<qint16> out;
-    out.reserve(size_t(count()));
-    for (int i = 0; i < count(); ++i) out.push_back(slotAt(i));
-    return out;
+    return slots_;
 }
 
 qint16 SideList::selectedSlot() const

@@ -83,6 +83,9 @@ private:
     void selectionChangedByAnyone();
 
     QHash<qint16, int> rowOfSlot_;
+    // The slot of every row, top to bottom: what the rows' SlotRole holds,
+    // kept beside them so that whole-list commands need not read the items.
+    std::vector<qint16> slots_;
     bool programSelecting_ = false;
     bool userSelectedNow_ = false; // userSelected() went out during this event
 };
