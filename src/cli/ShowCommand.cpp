@@ -20,13 +20,7 @@ void showJson(const Console& console, const EditDocument& doc, Equipment& equipm
 {
     JsonText j;
     j.reserve(1024 + doc.Units().Count() * 640);
-    j.raw("{\n    \"equipment\": ");
-    if (equipment.known()) j.string(equipment.path);
-    else j.raw("null");
-    j.raw(",\n    \"file\": ");
-    j.string(doc.FileName());
-    j.raw(",\n    \"format\": ");
-    j.number(kJsonFormat);
+    WriteJsonHead(j, equipment.known() ? &equipment.path : nullptr, doc.FileName());
     j.raw(",\n    \"prestige\": {\n        \"allied\": ");
     j.number(doc.Prestige(Side::Allied));
     j.raw(",\n        \"axis\": ");

@@ -37,13 +37,7 @@ QByteArray unitsJson(const EditDocument& doc, const Equipment& equipment)
     std::vector<std::pair<int, TroupRecord>> units;
     for (const qint16 slot : ListedSlots(doc)) units.emplace_back(slot, doc.Unit(slot));
     JsonText j;
-    j.raw("{\n    \"equipment\": ");
-    if (equipment.known()) j.string(equipment.path);
-    else j.raw("null");
-    j.raw(",\n    \"file\": ");
-    j.string(doc.FileName());
-    j.raw(",\n    \"format\": ");
-    j.number(kJsonFormat);
+    WriteJsonHead(j, equipment.known() ? &equipment.path : nullptr, doc.FileName());
     j.raw(",\n");
     WriteUnitsJson(j, units, equipment.known() ? &index : nullptr);
     j.raw("\n}\n");

@@ -146,4 +146,15 @@ void WriteUnitsJson(JsonText& j, const std::vector<std::pair<int, TroupRecord>>&
     j.raw(first ? "    ]" : "\n    ]");
 }
 
+void WriteJsonHead(JsonText& j, const QString* equipmentPath, const QString& file)
+{
+    j.raw("{\n    \"equipment\": ");
+    if (equipmentPath) j.string(*equipmentPath);
+    else j.raw("null");
+    j.raw(",\n    \"file\": ");
+    j.string(file);
+    j.raw(",\n    \"format\": ");
+    j.number(kJsonFormat);
+}
+
 } // namespace tarvik::cli

@@ -47,4 +47,9 @@ private:
 void WriteUnitsJson(JsonText& j, const std::vector<std::pair<int, TroupRecord>>& units,
                     const EquipmentIndex* equipment);
 
+// The head every JSON document of tarvik-cli about a saved game starts with:
+// the opening brace and the "equipment" (its path, or null when no catalogue
+// is known), "file" and "format" members, without a comma after the last.
+void WriteJsonHead(JsonText& j, const QString* equipmentPath, const QString& file);
+
 } // namespace tarvik::cli
