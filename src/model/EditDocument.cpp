@@ -405,7 +405,7 @@ Outcome EditDocument::Save(SaveObserver& observer)
                         if (now.file.write(content.constData() + from, length) != length)
                             throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(fileName_));
                         now.file.flush();
-                    } else {
+                    } else if (sameFolder) {
                         // The replace pushed this very folder after the
                         // file's new name: the backup's name went with it.
                         backupName.Done();
