@@ -275,6 +275,16 @@ Outcome EditDocument::Save(SaveObserver& observer)
             l.failure = Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError) + QLatin1Char('\n') + why};
         else if (l.bytes->size() < U + savlayout::MinSizeAfterU)
             l.failure = writeError;
+        else if (const int now = quint8(l.bytes->at(savlayout::ScenarioOffset)); now != info_.Scenario)
+            // Another program put a game of another scenario under this
+            // name: its unit table lies elsewhere, and writing this game's
+            // units and prestige into it would leave a file of neither game.
+            l.failure = Failure{Failure::Kind::WriteFile,
+                                QString::fromLatin1(kWriteError) +
+                                    QStringLiteral("\nThe file is now a saved game of scenario %1, not of scenario %2; "
+                                                   "open it again to edit it.")
+                                        .arg(now)
+                                        .arg(info_.Scenario)};
     };
 
     // The content a save may write over: the file as read, or what the
