@@ -60,10 +60,12 @@ Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& 
         if (newest.openExistingIn(folder, NameOfPath(entries.back().file), GameFile::Access::ReadOnly).ok()) {
             try {
                 if (newest.stat().size == bytes.size() && ReadOpenFile(newest, bytes.size()).bytes == bytes) {
-                    if (notePending_ == path) {
-                        folder.sync();
-                        notePending_.clear();
-                    }
+                    // Its bytes went to the disk before it took its name;
+                    // the folder's push makes sure of the name (and of a
+                    // backup's note) before the caller goes on, as a new
+                    // generation's would.
+                    folder.sync();
+                    if (notePending_ == path) notePending_.clear();
                     return {};
                 }
             } catch (const IoError&) {

@@ -57,8 +57,11 @@ public:
 
     // Keeps `bytes` as the newest generation of the saved game at `savedGamePath`
     // and drops the oldest beyond Capacity; bytes equal to the newest
-    // generation's are kept already. Fails (kind WriteGeneration, saying
-    // why) when they could not be kept.
+    // generation's are kept already. On success the bytes are on the disk
+    // under the generation's name (its file and its folder pushed) when the
+    // call returns, so a caller may rely on them before it changes the saved
+    // game. Fails (kind WriteGeneration, saying why) when they could not be
+    // kept.
     Outcome Keep(const QString& savedGamePath, const QByteArray& bytes);
     // The generations of a saved game, newest first.
     std::vector<Generation> List(const QString& savedGamePath) const;
