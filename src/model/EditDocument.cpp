@@ -370,14 +370,13 @@ Outcome EditDocument::Save(SaveObserver& observer)
                 } else {
                     if (backup.ok()) backupName.Pending();
                     BackupGenerations store;
-                    // The store notes whose backup it is (a restore puts it
-                    // back onto that file alone), and the file as it is
-                    // before this save becomes a generation to go back to;
-                    // one that cannot be kept is told.
-                    // The note is a help to restore, which compares the
-                    // bytes where it is missing.
-                    if (backup.ok()) (void)store.NoteBackup(backupPath, fileName_, current);
-                    const Outcome kept = store.Keep(fileName_, current);
+                    // The file as it is before this save becomes a
+                    // generation to go back to; one that cannot be kept is
+                    // told. The store notes whose backup it is as well (a
+                    // restore puts it back onto that file alone); the note
+                    // is a help to restore, which compares the bytes where
+                    // it is missing.
+                    const Outcome kept = store.Keep(fileName_, current, backup.ok() ? backupPath : QString());
                     if (kept.failed()) observer.GenerationNotKept(kept.failure());
                     // A kept generation holds the backup's very bytes, on the
                     // disk under its own name, so the backup's name may wait
