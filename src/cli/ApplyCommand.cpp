@@ -17,8 +17,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <cmath>
-#include <map>
 
 namespace tarvik::cli {
 
@@ -33,6 +33,24 @@ namespace {
     throw CliError{ExitUsageError, path + QStringLiteral(": ") + why, false};
 }
 
+// Where a value lies in the edits, as "units[3].fuel": a chain of the
+// members and elements above it, spelt out only when a refusal names it.
+struct Path {
+    const Path* parent = nullptr;
+    QStringView key;      // a member's key, when index < 0
+    qsizetype index = -1; // an array's element
+
+    QString text() const
+    {
+        const QString above = parent ? parent->text() : QString();
+        if (index >= 0) return above + QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+        const QString name = PrintableName(key.toString());
+        return above.isEmpty() ? name : above + QLatin1Char('.') + name;
+    }
+};
+
+[[noreturn]] void refuse(const Path& path, const QString& why) { refuse(path.text(), why); }
+
 // A JSON value as the edits file spells it, for messages.
 QString jsonText(const QJsonValue& v)
 {
@@ -41,7 +59,8 @@ QString jsonText(const QJsonValue& v)
 }
 
 // A whole number, or a refusal naming what it is instead.
-qint64 wholeNumber(const QString& path, const QJsonValue& v)
+template <typename Where>
+qint64 wholeNumber(const Where& path, const QJsonValue& v)
 {
     if (!v.isDouble()) refuse(path, jsonText(v) + QStringLiteral(" is not a number"));
     const double d = v.toDouble();
@@ -54,7 +73,8 @@ qint64 wholeNumber(const QString& path, const QJsonValue& v)
 // Within [min, max], told as the editor's fields tell it. A refusal quotes
 // the number as the edits file gave it: wholeNumber holds huge ones at
 // +-1e12, which is not what the user wrote.
-int withinRange(const QString& path, qint64 value, int min, int max, const QJsonValue& given)
+template <typename Where>
+int withinRange(const Where& path, qint64 value, int min, int max, const QJsonValue& given)
 {
     const auto told = [&] { return given.isDouble() ? jsonText(given) : QString::number(value); };
     if (value < min) refuse(path, QStringLiteral("%1 is below %2").arg(told()).arg(min));
@@ -62,7 +82,7 @@ int withinRange(const QString& path, qint64 value, int min, int max, const QJson
     return int(value);
 }
 
-bool movedValue(const QString& path, const QJsonValue& v)
+bool movedValue(const Path& path, const QJsonValue& v)
 {
     if (v.isBool()) return v.toBool();
     std::optional<bool> moved;
@@ -169,42 +189,51 @@ private:
     {
         if (!v.isArray()) refuse(QStringLiteral("units"), jsonText(v) + QStringLiteral(" is not a list of units"));
         const QJsonArray list = v.toArray();
-        std::map<qint64, qsizetype> seen;
+        const Path units{nullptr, u"units"};
+        // The element that named each slot first; -1 while none has.
+        std::array<qsizetype, savlayout::SlotCount + 1> seen;
+        seen.fill(-1);
         for (qsizetype i = 0; i < list.size(); ++i) {
-            const QString path = QStringLiteral("units[") + QString::number(i) + QLatin1Char(']');
-            if (!list[i].isObject()) refuse(path, jsonText(list[i]) + QStringLiteral(" is not a unit object"));
-            const QJsonObject o = list[i].toObject();
-            if (!o.contains(QLatin1String("slot"))) refuse(path, QStringLiteral("the unit has no \"slot\""));
-            const QString slotPath = path + QStringLiteral(".slot");
-            const qint64 slot = wholeNumber(slotPath, o.value(QLatin1String("slot")));
+            const Path path{&units, {}, i};
+            const QJsonValue item = list[i];
+            if (!item.isObject()) refuse(path, jsonText(item) + QStringLiteral(" is not a unit object"));
+            const QJsonObject o = item.toObject();
+            const auto slotValue = o.constFind(QLatin1String("slot"));
+            if (slotValue == o.constEnd()) refuse(path, QStringLiteral("the unit has no \"slot\""));
+            const Path slotPath{&path, u"slot"};
+            const qint64 slot = wholeNumber(slotPath, *slotValue);
             if (const QString problem = ListedSlotProblem(doc_, slot); !problem.isEmpty()) refuse(slotPath, problem);
-            if (const auto it = seen.find(slot); it != seen.end())
-                refuse(slotPath, QStringLiteral("slot %1 is given twice (also at units[%2])").arg(slot).arg(it->second));
-            seen[slot] = i;
+            if (seen[size_t(slot)] >= 0)
+                refuse(slotPath, QStringLiteral("slot %1 is given twice (also at units[%2])").arg(slot).arg(seen[size_t(slot)]));
+            seen[size_t(slot)] = i;
             unit(path, qint16(slot), o);
         }
     }
 
     // One unit: the settable fields first, then the values that follow from
     // them, which may stay as show printed them or as they are now.
-    void unit(const QString& path, qint16 slot, const QJsonObject& o)
+    void unit(const Path& path, qint16 slot, const QJsonObject& o)
     {
         const TroupRecord before = doc_.Unit(slot);
-        std::map<FieldId, QString> given;
+        // The key that named each field first, for a field given twice.
+        std::array<QString, size_t(FieldId::Movement) + 1> given;
         for (auto it = o.begin(); it != o.end(); ++it) {
             const QString key = it.key();
             if (isFollowing(key) || key == QLatin1String("slot")) continue;
-            const QString keyPath = path + QLatin1Char('.') + PrintableName(key);
+            const Path keyPath{&path, key};
             const UnitField* field = FindSettableField(key);
             if (!field) refuse(keyPath, QStringLiteral("unknown field") + FieldHint(key));
-            if (const auto g = given.find(field->id); g != given.end())
-                refuse(keyPath, QStringLiteral("%1 is given twice (also as %2)").arg(QLatin1String(field->name), g->second));
-            given[field->id] = PrintableName(key);
+            QString& first = given[size_t(field->id)];
+            if (!first.isNull())
+                refuse(keyPath, QStringLiteral("%1 is given twice (also as %2)").arg(QLatin1String(field->name), PrintableName(first)));
+            first = key;
             setField(keyPath, slot, *field, before, it.value());
         }
         const TroupRecord after = doc_.Unit(slot);
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (isFollowing(it.key())) following(path + QLatin1Char('.') + it.key(), it.key(), slot, before, after, it.value());
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            const QString key = it.key();
+            if (isFollowing(key)) following(Path{&path, key}, key, slot, before, after, it.value());
+        }
     }
 
     static bool isFollowing(const QString& key)
@@ -213,15 +242,17 @@ private:
                key == QLatin1String("movement");
     }
 
-    void setField(const QString& path, qint16 slot, const UnitField& field, const TroupRecord& before, const QJsonValue& v)
+    void setField(const Path& path, qint16 slot, const UnitField& field, const TroupRecord& before, const QJsonValue& v)
     {
         const int now = FieldValue(before, field.id);
-        QString valuePath = path;
+        // The value's own path: the member, or the "number" inside it.
+        const Path numberPath{&path, u"number"};
+        bool atNumber = false;
         qint64 value = 0;
         if (field.id == FieldId::Moved) {
             value = movedValue(path, v) ? 1 : 0;
         } else if ((field.id == FieldId::Class || field.id == FieldId::Transport) && v.isObject()) {
-            value = equipmentNumber(path, field, now, v.toObject(), valuePath);
+            value = equipmentNumber(path, field, now, v.toObject(), atNumber);
         } else {
             value = wholeNumber(path, v);
         }
@@ -229,27 +260,29 @@ private:
         // field's limits that the file already held, such as transport 0),
         // so that show --json comes back unchanged.
         if (value == now) return;
+        const Path& valuePath = atNumber ? numberPath : path;
         withinRange(valuePath, value, field.min, field.max, v.isObject() ? v.toObject().value(QLatin1String("number")) : v);
         if ((field.id == FieldId::Class || field.id == FieldId::Transport) && !catalogue().known())
             refuse(valuePath, NoEquipmentText());
         if (const Outcome set = doc_.SetField(slot, field.id, int(value)); set.failed()) refuse(valuePath, set.text());
     }
 
-    // Show's {"number": N, "name": ...} of a class or transport; `valuePath`
-    // learns the path of the number.
-    qint64 equipmentNumber(const QString& path, const UnitField& field, int now, const QJsonObject& o, QString& valuePath)
+    // Show's {"number": N, "name": ...} of a class or transport; `atNumber`
+    // learns whether the object gives the number.
+    qint64 equipmentNumber(const Path& path, const UnitField& field, int now, const QJsonObject& o, bool& atNumber)
     {
         qint64 value = now;
-        if (o.contains(QLatin1String("number"))) {
-            valuePath = path + QStringLiteral(".number");
-            value = wholeNumber(valuePath, o.value(QLatin1String("number")));
+        if (const auto number = o.constFind(QLatin1String("number")); number != o.constEnd()) {
+            atNumber = true;
+            value = wholeNumber(Path{&path, u"number"}, *number);
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
-            const QString keyPath = path + QLatin1Char('.') + PrintableName(it.key());
-            if (it.key() == QLatin1String("number")) continue;
-            if (it.key() != QLatin1String("name"))
-                refuse(keyPath, QStringLiteral("unknown key") + DidYouMean(it.key(), {QStringLiteral("number"), QStringLiteral("name")},
-                                                                            QStringLiteral(" (number or name)")));
+            const QString key = it.key();
+            const Path keyPath{&path, key};
+            if (key == QLatin1String("number")) continue;
+            if (key != QLatin1String("name"))
+                refuse(keyPath, QStringLiteral("unknown key") + DidYouMean(key, {QStringLiteral("number"), QStringLiteral("name")},
+                                                                          QStringLiteral(" (number or name)")));
             // The name follows the number: the catalogue's name of the entry
             // as it is or as it becomes is accepted, and any name without a
             // catalogue to tell.
@@ -274,7 +307,7 @@ private:
         return name.isEmpty() ? QJsonValue() : QJsonValue(name);
     }
 
-    void following(const QString& path, const QString& key, int slot, const TroupRecord& before,
+    void following(const Path& path, const QString& key, int slot, const TroupRecord& before,
                    const TroupRecord& after, const QJsonValue& v)
     {
         if (key == QLatin1String("side")) {

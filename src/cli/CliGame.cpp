@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <charconv>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -171,18 +172,43 @@ QString SideKey(Side side) { return side == Side::Allied ? QStringLiteral("allie
 
 namespace {
 
-QString valueText(const ChangeRow& row, int value, const QString& name, Equipment* equipment)
+// Numbers as QString::number writes them.
+void appendNumber(QString& text, qint64 value)
 {
-    if ((row.field == FieldId::Class || row.field == FieldId::Transport) && equipment)
-        return PrintableName(QString::number(value) + QLatin1Char(' ') + (name.isEmpty() ? QStringLiteral("none") : name));
-    if (row.field == FieldId::Moved) return value ? QStringLiteral("yes") : QStringLiteral("no");
-    return QString::number(value);
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.append(QLatin1StringView(digits, end - digits));
+}
+
+// PrintableName's text, appended.
+void appendPrintable(QString& text, QStringView name)
+{
+    const qsizetype from = text.size();
+    text.append(name);
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) text[i] = u'?';
+    }
+}
+
+void appendValue(QString& text, const ChangeRow& row, int value, const QString& name, Equipment* equipment)
+{
+    if ((row.field == FieldId::Class || row.field == FieldId::Transport) && equipment) {
+        appendNumber(text, value);
+        text += QLatin1Char(' ');
+        if (name.isEmpty()) text += QLatin1StringView("none");
+        else appendPrintable(text, name);
+    } else if (row.field == FieldId::Moved) {
+        text += value ? QLatin1StringView("yes") : QLatin1StringView("no");
+    } else {
+        appendNumber(text, value);
+    }
 }
 
 void printJson(const Console& console, const EditDocument& doc, const FinishOptions& options, const QJsonArray& changes,
                int bytes, bool saved, const QString& backup)
 {
-    const QJsonObject root{
+    QJsonObject root{
         {QStringLiteral("format"), kJsonFormat},
         {QStringLiteral("file"), doc.FileName()},
         {QStringLiteral("dry_run"), options.dryRun},
@@ -191,6 +217,7 @@ void printJson(const Console& console, const EditDocument& doc, const FinishOpti
         {QStringLiteral("bytes"), bytes},
         {QStringLiteral("changes"), changes},
     };
+    for (auto it = options.jsonExtra.begin(); it != options.jsonExtra.end(); ++it) root.insert(it.key(), it.value());
     console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
 }
 } // namespace
@@ -232,6 +259,8 @@ void ReportChanges(const Console& console, const EditDocument& doc, Equipment* e
 {
     if (equipment && !equipment->known()) equipment = nullptr;
     const std::vector<ChangeRow> rows = ChangeRows(doc);
+    QString text;
+    text.reserve(qsizetype(rows.size()) * 40 + 64);
     // One line per unit, its changes joined; prestige after the units.
     for (size_t i = 0; i < rows.size();) {
         const ChangeRow& first = rows[i];
@@ -239,26 +268,39 @@ void ReportChanges(const Console& console, const EditDocument& doc, Equipment* e
             ++i;
             continue;
         }
-        QStringList changes;
-        for (; i < rows.size() && rows[i].slot == first.slot; ++i) {
+        text += QLatin1StringView("slot ");
+        appendNumber(text, first.slot);
+        text += QLatin1Char(' ');
+        text += SideOfSlot(first.slot) == Side::Allied ? QLatin1StringView("Allied") : QLatin1StringView("Axis");
+        text += QLatin1StringView(" \"");
+        appendPrintable(text, first.unit);
+        text += QLatin1StringView("\": ");
+        for (const qsizetype from = text.size(); i < rows.size() && rows[i].slot == first.slot; ++i) {
             const ChangeRow& c = rows[i];
+            if (text.size() > from) text += QLatin1StringView(", ");
             if (c.encodingOnly) {
-                changes << QStringLiteral("only the bytes its encoding rules set");
+                text += QLatin1StringView("only the bytes its encoding rules set");
                 continue;
             }
-            changes << QStringLiteral("%1 %2 -> %3")
-                           .arg(QLatin1String(FieldOf(*c.field).name), valueText(c, c.before, c.beforeName, equipment),
-                                valueText(c, c.after, c.afterName, equipment));
+            text += QLatin1StringView(FieldOf(*c.field).name);
+            text += QLatin1Char(' ');
+            appendValue(text, c, c.before, c.beforeName, equipment);
+            text += QLatin1StringView(" -> ");
+            appendValue(text, c, c.after, c.afterName, equipment);
         }
-        console.out << QStringLiteral("slot %1 %2 \"%3\": ").arg(first.slot).arg(SideName(first.slot), PrintableName(first.unit))
-                    << changes.join(QStringLiteral(", ")) << '\n';
+        text += QLatin1Char('\n');
     }
-    for (const ChangeRow& c : rows)
-        if (c.IsPrestige())
-            console.out << QStringLiteral("prestige %1: %2 -> %3\n")
-                               .arg(c.side == Side::Allied ? QStringLiteral("Allied") : QStringLiteral("Axis"))
-                               .arg(c.before)
-                               .arg(c.after);
+    for (const ChangeRow& c : rows) {
+        if (!c.IsPrestige()) continue;
+        text += QLatin1StringView("prestige ");
+        text += c.side == Side::Allied ? QLatin1StringView("Allied") : QLatin1StringView("Axis");
+        text += QLatin1StringView(": ");
+        appendNumber(text, c.before);
+        text += QLatin1StringView(" -> ");
+        appendNumber(text, c.after);
+        text += QLatin1Char('\n');
+    }
+    console.out << text;
 }
 
 void FinishEdit(const Console& console, EditDocument& doc, const FinishOptions& options)

@@ -57,9 +57,14 @@ public:
 
     // Keeps `bytes` as the newest generation of the saved game at `savedGamePath`
     // and drops the oldest beyond Capacity; bytes equal to the newest
-    // generation's are kept already. Fails (kind WriteGeneration, saying
-    // why) when they could not be kept.
-    Outcome Keep(const QString& savedGamePath, const QByteArray& bytes);
+    // generation's are kept already. On success the bytes are on the disk
+    // under the generation's name (its file and its folder pushed) when the
+    // call returns, so a caller may rely on them before it changes the saved
+    // game. Fails (kind WriteGeneration, saying why) when they could not be
+    // kept. With `backupPath`, the backup file there holds these same bytes:
+    // they are noted as NoteBackup does, in the same look at the folder (a
+    // note that cannot be written is left out).
+    Outcome Keep(const QString& savedGamePath, const QByteArray& bytes, const QString& backupPath = QString());
     // The generations of a saved game, newest first.
     std::vector<Generation> List(const QString& savedGamePath) const;
     // The bytes of a generation; empty optional when they cannot be read.

@@ -39,6 +39,9 @@ std::vector<ChangeRow> ChangeRows(const EditDocument& doc)
             rows.push_back(r);
         }
     };
+    // A unit's rows share its name.
+    qint16 namedSlot = 0;
+    QString name;
     for (const Change& c : doc.Changes()) {
         ChangeRow r;
         r.side = c.side;
@@ -49,7 +52,11 @@ std::vector<ChangeRow> ChangeRows(const EditDocument& doc)
         if (c.field) {
             encodingRowsUpTo(c.slot);
             lastSlot = c.slot;
-            r.unit = doc.Unit(c.slot).Name();
+            if (c.slot != namedSlot) {
+                namedSlot = c.slot;
+                name = doc.Unit(c.slot).Name();
+            }
+            r.unit = name;
             if (*c.field == FieldId::Class || *c.field == FieldId::Transport) {
                 r.beforeName = catalogueName(doc, c.before);
                 r.afterName = catalogueName(doc, c.after);
@@ -73,8 +80,12 @@ int BytesThatDiffer(QByteArrayView a, QByteArrayView b)
 int BytesChanged(const EditDocument& doc)
 {
     int bytes = 0;
-    for (qint16 slot = 1; slot <= doc.Units().Count(); ++slot)
-        bytes += BytesThatDiffer(doc.OriginalUnit(slot).ToBytes(), doc.Unit(slot).ToBytes());
+    for (qint16 slot = 1; slot <= doc.Units().Count(); ++slot) {
+        const TroupRecord before = doc.OriginalUnit(slot);
+        const TroupRecord now = doc.Unit(slot);
+        if (before == now) continue;
+        bytes += BytesThatDiffer(QByteArrayView(before.Data(), TroupRecord::Size), QByteArrayView(now.Data(), TroupRecord::Size));
+    }
     for (const Side side : {Side::Allied, Side::Axis})
         bytes += BytesThatDiffer(prestigeBytes(doc.OriginalPrestige(side)), prestigeBytes(doc.Prestige(side)));
     return bytes;

@@ -246,6 +246,31 @@ QByteArray newContent(QByteArray bytes, qint64 U, const TTroupList& units, quint
     bytes[p + 3] = char(axis >> 8);
     return bytes;
 }
+
+// The push to the disk of the folder where a backup took its name, when
+// that waits: PushNow pushes it (once), Done says a push of that folder
+// has been made since; one still owed when the save ends (an error thrown
+// on the way) is made then.
+class BackupNamePush {
+public:
+    explicit BackupNamePush(const OpenFolder& f) : folder(f) {}
+    ~BackupNamePush() { PushNow(); }
+    BackupNamePush(const BackupNamePush&) = delete;
+    BackupNamePush& operator=(const BackupNamePush&) = delete;
+    void Pending() { pending_ = true; }
+    void PushNow()
+    {
+        if (!pending_) return;
+        pending_ = false;
+        folder.sync();
+    }
+    void Done() { pending_ = false; }
+
+    const OpenFolder& folder;
+
+private:
+    bool pending_ = false;
+};
 } // namespace
 
 Outcome EditDocument::Save(SaveObserver& observer)
@@ -286,6 +311,16 @@ Outcome EditDocument::Save(SaveObserver& observer)
             l.failure = Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError) + QLatin1Char('\n') + why};
         else if (l.bytes->size() < U + savlayout::MinSizeAfterU)
             l.failure = writeError;
+        else if (const int now = quint8(l.bytes->at(savlayout::ScenarioOffset)); now != info_.Scenario)
+            // Another program put a game of another scenario under this
+            // name: its unit table lies elsewhere, and writing this game's
+            // units and prestige into it would leave a file of neither game.
+            l.failure = Failure{Failure::Kind::WriteFile,
+                                QString::fromLatin1(kWriteError) +
+                                    QStringLiteral("\nThe file is now a saved game of scenario %1, not of scenario %2; "
+                                                   "open it again to edit it.")
+                                        .arg(now)
+                                        .arg(info_.Scenario)};
     };
 
     // The content a save may write over: the file as read, or what the
@@ -336,21 +371,34 @@ Outcome EditDocument::Save(SaveObserver& observer)
                 const NativeStat permissions = now.file.stat();
                 const bool sameFolder = FolderOfPath(backupPath) == FolderOfPath(target);
                 const OpenFolder otherFolder = sameFolder ? OpenFolder() : OpenFolder::Open(FolderOfPath(backupPath));
-                const Outcome backup = WriteBackupIn(sameFolder ? now.folder : otherFolder, NameOfPath(backupPath),
-                                                     current, &permissions);
+                // Its bytes are pushed to the disk before it takes its name;
+                // when its folder is pushed is told below.
+                BackupNamePush backupName(sameFolder ? now.folder : otherFolder);
+                const Outcome backup = WriteBackupIn(backupName.folder, NameOfPath(backupPath), current, &permissions,
+                                                     Push::FileOnly);
                 if (backup.failed() && !withoutBackup) {
                     backupFailure = backup;
                 } else {
+                    if (backup.ok()) backupName.Pending();
                     BackupGenerations store;
-                    // The store notes whose backup it is (a restore puts it
-                    // back onto that file alone), and the file as it is
-                    // before this save becomes a generation to go back to;
-                    // one that cannot be kept is told.
-                    // The note is a help to restore, which compares the
-                    // bytes where it is missing.
-                    if (backup.ok()) (void)store.NoteBackup(backupPath, fileName_, current);
-                    if (const Outcome kept = store.Keep(fileName_, current); kept.failed())
-                        observer.GenerationNotKept(kept.failure());
+                    // The file as it is before this save becomes a
+                    // generation to go back to; one that cannot be kept is
+                    // told. The store notes whose backup it is as well (a
+                    // restore puts it back onto that file alone); the note
+                    // is a help to restore, which compares the bytes where
+                    // it is missing.
+                    const Outcome kept = store.Keep(fileName_, current, backup.ok() ? backupPath : QString());
+                    if (kept.failed()) observer.GenerationNotKept(kept.failure());
+                    // A kept generation holds the backup's very bytes, on the
+                    // disk under its own name, so the backup's name may wait
+                    // for the one push of the game's folder after the new
+                    // content took the file's name: a crash in between
+                    // leaves at worst the earlier backup, and these bytes are
+                    // offered by restore from the generation. Without that
+                    // generation, and where no push of this folder follows
+                    // (another folder, a write in place), the backup's name
+                    // goes to the disk before the file changes.
+                    if (kept.failed() || !sameFolder || permissions.links > 1) backupName.PushNow();
                     const QByteArray content = newContent(current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
                     // A file with other hard links is written in place, so
                     // that every name keeps seeing the saved game; so is one
@@ -363,6 +411,7 @@ Outcome EditDocument::Save(SaveObserver& observer)
 #endif
                     if (permissions.links > 1 ||
                         ReplaceInFolder(now.folder, name, content).failed()) {
+                        backupName.PushNow();
 #ifdef Q_OS_WIN
                         if (!now.file.isOpen()) {
                             const Outcome reopened = now.file.openExistingIn(now.folder, name, GameFile::Access::ReadWrite);
@@ -376,6 +425,10 @@ Outcome EditDocument::Save(SaveObserver& observer)
                         if (now.file.write(content.constData() + from, length) != length)
                             throw IoError(QStringLiteral("I/O error writing %1: No space left on device").arg(fileName_));
                         now.file.flush();
+                    } else if (sameFolder) {
+                        // The replace pushed this very folder after the
+                        // file's new name: the backup's name went with it.
+                        backupName.Done();
                     }
                     written = content;
                 }

@@ -28,12 +28,14 @@ QString BackupName(const QString& fileName)
 }
 
 Outcome WriteBackupIn(const OpenFolder& folder, const QString& backupName, QByteArrayView bytes,
-                      const NativeStat* permissions)
+                      const NativeStat* permissions, Push push)
 {
+    // The copy's own bytes always reach the disk before its name does.
+    if (push == Push::Nothing) push = Push::FileOnly;
     // The backup is a file of its own: a link at its name is replaced,
     // never written through. It carries the saved game's permissions.
     try {
-        if (ReplaceInFolder(folder, backupName, bytes, permissions) .ok()) return {};
+        if (ReplaceInFolder(folder, backupName, bytes, permissions, push).ok()) return {};
     } catch (const IoError&) {
     }
     return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError)};

@@ -26,6 +26,7 @@
 #include "core/Errors.h"
 #include "model/TroupList.h"
 #include "core/GameFile.h"
+#include "core/ReplaceFile.h"
 
 #include <QByteArrayView>
 #include <QString>
@@ -59,9 +60,11 @@ Outcome MakeBackup(const QString& source, const QString& destination);
 // `bytes` become the backup, with the permissions of `source`.
 Outcome WriteBackup(QByteArrayView bytes, const QString& source, const QString& destination);
 // The same inside a folder held open: `bytes` become the file `backupName`
-// there, with the permissions `permissions` (may be null).
+// there, with the permissions `permissions` (may be null). The copy is
+// always pushed to the disk before it takes the name; with Push::FileOnly
+// the folder is not, and the caller pushes it later (ReplaceFile.h).
 Outcome WriteBackupIn(const OpenFolder& folder, const QString& backupName, QByteArrayView bytes,
-                      const NativeStat* permissions);
+                      const NativeStat* permissions, Push push = Push::FileAndFolder);
 
 class SaveSession {
 public:

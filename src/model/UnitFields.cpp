@@ -46,8 +46,36 @@ const UnitField& FieldOf(FieldId id)
     return UnitFields().front();
 }
 
+namespace {
+// True when `name`, ASCII, spells the lower-case ASCII `word` in any case.
+bool sameAsciiWord(QStringView name, const char* word)
+{
+    qsizetype i = 0;
+    for (; word[i]; ++i) {
+        if (i == name.size()) return false;
+        char16_t c = name[i].unicode();
+        if (c >= u'A' && c <= u'Z') c = char16_t(c + (u'a' - u'A'));
+        if (c != char16_t(word[i])) return false;
+    }
+    return i == name.size();
+}
+} // namespace
+
 const UnitField* FindSettableField(const QString& name)
 {
+    // Names and aliases are lower-case ASCII: an ASCII name matches one in
+    // any case letter by letter. Other names go through Unicode's case
+    // folding, by which a few letters outside ASCII (the Kelvin sign, the
+    // long s) match ASCII ones.
+    bool ascii = true;
+    for (const QChar c : name) ascii = ascii && c.unicode() < 0x80;
+    if (ascii) {
+        for (const UnitField& f : UnitFields()) {
+            if (!f.settable) continue;
+            if (sameAsciiWord(name, f.name) || (f.alias && sameAsciiWord(name, f.alias))) return &f;
+        }
+        return nullptr;
+    }
     for (const UnitField& f : UnitFields()) {
         if (!f.settable) continue;
         if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return &f;

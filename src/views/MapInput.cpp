@@ -26,12 +26,13 @@ bool MapView::viewportEvent(QEvent* event)
     switch (event->type()) {
     case QEvent::ToolTip: {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const QString text = dragging_ ? QString() : ToolTipText(HexAt(help->pos()));
+        const HexCoord hex = stackHexAt(help->pos());
+        const QString text = dragging_ ? QString() : ToolTipText(hex);
         if (text.isEmpty()) {
             QToolTip::hideText();
             event->ignore();
         } else {
-            QToolTip::showText(help->globalPos(), text, viewport(), stackArea(HexAt(help->pos())).toRect());
+            QToolTip::showText(help->globalPos(), text, viewport(), stackArea(hex).toRect());
         }
         return true;
     }
@@ -64,7 +65,8 @@ void MapView::mousePressEvent(QMouseEvent* event)
     }
     setFocus(Qt::MouseFocusReason);
     pressPos_ = event->position().toPoint();
-    const HexCoord hex = HexAt(event->position());
+    const HexCoord hex = stackHexAt(event->position());
+    pressHex_ = hex;
     const std::vector<qint16>& stack = contents_.StackAt(hex);
     if (stack.empty()) {
         press_ = Press::Pan;
@@ -140,7 +142,7 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
     }
     if (cycleOnRelease_) {
         cycleOnRelease_ = false;
-        const HexCoord hex = HexAt(event->position());
+        const HexCoord hex = pressHex_;
         const qint16 next = contents_.NextToSelect(hex, selected_);
         if (next != 0 && next != selected_) {
             selected_ = next;
@@ -148,6 +150,24 @@ void MapView::mouseReleaseEvent(QMouseEvent* event)
             emit unitClicked(next);
         }
     }
+}
+
+HexCoord MapView::stackHexAt(QPointF viewportPoint) const
+{
+    const HexCoord hex = HexAt(viewportPoint);
+    if (!contents_.StackAt(hex).empty()) return hex;
+    // The counters below the top one and the badge peek out of their hex
+    // a little.
+    const QPointF o = origin();
+    const int side = counterSide();
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            const HexCoord near{hex.x + dx, hex.y + dy};
+            if (contents_.StackAt(near).empty()) continue;
+            if (stackLayout(geometry_, near, o).Covers(viewportPoint, side)) return near;
+        }
+    }
+    return hex;
 }
 
 void MapView::endDrag()

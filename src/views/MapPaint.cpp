@@ -189,7 +189,7 @@ void MapView::paintMap(QPainter& p, const QRectF& area, QPointF o, const HexGeom
     // The selected unit.
     const MapUnit* sel = contents_.Find(selected_);
     if (sel && contents_.IsShown(*sel) && !(dragging_ && dragSlot_ == selected_)) {
-        const QRectF box = counterAt(g.centre(sel->hex) + o, side).adjusted(-3, -3, 3, 3);
+        const QRectF box = stackLayout(g, sel->hex, o).counterBox(0, side).adjusted(-3, -3, 3, 3);
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(MarkLight, 4));
@@ -216,40 +216,68 @@ void MapView::paintMap(QPainter& p, const QRectF& area, QPointF o, const HexGeom
     }
 }
 
-void MapView::paintStack(QPainter& p, const HexGeometry& g, HexCoord hex, QPointF o) const
+QRectF MapView::StackLayout::counterBox(int i, int side) const
 {
+    return counterAt(topCentre + QPointF(step * i, -step * i), side);
+}
+
+bool MapView::StackLayout::Covers(QPointF point, int side) const
+{
+    for (int i = 0; i < count; ++i)
+        if (counterBox(i, side).contains(point)) return true;
+    // The outline is one pixel wide, half of it outside the radius.
+    const QPointF d = point - badgeCentre;
+    const double r = badgeRadius + 0.5;
+    return badgeRadius > 0 && d.x() * d.x() + d.y() * d.y() <= r * r;
+}
+
+MapView::StackLayout MapView::stackLayout(const HexGeometry& g, HexCoord hex, QPointF o) const
+{
+    StackLayout layout;
     const std::vector<qint16>& stack = contents_.StackAt(hex);
     const qint16 top = contents_.TopOf(hex, selected_);
-    // Bottom to top, the top one last; a counter being dragged is not here.
-    qint16 order[3];
-    int n = 0;
-    int onHex = 0;
-    const bool topHere = !(dragging_ && dragSlot_ == top);
+    // A counter being dragged is not on its hex.
+    if (top != 0 && !(dragging_ && dragSlot_ == top)) layout.shown[layout.count++] = top;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
         if (*it == top || (dragging_ && *it == dragSlot_)) continue;
-        ++onHex;
-        if (n < (topHere ? 2 : 3)) order[n++] = *it;
+        ++layout.onHex;
+        if (layout.count < 3) layout.shown[layout.count++] = *it;
     }
-    if (topHere) ++onHex;
+    if (layout.count > 0 && layout.shown[0] == top) ++layout.onHex;
+    const int side = counterSideOf(g);
+    // The counters below peek out by a step each, as far as the hex's
+    // height leaves room (one pixel at least, so that they still show).
+    layout.step = std::max(2.0, side * 0.13);
+    if (layout.count > 1)
+        layout.step = std::max(1.0, std::min(layout.step, (g.hexHeight() - side) / (layout.count - 1)));
+    // The whole stack is centred on the hex, so that on the map's edges it
+    // stays inside the map as a single counter does.
+    const double spread = layout.step * std::max(0, layout.count - 1);
+    layout.topCentre = g.centre(hex) + o + QPointF(-spread / 2.0, spread / 2.0);
+    // The number of units on the hex, at the top counter's upper right,
+    // kept inside the hex's height with its outline.
+    if (layout.onHex >= 2 && side >= 12) {
+        const QRectF box = layout.counterBox(0, side);
+        const double room = box.top() - (g.centre(hex).y() + o.y() - g.hexHeight() / 2.0);
+        layout.badgeRadius = std::max(4.0, std::min(std::max(6.0, side * 0.22), (room - 1.0) / 0.7));
+        layout.badgeCentre = {box.right() - layout.badgeRadius * 0.3, box.top() + layout.badgeRadius * 0.3};
+    }
+    return layout;
+}
+
+void MapView::paintStack(QPainter& p, const HexGeometry& g, HexCoord hex, QPointF o) const
+{
+    const StackLayout layout = stackLayout(g, hex, o);
     const int side = counterSideOf(g);
     const qreal dpr = p.device()->devicePixelRatioF();
-    const double step = std::max(2.0, side * 0.13);
-    const QPointF m = g.centre(hex) + o;
-    // The ones below peek out to the upper right.
-    const int below = n;
-    for (int i = below - 1; i >= 0; --i) {
-        const double shift = step * (i + (topHere ? 1 : 0));
-        p.drawPixmap(counterAt(m + QPointF(shift, -shift), side).topLeft(),
-                     counters_.Picture(*contents_.Find(order[i]), side, dpr));
-    }
-    if (topHere)
-        p.drawPixmap(counterAt(m, side).topLeft(), counters_.Picture(*contents_.Find(top), side, dpr));
+    // Bottom to top, the top one last.
+    for (int i = layout.count - 1; i >= 0; --i)
+        p.drawPixmap(layout.counterBox(i, side).topLeft(),
+                     counters_.Picture(*contents_.Find(layout.shown[i]), side, dpr));
 
-    // The number of units on the hex, at the top counter's upper right.
-    if (onHex >= 2 && side >= 12) {
-        const QRectF box = counterAt(m, side);
-        const double radius = std::max(6.0, side * 0.22);
-        const QPointF at(box.right() - radius * 0.3, box.top() + radius * 0.3);
+    if (layout.badgeRadius > 0) {
+        const double radius = layout.badgeRadius;
+        const QPointF at = layout.badgeCentre;
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(MarkDark, 1));
         p.setBrush(MarkLight);
@@ -259,7 +287,7 @@ void MapView::paintStack(QPainter& p, const HexGeometry& g, HexCoord hex, QPoint
         f.setPixelSize(std::max(7, int(radius * 1.3)));
         p.setFont(f);
         p.drawText(QRectF(at.x() - radius, at.y() - radius, 2 * radius, 2 * radius), Qt::AlignCenter,
-                   QString::number(onHex));
+                   QString::number(layout.onHex));
     }
 }
 

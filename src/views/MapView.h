@@ -148,6 +148,28 @@ private:
     void paintMap(QPainter& painter, const QRectF& area, QPointF origin, const HexGeometry& geometry,
                   bool marks) const;
     void paintStack(QPainter& painter, const HexGeometry& geometry, HexCoord hex, QPointF origin) const;
+    // Where a hex's stack is drawn: the counters shown (the top one first,
+    // then at most two below it, each a step to the upper right of the one
+    // above), the number of units on the hex, the top counter's centre and
+    // the badge.
+    struct StackLayout {
+        qint16 shown[3] = {0, 0, 0};
+        int count = 0;
+        int onHex = 0;
+        QPointF topCentre;
+        double step = 0.0;
+        // The badge with the number of units; no badge when its radius is 0.
+        QPointF badgeCentre;
+        double badgeRadius = 0.0;
+        QRectF counterBox(int i, int side) const;
+        // True when the point lies on a counter or the badge.
+        bool Covers(QPointF point, int side) const;
+    };
+    StackLayout stackLayout(const HexGeometry& geometry, HexCoord hex, QPointF origin) const;
+    // The hex whose stack a click at `viewportPoint` reaches: the hex under
+    // it when that holds units, else a neighbour whose counters are drawn
+    // under the point. An empty hex when none is.
+    HexCoord stackHexAt(QPointF viewportPoint) const;
     void endDrag();
     void moveSelectedBy(int dx, int dy);
 
@@ -161,6 +183,7 @@ private:
     enum class Press { None, OnUnit, Pan };
     Press press_ = Press::None;
     QPoint pressPos_;
+    HexCoord pressHex_;
     QPoint panStart_;
     bool cycleOnRelease_ = false;
     bool dragging_ = false;

@@ -285,6 +285,13 @@ private slots:
         QTest::newRow("set strength") << QStringList{"set", "GAME01.SAV", "1", "strength=15"}
                                       << ByteChanges{{1, 31, 15}, {1, 32, 1}}
                                       << "slot 1 Allied \"Rangers\": strength 9 -> 15";
+        QTest::newRow("set a field named in capitals") << QStringList{"set", "GAME01.SAV", "1", "STRENGTH=15"}
+                                                       << ByteChanges{{1, 31, 15}, {1, 32, 1}}
+                                                       << "slot 1 Allied \"Rangers\": strength 9 -> 15";
+        // Names are matched with Unicode's case folding, by which the long s is an s.
+        QTest::newRow("set a field named with a long s") << QStringList{"set", "GAME01.SAV", "1", QString::fromUtf8("\u017FTR=15")}
+                                                         << ByteChanges{{1, 31, 15}, {1, 32, 1}}
+                                                         << "slot 1 Allied \"Rangers\": strength 9 -> 15";
         QTest::newRow("set sets the byte after strength") << QStringList{"set", "GAME01.SAV", "3", "str=7"}
                                                           << ByteChanges{{3, 31, 7}, {3, 32, 1}}
                                                           << "slot 3 Allied \"Odd Bytes\": only the bytes its encoding rules set";

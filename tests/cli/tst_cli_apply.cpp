@@ -285,6 +285,20 @@ private slots:
         QTest::newRow("a key twice deep down")
             << QByteArray(R"({"units": [{"slot": 1}, {"slot": 2, "class": {"number": 1, "number": 2}}]})") << "" << 2
             << "%EDITS%: units[1].class.number: the key is given twice";
+        // Keys are one when their texts are, however they are written.
+        QTest::newRow("a key twice, once as an escaped pair")
+            << QByteArray("{\"prestige\": {\"\\ud83d\\ude00\": 1, \"\xF0\x9F\x98\x80\": 2}}") << "" << 2
+            << QString::fromUtf8("%EDITS%: prestige.\xF0\x9F\x98\x80: the key is given twice");
+        QTest::newRow("a key twice with a lone surrogate")
+            << QByteArray(R"({"prestige": {"\ud83dx": 1, "\ud83dx": 2}})") << "" << 2
+            << QStringLiteral("%EDITS%: prestige.") + QChar(0xD83D) + QStringLiteral("x: the key is given twice");
+        QTest::newRow("two lone surrogates are two keys")
+            << QByteArray(R"({"scenario": {"\ud83dx": 1, "\ud83ex": 2}, "scenario": 16})") << "" << 2
+            << "%EDITS%: scenario: the key is given twice";
+        QByteArray many = "{\"prestige\": {";
+        for (int i = 0; i < 40; ++i) many += "\"k" + QByteArray::number(i) + "\": 1, ";
+        QTest::newRow("a key twice among many") << many + R"("k\u00317": 2}})" << "" << 2
+                                                << "%EDITS%: prestige.k17: the key is given twice";
         QTest::newRow("an edits file that is not there") << QByteArray("NONE") << "" << 1 << "%EDITS%: no such file";
     }
     void refuses()

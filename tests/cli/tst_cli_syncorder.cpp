@@ -4,8 +4,10 @@
 // it takes its real name (the saved game, its backup, a kept generation), and
 // the saved game's folder is pushed to the disk after the last of those names
 // was given, so that a crash at any moment leaves whole files behind. The
-// backup's name and the generation's name are on the disk (their folders
-// pushed) before the saved game takes its new content.
+// generation's name is on the disk (its folder pushed) before the saved game
+// takes its new content; so is the backup's, unless that generation holds
+// the backup's very bytes, when the one push of the folder after the replace
+// covers the backup's name too.
 //
 // strace is an ordinary Debian package (scripts/install-deps); where it cannot
 // trace (no ptrace allowed) the test is skipped.
@@ -200,33 +202,66 @@ private slots:
     void saveSyncsEachFileBeforeItsNameAndTheFolderAfter_data()
     {
         QTest::addColumn<QStringList>("args"); // after the saved game's path
-        QTest::addColumn<bool>("keptBefore");  // the store holds generations of it already
-        QTest::newRow("set") << QStringList{QStringLiteral("1"), QStringLiteral("str=5")} << false;
-        QTest::newRow("prestige") << QStringList{QStringLiteral("--allied"), QStringLiteral("1500")} << false;
-        QTest::newRow("set, a later save") << QStringList{QStringLiteral("1"), QStringLiteral("str=5")} << true;
+        // Untraced saves before: none; two (the store holds generations of
+        // it already); two, and then the file put back by hand to the bytes
+        // of its newest generation (the store holds the bytes kept already).
+        QTest::addColumn<QString>("history");
+        QTest::addColumn<bool>("storeUsable"); // false: the store's folder cannot be made
+        QTest::addColumn<bool>("linked");      // the name opened is a link to a file in another folder
+        const QStringList set{QStringLiteral("1"), QStringLiteral("str=5")};
+        const QString none = QStringLiteral("none"), two = QStringLiteral("two saves"),
+                      putBack = QStringLiteral("put back");
+        QTest::newRow("set") << set << none << true << false;
+        QTest::newRow("prestige") << QStringList{QStringLiteral("--allied"), QStringLiteral("1500")} << none << true
+                                  << false;
+        QTest::newRow("set, a later save") << set << two << true << false;
+        QTest::newRow("set, these bytes kept already") << set << putBack << true << false;
+        QTest::newRow("set, the store unusable") << set << none << false << false;
+        QTest::newRow("set through a link") << set << none << true << true;
+        QTest::newRow("set through a link, the store unusable") << set << none << false << true;
     }
     void saveSyncsEachFileBeforeItsNameAndTheFolderAfter()
     {
         QFETCH(QStringList, args);
-        QFETCH(bool, keptBefore);
+        QFETCH(QString, history);
+        QFETCH(bool, storeUsable);
+        QFETCH(bool, linked);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString game = QDir::cleanPath(dir.filePath(QStringLiteral("GAME01.SAV")));
-        QVERIFY(fixtureGame().WriteTo(game));
-        if (keptBefore) {
+        const QString folder = QFileInfo(dir.path()).canonicalFilePath();
+        // The name the save is given, and the file it writes.
+        const QString game = folder + QStringLiteral("/GAME01.SAV");
+        QString gameFile = game;
+        if (linked) {
+            QVERIFY(QDir(folder).mkdir(QStringLiteral("real")));
+            gameFile = folder + QStringLiteral("/real/GAME01.SAV");
+        }
+        QVERIFY(fixtureGame().WriteTo(gameFile));
+        if (linked) QVERIFY(QFile::link(gameFile, game));
+        const QString gameFolder = QFileInfo(gameFile).absolutePath();
+        // The backup lies beside the name opened.
+        const QString backup = folder + QStringLiteral("/GAME01.VDB");
+        const QString store = folder + QStringLiteral("/data");
+        if (!storeUsable) QVERIFY(writeFile(store, "not a folder"));
+        if (history != QLatin1String("none")) {
             // Two saves untraced: the store has its owner, index and
             // generations when the traced one comes.
+            QByteArray afterFirst;
             for (const char* fuel : {"fuel=3", "fuel=4"}) {
                 QProcess p;
                 QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-                env.insert(QStringLiteral("XDG_DATA_HOME"), dir.filePath(QStringLiteral("data")));
+                env.insert(QStringLiteral("XDG_DATA_HOME"), store);
                 env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
                 p.setProcessEnvironment(env);
                 p.start(cli_, QStringList{QStringLiteral("set"), game, QStringLiteral("1"), QString::fromLatin1(fuel)});
                 QCOMPARE(Finish(p).code, 0);
+                if (afterFirst.isEmpty()) afterFirst = readFile(gameFile);
             }
+            // The second save kept the file as the first had written it.
+            if (history == QLatin1String("put back")) QVERIFY(writeFile(gameFile, afterFirst));
         }
-        const QByteArray before = readFile(game);
+        const bool keptAlready = history == QLatin1String("put back");
+        const QByteArray before = readFile(gameFile);
 
         const QString command = args.contains(QStringLiteral("--allied")) ? QStringLiteral("prestige")
                                                                             : QStringLiteral("set");
@@ -234,15 +269,15 @@ private slots:
         const std::optional<QByteArray> trace = traced(dir, QStringList{command, game} + args, code);
         if (!trace) QSKIP("strace cannot trace here");
         QCOMPARE(code, 0);
-        QCOMPARE(readFile(QDir::cleanPath(dir.filePath(QStringLiteral("GAME01.VDB")))), before);
+        QCOMPARE(readFile(backup), before);
+        QVERIFY(readFile(gameFile) != before);
+        if (linked) QVERIFY(QFileInfo(game).isSymLink());
 
-        const QString folder = QDir::cleanPath(dir.path());
-        const QString backup = folder + QStringLiteral("/GAME01.VDB");
         const QList<Call> calls = parseTrace(*trace, folder);
 
-        int lastNameInFolder = -1;
+        int lastNameInGameFolder = -1;
         int savedGameAt = -1, backupAt = -1, generationAt = -1;
-        QString generationFolder;
+        QString generationFile;
         static const QRegularExpression generationName(QStringLiteral(R"(^\d{6}\.sav$)"));
         for (int i = 0; i < calls.size(); ++i) {
             const Call& c = calls.at(i);
@@ -263,45 +298,71 @@ private slots:
             QVERIFY2(lastSync >= 0 && lastSync > lastWrite,
                      qPrintable(QStringLiteral("%1 takes the name %2 before it is pushed to the disk")
                                     .arg(source, target)));
-            if (QFileInfo(target).absolutePath() == folder) lastNameInFolder = i;
-            if (target == game) savedGameAt = i;
+            if (QFileInfo(target).absolutePath() == gameFolder) lastNameInGameFolder = i;
+            if (target == gameFile) savedGameAt = i;
             if (target == backup) backupAt = i;
-            if (target.startsWith(folder + QStringLiteral("/data/")) && generationName.match(QFileInfo(target).fileName()).hasMatch()) {
+            if (target.startsWith(store + QLatin1Char('/')) && generationName.match(QFileInfo(target).fileName()).hasMatch()) {
                 generationAt = i;
-                generationFolder = QFileInfo(target).absolutePath();
+                generationFile = target;
             }
         }
         QVERIFY(savedGameAt >= 0);
         QVERIFY(backupAt >= 0 && backupAt < savedGameAt);
-        QVERIFY2(generationAt >= 0 && generationAt < savedGameAt, "no generation was kept before the save");
-        // The folders of the backup and of the generation are pushed to the
-        // disk after their names were given and before the saved game is
-        // replaced: a crash just after leaves both behind.
         const auto folderSyncedBetween = [&calls](const QString& f, int from, int to) {
-            for (int j = from + 1; j < to; ++j)
+            for (int j = from + 1; j < to && j < calls.size(); ++j)
                 if (calls.at(j).kind == Call::Sync && calls.at(j).path == f) return true;
             return false;
         };
-        QVERIFY2(folderSyncedBetween(folder, backupAt, savedGameAt),
-                 "the backup's folder is not pushed to the disk before the saved game is replaced");
-        QVERIFY2(folderSyncedBetween(generationFolder, generationAt, savedGameAt),
-                 "the generation's folder is not pushed to the disk before the saved game is replaced");
-        // So is every other name the store gives (its owner file, the
-        // backup's note), the index alone excepted.
-        for (int i = 0; i < savedGameAt; ++i) {
-            const Call& c = calls.at(i);
-            const QString named = c.kind == Call::Create ? c.path : c.kind == Call::Rename ? c.to : QString();
-            const QString base = QFileInfo(named).fileName();
-            if (!named.startsWith(folder + QStringLiteral("/data/")) || base.startsWith(QLatin1Char('.')) ||
-                base == QLatin1String("index"))
-                continue;
-            QVERIFY2(folderSyncedBetween(QFileInfo(named).absolutePath(), i, savedGameAt),
-                     qPrintable(named + QStringLiteral(" is not on the disk before the saved game is replaced")));
+        // Whether the backup's bytes are on the disk under a generation's
+        // name before the saved game is replaced: its file pushed before
+        // its name (above), its folder after, before the replace.
+        bool generationHoldsBackup = false;
+        if (storeUsable) {
+            if (keptAlready) {
+                // No new generation: the newest one holds these bytes, and
+                // its name is made sure of before the replace.
+                QVERIFY2(generationAt < 0, "the bytes kept already were kept once more");
+                const QFileInfoList folders =
+                    QDir(store + QStringLiteral("/tarvik-editor/backups")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+                QCOMPARE(folders.size(), 1);
+                const QStringList kept = QDir(folders.at(0).filePath()).entryList({QStringLiteral("??????.sav")},
+                                                                                  QDir::Files, QDir::Name);
+                QVERIFY(!kept.isEmpty());
+                generationFile = folders.at(0).filePath() + QLatin1Char('/') + kept.last();
+            } else {
+                QVERIFY2(generationAt >= 0 && generationAt < savedGameAt, "no generation was kept before the save");
+            }
+            QCOMPARE(readFile(generationFile), before);
+            QVERIFY2(folderSyncedBetween(QFileInfo(generationFile).absolutePath(), generationAt, savedGameAt),
+                     "the generation's folder is not pushed to the disk before the saved game is replaced");
+            generationHoldsBackup = true;
+            // So is every other name the store gives (its owner file, the
+            // backup's note), the index alone excepted.
+            for (int i = 0; i < savedGameAt; ++i) {
+                const Call& c = calls.at(i);
+                const QString named = c.kind == Call::Create ? c.path : c.kind == Call::Rename ? c.to : QString();
+                const QString base = QFileInfo(named).fileName();
+                if (!named.startsWith(store + QLatin1Char('/')) || base.startsWith(QLatin1Char('.')) ||
+                    base == QLatin1String("index"))
+                    continue;
+                QVERIFY2(folderSyncedBetween(QFileInfo(named).absolutePath(), i, savedGameAt),
+                         qPrintable(named + QStringLiteral(" is not on the disk before the saved game is replaced")));
+            }
+        } else {
+            QVERIFY2(generationAt < 0, "a generation was kept in a store that cannot be made");
+            QCOMPARE(readFile(store), QByteArray("not a folder"));
         }
-        bool folderSynced = false;
-        for (int j = lastNameInFolder + 1; j < calls.size(); ++j)
-            folderSynced = folderSynced || (calls.at(j).kind == Call::Sync && calls.at(j).path == folder);
-        QVERIFY2(folderSynced, "the folder is not pushed to the disk after the last file took its name");
+        // The backup's name is on the disk before the saved game takes its
+        // new content, unless a generation holds the same bytes by then:
+        // then a push of its folder after the replace covers it.
+        if (generationHoldsBackup)
+            QVERIFY2(folderSyncedBetween(folder, backupAt, int(calls.size())),
+                     "the backup's folder is never pushed to the disk after the backup took its name");
+        else
+            QVERIFY2(folderSyncedBetween(folder, backupAt, savedGameAt),
+                     "without a generation, the backup's folder is not pushed to the disk before the saved game is replaced");
+        QVERIFY2(folderSyncedBetween(gameFolder, lastNameInGameFolder, int(calls.size())),
+                 "the saved game's folder is not pushed to the disk after the last file took its name there");
     }
 };
 

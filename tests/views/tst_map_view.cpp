@@ -5,6 +5,7 @@
 
 #include "settings/MapSettings.h"
 #include "settings/Settings.h"
+#include "support/Screenshots.h"
 #include "tst_map_fixture.h"
 
 #include <QAction>
@@ -71,6 +72,8 @@ private slots:
     void exportWritesThePicture();
     void exportThatCannotBeWrittenSaysSo();
     void programsSelectionCentresWithoutSignal();
+    void stacksOnTheEdgesStayInsideAndAnswerClicks_data();
+    void stacksOnTheEdgesStayInsideAndAnswerClicks();
 
 private:
     std::unique_ptr<Home> home_;
@@ -387,6 +390,83 @@ void TestMapView::programsSelectionCentresWithoutSignal()
     Moves moves(map_);
     QTest::keyClick(map_, Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(moves.all(), (QList<QList<int>>{{7, 254, 0}}));
+}
+
+// Stacks on the four corners of the largest map and on its top row: every
+// counter and badge is drawn inside the map, and a click on the outermost
+// drawn pixel of a stack (the corner of the lowest counter, which peeks
+// out of its hex) selects a unit of that stack.
+void TestMapView::stacksOnTheEdgesStayInsideAndAnswerClicks_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<bool>("shiftEven");
+    for (const double zoom : {6.0, 10.5, 22.0, 96.0})
+        for (const bool shift : {false, true})
+            QTest::addRow("zoom %g%s", zoom, shift ? ", even columns shifted" : "") << zoom << shift;
+}
+
+void TestMapView::stacksOnTheEdgesStayInsideAndAnswerClicks()
+{
+    QFETCH(double, zoom);
+    QFETCH(bool, shiftEven);
+    window_.reset();
+    doc_.reset();
+    // Three units on each corner of the 256 x 256 map, two on 3,0.
+    const QList<HexCoord> corners{{0, 0}, {255, 0}, {0, 255}, {255, 255}, {3, 0}};
+    sample::SavedGameBuilder g(16);
+    int slot = 1;
+    for (const HexCoord hex : corners)
+        for (int i = 0; i < (hex == HexCoord{3, 0} ? 2 : 3); ++i) {
+            const QByteArray name = "Edge " + QByteArray::number(slot);
+            g.SetUnit(slot++, unit(name.constData(), quint16(1 + i), quint16(hex.x), quint16(hex.y)));
+        }
+    doc_ = openDocument(*home_, home_->writeGame(QStringLiteral("EDGES.SAV"), g));
+    QVERIFY(doc_);
+    window_ = showMap(doc_.get());
+    map_ = window_->Map();
+    map_->SetShiftEvenColumns(shiftEven);
+    map_->SetZoom(zoom);
+    map_->SelectUnit(0, false);
+
+    const HexGeometry geometry(zoom, shiftEven);
+    const QRgb outside = qRgb(0xC9, 0xC6, 0xBD), ground = qRgb(0xF1, 0xEC, 0xDC), grid = qRgb(0xB0, 0xA8, 0x90);
+    for (const HexCoord hex : corners) {
+        pointOf(map_, hex); // scrolled into view
+        QApplication::processEvents();
+        const QPointF origin = map_->CentreOf({0, 0}) - geometry.centre({0, 0});
+        const QRectF map = geometry.mapBounds(256, 256).translated(origin).adjusted(-1, -1, 1, 1);
+        const QImage shot = map_->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shot.devicePixelRatio(), 1.0);
+        QVERIFY(tarvik::test::keepScreenshot(shot, QStringLiteral("map_edge_%1_%2_%3_%4")
+                                                       .arg(zoom).arg(shiftEven).arg(hex.x).arg(hex.y)));
+        const QPoint centre = map_->CentreOf(hex).toPoint();
+        QPoint outermost;
+        int best = std::numeric_limits<int>::min();
+        for (int y = 0; y < shot.height(); ++y) {
+            const QRgb* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+            for (int x = 0; x < shot.width(); ++x) {
+                const QRgb c = line[x] | 0xFF000000u;
+                if (!map.contains(QPointF(x, y) + QPointF(0.5, 0.5)))
+                    QVERIFY2(c == outside, qPrintable(QStringLiteral("pixel %1,%2 drawn outside the map").arg(x).arg(y)));
+                // The counters' pixels within a hex's radius of the centre;
+                // the one farthest to the upper right.
+                if (c == ground || c == grid || c == outside) continue;
+                if (std::abs(x - centre.x()) > zoom || std::abs(y - centre.y()) > zoom) continue;
+                if (x - y > best) {
+                    best = x - y;
+                    outermost = {x, y};
+                }
+            }
+        }
+        QVERIFY(best != std::numeric_limits<int>::min());
+        QSignalSpy clicked(map_, &MapView::unitClicked);
+        // One pixel in, away from the anti-aliased edge.
+        QTest::mouseClick(map_->viewport(), Qt::LeftButton, {}, outermost + QPoint(-1, 1));
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(int(doc_->Unit(map_->SelectedSlot()).XCoord()), hex.x);
+        QCOMPARE(int(doc_->Unit(map_->SelectedSlot()).YCoord()), hex.y);
+        map_->SelectUnit(0, false);
+    }
 }
 
 QTEST_MAIN(TestMapView)

@@ -8,6 +8,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "model/UnitTableText.h"
+#include "support/DialogDriver.h"
 #include "support/Screenshots.h"
 #include "support/UnitsFixture.h"
 #include "views/BatchEditDialog.h"
@@ -73,17 +74,30 @@ QString firstDifference(const QByteArray& a, const QByteArray& b)
 }
 #define COMPARE_GAME(actual, expected) QCOMPARE(firstDifference(actual, expected), QString())
 
-// Runs `act` on the next modal dialog, once it is shown.
-void onNextDialog(const std::function<void(QDialog*)>& act)
+// Runs `act` on the next modal dialog as soon as it shows. A dialog that
+// `act` leaves open, a failed check in it included, is closed at once and
+// reported, so that no test waits for its time to run out.
+std::unique_ptr<DialogRun> onNextDialog(std::function<void(QDialog*)> act)
 {
-    QTimer::singleShot(0, [act] {
-        QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return onNextDialog(act);
-        act(d);
-    });
+    return whenShown<QDialog>(std::move(act));
 }
 
 } // namespace
+
+// The dialog came and `act` closed it; the watch ends.
+#define VERIFY_DIALOG(run)                                                                                   \
+    do {                                                                                                     \
+        (run)->timer.stop();                                                                                 \
+        QVERIFY2((run)->shown, "no dialog was shown");                                                       \
+        QVERIFY2(!(run)->leftOpen, "the dialog was left open");                                              \
+    } while (false)
+// A refused command shows its message box (scripted) and no dialog; the
+// watch ends.
+#define VERIFY_NO_DIALOG(run)                                                                                \
+    do {                                                                                                     \
+        (run)->timer.stop();                                                                                 \
+        QVERIFY2(!(run)->shown, "a dialog was shown");                                                       \
+    } while (false)
 
 class TestUnitsTable : public QObject {
     Q_OBJECT
@@ -93,6 +107,9 @@ class TestUnitsTable : public QObject {
 
     UnitsTableWindow* openTable()
     {
+        // The shortcut is the active window's: after a dialog the main
+        // window gets its turn back.
+        if (!activate(&w->form)) return nullptr;
         QTest::keyClick(&w->form, Qt::Key_T, Qt::ControlModifier);
         auto* t = w->form.findChild<UnitsTableWindow*>(QStringLiteral("UnitsTable"));
         if (!t) return nullptr;
@@ -270,7 +287,7 @@ private slots:
         TUnitForm chooser;
         w->form.setUnitForm(&chooser);
         bool shown = false;
-        onNextDialog([&shown](QDialog* d) {
+        const auto dialog = onNextDialog([&shown](QDialog* d) {
             auto* form = qobject_cast<TUnitForm*>(d);
             QVERIFY(form);
             shown = true;
@@ -285,6 +302,7 @@ private slots:
         QTest::mouseClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(shown);
+        VERIFY_DIALOG(dialog);
         QCOMPARE(w->CName->text(), QStringLiteral("Iron Wolves"));
         QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Panther));
         QCOMPARE(int(w->form.Document().Unit(2).Movement()), 6);
@@ -352,7 +370,7 @@ private slots:
     void batchEditAxisTanks()
     {
         bool inSightBefore = false, inSightAfter = false;
-        onNextDialog([&](QDialog* d) {
+        const auto dialog = onNextDialog([&](QDialog* d) {
             auto* dialog = qobject_cast<BatchEditDialog*>(d);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Batch Edit"));
@@ -379,6 +397,7 @@ private slots:
             click(dialog->ApplyBtn);
         });
         QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        VERIFY_DIALOG(dialog);
         QVERIFY(inSightBefore);
         QVERIFY(inSightAfter);
         QCOMPARE(w->form.History()->count(), 1);
@@ -416,7 +435,7 @@ private slots:
         QFETCH(QString, set);
         QFETCH(QString, line);
         QString shown;
-        onNextDialog([&](QDialog* d) {
+        const auto dialog = onNextDialog([&](QDialog* d) {
             auto* dialog = qobject_cast<BatchEditDialog*>(d);
             QVERIFY(dialog);
             QTest::keyClicks(dialog->WhereEd, where);
@@ -426,6 +445,7 @@ private slots:
             dialog->reject();
         });
         QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        VERIFY_DIALOG(dialog);
         QCOMPARE(shown, line);
         QCOMPARE(w->form.History()->count(), 0);
     }
@@ -438,7 +458,7 @@ private slots:
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         t->Grid->selectionModel()->select(t->Grid->model()->index(rowOf(t, 3), 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        onNextDialog([](QDialog* d) {
+        const auto dialog = onNextDialog([](QDialog* d) {
             auto* dialog = qobject_cast<BatchEditDialog*>(d);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Set Value"));
@@ -447,6 +467,7 @@ private slots:
             click(dialog->ApplyBtn);
         });
         t->SetValueAct->trigger();
+        VERIFY_DIALOG(dialog);
         QCOMPARE(w->form.Document().Unit(1).Entrenchment(), quint8(8));
         QCOMPARE(w->form.Document().Unit(3).Entrenchment(), quint8(8));
         QCOMPARE(w->form.Document().Unit(413).Entrenchment(), quint8(2));
@@ -505,7 +526,7 @@ private slots:
         QVERIFY(test::writeBytes(csv, text.toUtf8()));
 
         FileDialog::queuePath(csv);
-        onNextDialog([](QDialog* d) {
+        const auto dialog = onNextDialog([](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Import Units"));
             auto* list = d->findChild<ChangeList*>();
             QCOMPARE(list->topLevelItemCount(), 1);
@@ -513,6 +534,7 @@ private slots:
             click(d->findChild<QPushButton*>(QStringLiteral("OkBtn")));
         });
         w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        VERIFY_DIALOG(dialog);
         QCOMPARE(w->form.History()->count(), 1);
         save();
         TroupRecord rec = Fx::Game().Unit(6);
@@ -536,7 +558,9 @@ private slots:
         const QString file = home->dir.filePath(QStringLiteral("bad.csv"));
         QVERIFY(test::writeBytes(file, csv));
         FileDialog::queuePath(file);
+        const auto unexpected = onNextDialog([](QDialog*) {});
         w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        VERIFY_NO_DIALOG(unexpected);
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("bad.csv\n") + message});
         QCOMPARE(w->form.History()->count(), 0);
         for (int slot = 1; slot <= 413; ++slot) QCOMPARE(w->form.Document().Unit(qint16(slot)), Fx::Game().Unit(slot));
@@ -561,7 +585,9 @@ private slots:
         const QString file = home->dir.filePath(QStringLiteral("blank.csv"));
         QVERIFY(test::writeBytes(file, QByteArrayLiteral("Slot,Fuel,Class\n6,1,Rifles\n2,1,\n")));
         FileDialog::queuePath(file);
+        const auto unexpected = onNextDialog([](QDialog*) {});
         w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        VERIFY_NO_DIALOG(unexpected);
         const QString empty = QStringLiteral("the cell is empty; give the name of an entry of the equipment file");
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("blank.csv\nline 3, Class: ") + empty});
         QCOMPARE(w->form.History()->count(), 0);
@@ -571,12 +597,13 @@ private slots:
         QVERIFY(test::writeBytes(file, QByteArrayLiteral("Slot,Class\n3,\n")));
         FileDialog::queuePath(file);
         bool noChanges = false;
-        onNextDialog([&](QDialog* d) {
+        const auto dialog = onNextDialog([&](QDialog* d) {
             noChanges = d->findChild<QLabel*>(QStringLiteral("NoChanges"))->isVisible();
             click(d->findChild<QPushButton*>(QStringLiteral("OkBtn")));
         });
         w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
         QVERIFY(noChanges);
+        VERIFY_DIALOG(dialog);
         QCOMPARE(w->form.History()->count(), 0);
         QCOMPARE(int(w->form.Document().Unit(3).UnitClass()), 7);
 
