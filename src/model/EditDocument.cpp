@@ -79,6 +79,7 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
         read.failed())
         return read;
 
+    ++revision_;
     units_ = std::move(units);
     info_ = info;
     originalInfo_ = info;
@@ -102,6 +103,7 @@ void EditDocument::Clear()
 
 void EditDocument::clearQuietly()
 {
+    ++revision_;
     units_.Clear();
     original_.clear();
     bytesRead_.clear();
@@ -126,8 +128,14 @@ TroupRecord EditDocument::Unit(qint16 slot) const
 void EditDocument::SetUnit(qint16 slot, const TroupRecord& rec)
 {
     if (slot < 1 || slot > units_.Count() || units_.At(slot - 1).rec == rec) return;
+    storeUnit(slot, rec);
+}
+
+void EditDocument::storeUnit(qint16 slot, const TroupRecord& rec)
+{
     if (!units_.FindBySlot(slot)) return;
     units_.SetCurrent(rec, slot);
+    ++revision_;
     emit unitChanged(slot);
 }
 
@@ -152,6 +160,7 @@ void EditDocument::SetPrestige(Side side, quint16 value)
     quint16& prestige = side == Side::Allied ? info_.AlliedPrestige : info_.AxisPrestige;
     if (prestige == value) return;
     prestige = value;
+    ++revision_;
     emit prestigeChanged(side);
 }
 
@@ -162,9 +171,11 @@ void EditDocument::MaxAll(const std::vector<qint16>& unitSlots, const MaxValues&
 {
     for (const qint16 slot : unitSlots) {
         if (slot < 1 || slot > units_.Count()) continue;
-        TroupRecord rec = units_.At(slot - 1).rec;
+        const TroupRecord& now = units_.At(slot - 1).rec;
+        TroupRecord rec = now;
         MaxUnitRecord(rec, max);
-        SetUnit(slot, rec);
+        // Compared once: a unit at its Max values already is left alone.
+        if (!(rec == now)) storeUnit(slot, rec);
         if (marked) marked(slot, rec.Strength() == 0);
     }
 }

@@ -227,6 +227,59 @@ private slots:
 
     // A double click on a Class cell opens the chooser for that unit; its
     // choice is one step, and Undo in the table's own menu takes it back.
+    // Max all again after one unit of the side was changed: that unit alone
+    // takes the Max values, in the table as in the document, as one step
+    // that one undo takes back whole; a press that changes nothing is no step.
+    void maxAllOverAPartlyMaxedSide()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        const auto cell = [t](int slot, const char* column) {
+            return t->Grid->model()->index(rowOf(t, slot), columnOf(column)).data().toString();
+        };
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
+        click(w->MaxAllBtn);
+        QCOMPARE(w->form.History()->count(), 1);
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("255"));
+
+        t->activateWindow();
+        QVERIFY(QTest::qWaitFor([t] { return QApplication::activeWindow() == t; }));
+        typeCell(t, 3, "Fuel", QStringLiteral("7"));
+        typeCell(t, 413, "Strength", QStringLiteral("0"));
+        QCOMPARE(w->form.History()->count(), 3);
+        QVERIFY(entryDead(w->AlliedLB, 413));
+        std::vector<TroupRecord> before;
+        for (qint16 slot = 1; slot <= 413; ++slot) before.push_back(w->form.Document().Unit(slot));
+
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
+        click(w->MaxAllBtn);
+        QCOMPARE(w->form.History()->count(), 4);
+        QCOMPARE(w->form.History()->text(3), QStringLiteral("Max all: 3 Allied units"));
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("255"));
+        QCOMPARE(cell(413, "Strength"), QStringLiteral("15"));
+        QCOMPARE(cell(413, "Dead"), QStringLiteral("no"));
+        QVERIFY(!entryDead(w->AlliedLB, 413));
+        QCOMPARE(w->StrEd->text(), QString::number(w->form.Document().Unit(w->form.CurSlot()).Strength()));
+        QCOMPARE(w->form.Document().Unit(3).Fuel(), quint8(255));
+        for (qint16 slot = 1; slot <= 413; ++slot)
+            if (slot != 3 && slot != 413) QCOMPARE(w->form.Document().Unit(slot), before[size_t(slot - 1)]);
+
+        w->MaxAll1->trigger();
+        QCOMPARE(w->form.History()->count(), 4);
+
+        w->UndoChange1->trigger();
+        for (qint16 slot = 1; slot <= 413; ++slot) QCOMPARE(w->form.Document().Unit(slot), before[size_t(slot - 1)]);
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("7"));
+        QCOMPARE(cell(413, "Dead"), QStringLiteral("yes"));
+        QVERIFY(entryDead(w->AlliedLB, 413));
+        QCOMPARE(w->StrEd->text(), QString::number(w->form.Document().Unit(w->form.CurSlot()).Strength()));
+        w->RedoChange1->trigger();
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("255"));
+        QVERIFY(!entryDead(w->AlliedLB, 413));
+    }
+
     void classCellOpensTheChooser()
     {
         UnitsTableWindow* t = openTable();
