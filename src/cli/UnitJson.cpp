@@ -2,6 +2,7 @@
 #include "cli/UnitJson.h"
 
 #include "cli/CliGame.h"
+#include "model/NameText.h"
 #include "model/SavedGame.h"
 
 #include <QJsonArray>
@@ -42,13 +43,13 @@ void JsonText::string(const QString& s)
 
 void JsonText::latin1(QByteArrayView bytes)
 {
-    // Each byte is its own character; printable ASCII needs no QString.
+    // A name's bytes (code page 1252); printable ASCII needs no QString.
     const size_t from = text_.size();
     text_.push_back('"');
     for (const char c : bytes) {
         if (c < 0x20 || c >= 0x7F) {
             text_.resize(from);
-            string(QString::fromLatin1(bytes));
+            string(DecodeName(bytes));
             return;
         }
         if (c == '"' || c == '\\') text_.push_back('\\');
