@@ -2,6 +2,7 @@
 #include "cli/UnitJson.h"
 
 #include "cli/CliGame.h"
+#include "model/NameText.h"
 #include "model/SavedGame.h"
 
 #include <QJsonArray>
@@ -42,12 +43,12 @@ void JsonText::string(const QString& s)
 
 void JsonText::latin1(QByteArrayView bytes)
 {
-    // Each byte is its own character; printable ASCII needs no QString, and
-    // without a quote or backslash it is copied whole.
+    // A name's bytes (code page 1252); printable ASCII needs no QString,
+    // and without a quote or backslash it is copied whole.
     bool plain = true;
     for (const char c : bytes) {
         if (c < 0x20 || c >= 0x7F) {
-            string(QString::fromLatin1(bytes));
+            string(DecodeName(bytes));
             return;
         }
         plain = plain && c != '"' && c != '\\';

@@ -209,7 +209,15 @@ QStringList OpenFolder::names(int max) const
 void RemoveStaleTemporaries(const OpenFolder& folder, const QString& alsoPattern)
 {
     static const QRegularExpression ours(QStringLiteral("^\\..+\\.[0-9a-z]{1,14}\\.tmp$"));
-    const QRegularExpression also(alsoPattern.isEmpty() ? QString() : QStringLiteral("^(?:%1)$").arg(alsoPattern));
+    // The caller's expression is compiled once and kept for its next call:
+    // every keep of a generation passes the same one.
+    static thread_local QString lastPattern;
+    static thread_local QRegularExpression lastAlso;
+    if (alsoPattern != lastPattern) {
+        lastPattern = alsoPattern;
+        lastAlso = QRegularExpression(alsoPattern.isEmpty() ? QString() : QStringLiteral("^(?:%1)$").arg(alsoPattern));
+    }
+    const QRegularExpression& also = lastAlso;
     // Most names are no temporary file: one that cannot be ours is passed
     // over without the expression, which is compiled on its first match.
     const auto isOurs = [](const QString& name) {

@@ -26,7 +26,44 @@ QString BackupGenerations::FolderOf(const QString& savedGamePath) const
     return folder_ + QLatin1Char('/') + hashOf(absolutePathOf(savedGamePath));
 }
 
-Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& bytes)
+namespace {
+QByteArray sha256(QByteArrayView bytes)
+{
+    return Sha256(bytes).toHex();
+}
+
+// Writes the note that the backup at `backupPath` holds `bytes` into the
+// claimed folder of the saved game `path`: its owner file first when it has
+// none of ours yet (the owner tells whose backup the note is of), then the
+// note's name; the notes of the backup's earlier bytes go. False, saying
+// why, when the note cannot be written.
+bool noteIn(const OpenFolder& folder, Claim& claim, const QByteArray& path, const QString& backupPath,
+            QByteArrayView bytes, QString& why)
+{
+    if (!claim.own.fromOwner) {
+        if (!replace(folder, kOwnerName, ownerText(path, claim.own.from), Push::FileOnly)) {
+            why = QStringLiteral("%1 cannot be written").arg(folder.pathOf(kOwnerName));
+            return false;
+        }
+        claim.own.fromOwner = true;
+    }
+    const QString prefix = notePrefix(absolutePathOf(backupPath));
+    const QString name = prefix + QString::fromLatin1(sha256(bytes)) + QLatin1Char('-') +
+                         QString::number(QDateTime::currentMSecsSinceEpoch());
+    GameFile note;
+    if (note.createNewIn(folder, name).failed() && !folder.stat(name).isFile) {
+        why = QStringLiteral("%1 cannot be written").arg(folder.pathOf(name));
+        return false;
+    }
+    note.close();
+    // The notes of this backup's earlier bytes are of no use any more.
+    for (const QString& other : folder.names(4096))
+        if (other.startsWith(prefix) && other != name) folder.remove(other);
+    return true;
+}
+} // namespace
+
+Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& bytes, const QString& backupPath)
 {
     // Why not, as the second line of the failure.
     const auto notKept = [&](QString why) {
@@ -47,6 +84,12 @@ Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& 
 
     Claim claim;
     if (!claimFolder(folder, path, claim, why)) return notKept(why);
+    // The backup's note is a help to restore (which compares the bytes
+    // where it is missing): one that cannot be written is gone without.
+    if (!backupPath.isEmpty()) {
+        QString noteWhy;
+        if (noteIn(folder, claim, path, backupPath, bytes, noteWhy)) notePending_ = path;
+    }
     const Index& index = claim.index;
     const std::map<qint64, NativeStat>& files = claim.files;
     const qint64 largestFile = files.empty() ? 0 : files.rbegin()->first;
@@ -122,11 +165,6 @@ Outcome BackupGenerations::Keep(const QString& savedGamePath, const QByteArray& 
 namespace {
 const QString kOriginsName = QStringLiteral("origins");
 const QByteArray kOriginHeader = QByteArrayLiteral("tarvik-backup-origin 1");
-
-QByteArray sha256(QByteArrayView bytes)
-{
-    return Sha256(bytes).toHex();
-}
 } // namespace
 
 BackupGenerations::~BackupGenerations()
@@ -147,21 +185,8 @@ Outcome BackupGenerations::NoteBackup(const QString& backupPath, const QString& 
     const OpenFolder folder = openGameFolder(folder_, hashOf(path), true, why);
     if (!folder.isOpen()) return notNoted(why);
     Claim claim;
-    if (!claimFolder(folder, path, claim, why)) return notNoted(why);
-    // The folder's owner tells whose backup the note is of: written first
-    // when the folder has none of ours yet.
-    if (!claim.own.fromOwner && !replace(folder, kOwnerName, ownerText(path, claim.own.from), Push::FileOnly))
-        return notNoted(QStringLiteral("%1 cannot be written").arg(folder.pathOf(kOwnerName)));
-    const QString prefix = notePrefix(absolutePathOf(backupPath));
-    const QString name = prefix + QString::fromLatin1(sha256(bytes)) + QLatin1Char('-') +
-                         QString::number(QDateTime::currentMSecsSinceEpoch());
-    GameFile note;
-    if (note.createNewIn(folder, name).failed() && !folder.stat(name).isFile)
-        return notNoted(QStringLiteral("%1 cannot be written").arg(folder.pathOf(name)));
-    note.close();
-    // The notes of this backup's earlier bytes are of no use any more.
-    for (const QString& other : folder.names(4096))
-        if (other.startsWith(prefix) && other != name) folder.remove(other);
+    if (!claimFolder(folder, path, claim, why) || !noteIn(folder, claim, path, backupPath, bytes, why))
+        return notNoted(why);
     // Its name goes to the disk with the push of the keep that follows (or
     // at the latest when this store is done with).
     notePending_ = path;

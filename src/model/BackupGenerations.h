@@ -61,8 +61,10 @@ public:
     // under the generation's name (its file and its folder pushed) when the
     // call returns, so a caller may rely on them before it changes the saved
     // game. Fails (kind WriteGeneration, saying why) when they could not be
-    // kept.
-    Outcome Keep(const QString& savedGamePath, const QByteArray& bytes);
+    // kept. With `backupPath`, the backup file there holds these same bytes:
+    // they are noted as NoteBackup does, in the same look at the folder (a
+    // note that cannot be written is left out).
+    Outcome Keep(const QString& savedGamePath, const QByteArray& bytes, const QString& backupPath = QString());
     // The generations of a saved game, newest first.
     std::vector<Generation> List(const QString& savedGamePath) const;
     // The bytes of a generation; empty optional when they cannot be read.

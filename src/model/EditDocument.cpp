@@ -79,6 +79,7 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
     if (Outcome read = ReadSavedGame(path, units, info, sink ? collect : ListedUnitSink(), &bytes); read.failed())
         return read;
 
+    ++revision_;
     units_ = std::move(units);
     info_ = info;
     originalInfo_ = info;
@@ -102,6 +103,7 @@ void EditDocument::Clear()
 
 void EditDocument::clearQuietly()
 {
+    ++revision_;
     units_.Clear();
     original_.clear();
     bytesRead_.clear();
@@ -126,8 +128,14 @@ TroupRecord EditDocument::Unit(qint16 slot) const
 void EditDocument::SetUnit(qint16 slot, const TroupRecord& rec)
 {
     if (slot < 1 || slot > units_.Count() || units_.At(slot - 1).rec == rec) return;
+    storeUnit(slot, rec);
+}
+
+void EditDocument::storeUnit(qint16 slot, const TroupRecord& rec)
+{
     if (!units_.FindBySlot(slot)) return;
     units_.SetCurrent(rec, slot);
+    ++revision_;
     emit unitChanged(slot);
 }
 
@@ -152,6 +160,7 @@ void EditDocument::SetPrestige(Side side, quint16 value)
     quint16& prestige = side == Side::Allied ? info_.AlliedPrestige : info_.AxisPrestige;
     if (prestige == value) return;
     prestige = value;
+    ++revision_;
     emit prestigeChanged(side);
 }
 
@@ -162,9 +171,11 @@ void EditDocument::MaxAll(const std::vector<qint16>& unitSlots, const MaxValues&
 {
     for (const qint16 slot : unitSlots) {
         if (slot < 1 || slot > units_.Count()) continue;
-        TroupRecord rec = units_.At(slot - 1).rec;
+        const TroupRecord& now = units_.At(slot - 1).rec;
+        TroupRecord rec = now;
         MaxUnitRecord(rec, max);
-        SetUnit(slot, rec);
+        // Compared once: a unit at its Max values already is left alone.
+        if (!(rec == now)) storeUnit(slot, rec);
         if (marked) marked(slot, rec.Strength() == 0);
     }
 }
@@ -300,6 +311,16 @@ Outcome EditDocument::Save(SaveObserver& observer)
             l.failure = Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError) + QLatin1Char('\n') + why};
         else if (l.bytes->size() < U + savlayout::MinSizeAfterU)
             l.failure = writeError;
+        else if (const int now = quint8(l.bytes->at(savlayout::ScenarioOffset)); now != info_.Scenario)
+            // Another program put a game of another scenario under this
+            // name: its unit table lies elsewhere, and writing this game's
+            // units and prestige into it would leave a file of neither game.
+            l.failure = Failure{Failure::Kind::WriteFile,
+                                QString::fromLatin1(kWriteError) +
+                                    QStringLiteral("\nThe file is now a saved game of scenario %1, not of scenario %2; "
+                                                   "open it again to edit it.")
+                                        .arg(now)
+                                        .arg(info_.Scenario)};
     };
 
     // The content a save may write over: the file as read, or what the
@@ -360,14 +381,13 @@ Outcome EditDocument::Save(SaveObserver& observer)
                 } else {
                     if (backup.ok()) backupName.Pending();
                     BackupGenerations store;
-                    // The store notes whose backup it is (a restore puts it
-                    // back onto that file alone), and the file as it is
-                    // before this save becomes a generation to go back to;
-                    // one that cannot be kept is told.
-                    // The note is a help to restore, which compares the
-                    // bytes where it is missing.
-                    if (backup.ok()) (void)store.NoteBackup(backupPath, fileName_, current);
-                    const Outcome kept = store.Keep(fileName_, current);
+                    // The file as it is before this save becomes a
+                    // generation to go back to; one that cannot be kept is
+                    // told. The store notes whose backup it is as well (a
+                    // restore puts it back onto that file alone); the note
+                    // is a help to restore, which compares the bytes where
+                    // it is missing.
+                    const Outcome kept = store.Keep(fileName_, current, backup.ok() ? backupPath : QString());
                     if (kept.failed()) observer.GenerationNotKept(kept.failure());
                     // A kept generation holds the backup's very bytes, on the
                     // disk under its own name, so the backup's name may wait

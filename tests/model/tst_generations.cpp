@@ -65,6 +65,7 @@ private slots:
     void indexMadeAgainFromTheFiles();
     void anotherPathsFilesNeverListed();
     void backupNotesNewestTells();
+    void keepNotesTheBackup();
 };
 
 void TestGenerations::keptNewestFirstAndReadBack()
@@ -551,6 +552,44 @@ void TestGenerations::backupNotesNewestTells()
     // A newer note of ours goes before it.
     QVERIFY(earlier.NoteBackup(vdb, sav, game(16, 2)).ok());
     QCOMPARE(earlier.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(sav)));
+}
+
+void TestGenerations::keepNotesTheBackup()
+{
+    // A save keeps the file's bytes and notes its backup in one step: the
+    // note tells as NoteBackup's does, newest first, also when the bytes
+    // were kept already; a keep without a backup notes nothing.
+    QTemporaryDir dir;
+    BackupGenerations store(dir.filePath(QStringLiteral("store")));
+    const QString sav = writeFixture(dir, QStringLiteral("GAME01.SAV"), game(16, 5));
+    const QString old = writeFixture(dir, QStringLiteral("GAME01.OLD"), game(16, 6));
+    const QString vdb = dir.filePath(QStringLiteral("GAME01.VDB"));
+    const auto pause = [] { QTest::qSleep(3); }; // notes are told apart by the millisecond
+    const auto notes = [&](const QString& of) {
+        return QDir(store.FolderOf(of)).entryList({QStringLiteral("backup-*")}, QDir::Files).size();
+    };
+    QVERIFY(store.Keep(sav, game(16, 1)).ok());
+    QCOMPARE(notes(sav), 0);
+    QCOMPARE(store.OriginOf(vdb, game(16, 1)), std::nullopt);
+
+    QVERIFY(store.Keep(sav, game(16, 2), vdb).ok());
+    QCOMPARE(store.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(sav)));
+    QCOMPARE(store.List(sav).size(), size_t(2));
+    pause();
+    // A saved game whose folder is new: its owner file comes with the note.
+    QVERIFY(store.Keep(old, game(16, 2), vdb).ok());
+    QVERIFY(QFileInfo(store.FolderOf(old) + QStringLiteral("/owner")).isFile());
+    QCOMPARE(store.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(old)));
+    QCOMPARE(store.List(old).size(), size_t(1));
+    pause();
+    // The same bytes again: kept already, noted anew.
+    QVERIFY(store.Keep(sav, game(16, 2), vdb).ok());
+    QCOMPARE(store.List(sav).size(), size_t(2));
+    QCOMPARE(store.OriginOf(vdb, game(16, 2)), std::optional<QString>(QDir::cleanPath(sav)));
+    QCOMPARE(notes(sav), 1);
+    QVERIFY(BackupFileFits(store, sav, game(16, 5), vdb, game(16, 2)).ok());
+    QCOMPARE(BackupFileFits(store, old, game(16, 6), vdb, game(16, 2)).text(),
+             QStringLiteral("GAME01.VDB is the backup of GAME01.SAV, not of GAME01.OLD"));
 }
 
 QTEST_GUILESS_MAIN(TestGenerations)

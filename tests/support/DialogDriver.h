@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Acts on a modal dialog of the settings from inside its exec(): the action
+// Acts on a modal dialog from inside its exec(): the action
 // runs as soon as a dialog of type T is the active modal widget. A dialog
 // that the action leaves open is closed afterwards and reported, so that no
 // test ever waits for a person. The watch ends when the returned object goes.

@@ -8,6 +8,7 @@
 #include "support/MainWindowFixture.h"
 
 #include "model/UnitTableText.h"
+#include "support/DialogDriver.h"
 #include "support/Screenshots.h"
 #include "support/UnitsFixture.h"
 #include "views/BatchEditDialog.h"
@@ -73,17 +74,30 @@ QString firstDifference(const QByteArray& a, const QByteArray& b)
 }
 #define COMPARE_GAME(actual, expected) QCOMPARE(firstDifference(actual, expected), QString())
 
-// Runs `act` on the next modal dialog, once it is shown.
-void onNextDialog(const std::function<void(QDialog*)>& act)
+// Runs `act` on the next modal dialog as soon as it shows. A dialog that
+// `act` leaves open, a failed check in it included, is closed at once and
+// reported, so that no test waits for its time to run out.
+std::unique_ptr<DialogRun> onNextDialog(std::function<void(QDialog*)> act)
 {
-    QTimer::singleShot(0, [act] {
-        QDialog* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!d) return onNextDialog(act);
-        act(d);
-    });
+    return whenShown<QDialog>(std::move(act));
 }
 
 } // namespace
+
+// The dialog came and `act` closed it; the watch ends.
+#define VERIFY_DIALOG(run)                                                                                   \
+    do {                                                                                                     \
+        (run)->timer.stop();                                                                                 \
+        QVERIFY2((run)->shown, "no dialog was shown");                                                       \
+        QVERIFY2(!(run)->leftOpen, "the dialog was left open");                                              \
+    } while (false)
+// A refused command shows its message box (scripted) and no dialog; the
+// watch ends.
+#define VERIFY_NO_DIALOG(run)                                                                                \
+    do {                                                                                                     \
+        (run)->timer.stop();                                                                                 \
+        QVERIFY2(!(run)->shown, "a dialog was shown");                                                       \
+    } while (false)
 
 class TestUnitsTable : public QObject {
     Q_OBJECT
@@ -93,6 +107,9 @@ class TestUnitsTable : public QObject {
 
     UnitsTableWindow* openTable()
     {
+        // The shortcut is the active window's: after a dialog the main
+        // window gets its turn back.
+        if (!activate(&w->form)) return nullptr;
         QTest::keyClick(&w->form, Qt::Key_T, Qt::ControlModifier);
         auto* t = w->form.findChild<UnitsTableWindow*>(QStringLiteral("UnitsTable"));
         if (!t) return nullptr;
@@ -210,6 +227,59 @@ private slots:
 
     // A double click on a Class cell opens the chooser for that unit; its
     // choice is one step, and Undo in the table's own menu takes it back.
+    // Max all again after one unit of the side was changed: that unit alone
+    // takes the Max values, in the table as in the document, as one step
+    // that one undo takes back whole; a press that changes nothing is no step.
+    void maxAllOverAPartlyMaxedSide()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        const auto cell = [t](int slot, const char* column) {
+            return t->Grid->model()->index(rowOf(t, slot), columnOf(column)).data().toString();
+        };
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
+        click(w->MaxAllBtn);
+        QCOMPARE(w->form.History()->count(), 1);
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("255"));
+
+        t->activateWindow();
+        QVERIFY(QTest::qWaitFor([t] { return QApplication::activeWindow() == t; }));
+        typeCell(t, 3, "Fuel", QStringLiteral("7"));
+        typeCell(t, 413, "Strength", QStringLiteral("0"));
+        QCOMPARE(w->form.History()->count(), 3);
+        QVERIFY(entryDead(w->AlliedLB, 413));
+        std::vector<TroupRecord> before;
+        for (qint16 slot = 1; slot <= 413; ++slot) before.push_back(w->form.Document().Unit(slot));
+
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
+        click(w->MaxAllBtn);
+        QCOMPARE(w->form.History()->count(), 4);
+        QCOMPARE(w->form.History()->text(3), QStringLiteral("Max all: 3 Allied units"));
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("255"));
+        QCOMPARE(cell(413, "Strength"), QStringLiteral("15"));
+        QCOMPARE(cell(413, "Dead"), QStringLiteral("no"));
+        QVERIFY(!entryDead(w->AlliedLB, 413));
+        QCOMPARE(w->StrEd->text(), QString::number(w->form.Document().Unit(w->form.CurSlot()).Strength()));
+        QCOMPARE(w->form.Document().Unit(3).Fuel(), quint8(255));
+        for (qint16 slot = 1; slot <= 413; ++slot)
+            if (slot != 3 && slot != 413) QCOMPARE(w->form.Document().Unit(slot), before[size_t(slot - 1)]);
+
+        w->MaxAll1->trigger();
+        QCOMPARE(w->form.History()->count(), 4);
+
+        w->UndoChange1->trigger();
+        for (qint16 slot = 1; slot <= 413; ++slot) QCOMPARE(w->form.Document().Unit(slot), before[size_t(slot - 1)]);
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("7"));
+        QCOMPARE(cell(413, "Dead"), QStringLiteral("yes"));
+        QVERIFY(entryDead(w->AlliedLB, 413));
+        QCOMPARE(w->StrEd->text(), QString::number(w->form.Document().Unit(w->form.CurSlot()).Strength()));
+        w->RedoChange1->trigger();
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("255"));
+        QVERIFY(!entryDead(w->AlliedLB, 413));
+    }
+
     void classCellOpensTheChooser()
     {
         UnitsTableWindow* t = openTable();
@@ -217,7 +287,7 @@ private slots:
         TUnitForm chooser;
         w->form.setUnitForm(&chooser);
         bool shown = false;
-        onNextDialog([&shown](QDialog* d) {
+        const auto dialog = onNextDialog([&shown](QDialog* d) {
             auto* form = qobject_cast<TUnitForm*>(d);
             QVERIFY(form);
             shown = true;
@@ -232,6 +302,7 @@ private slots:
         QTest::mouseClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(t->Grid->viewport(), Qt::LeftButton, {}, cell.center());
         QVERIFY(shown);
+        VERIFY_DIALOG(dialog);
         QCOMPARE(w->CName->text(), QStringLiteral("Iron Wolves"));
         QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Panther));
         QCOMPARE(int(w->form.Document().Unit(2).Movement()), 6);
@@ -299,7 +370,7 @@ private slots:
     void batchEditAxisTanks()
     {
         bool inSightBefore = false, inSightAfter = false;
-        onNextDialog([&](QDialog* d) {
+        const auto dialog = onNextDialog([&](QDialog* d) {
             auto* dialog = qobject_cast<BatchEditDialog*>(d);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Batch Edit"));
@@ -326,6 +397,7 @@ private slots:
             click(dialog->ApplyBtn);
         });
         QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        VERIFY_DIALOG(dialog);
         QVERIFY(inSightBefore);
         QVERIFY(inSightAfter);
         QCOMPARE(w->form.History()->count(), 1);
@@ -363,7 +435,7 @@ private slots:
         QFETCH(QString, set);
         QFETCH(QString, line);
         QString shown;
-        onNextDialog([&](QDialog* d) {
+        const auto dialog = onNextDialog([&](QDialog* d) {
             auto* dialog = qobject_cast<BatchEditDialog*>(d);
             QVERIFY(dialog);
             QTest::keyClicks(dialog->WhereEd, where);
@@ -373,6 +445,7 @@ private slots:
             dialog->reject();
         });
         QTest::keyClick(&w->form, Qt::Key_B, Qt::ControlModifier);
+        VERIFY_DIALOG(dialog);
         QCOMPARE(shown, line);
         QCOMPARE(w->form.History()->count(), 0);
     }
@@ -385,7 +458,7 @@ private slots:
                                           QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         t->Grid->selectionModel()->select(t->Grid->model()->index(rowOf(t, 3), 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        onNextDialog([](QDialog* d) {
+        const auto dialog = onNextDialog([](QDialog* d) {
             auto* dialog = qobject_cast<BatchEditDialog*>(d);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Set Value"));
@@ -394,6 +467,7 @@ private slots:
             click(dialog->ApplyBtn);
         });
         t->SetValueAct->trigger();
+        VERIFY_DIALOG(dialog);
         QCOMPARE(w->form.Document().Unit(1).Entrenchment(), quint8(8));
         QCOMPARE(w->form.Document().Unit(3).Entrenchment(), quint8(8));
         QCOMPARE(w->form.Document().Unit(413).Entrenchment(), quint8(2));
@@ -452,7 +526,7 @@ private slots:
         QVERIFY(test::writeBytes(csv, text.toUtf8()));
 
         FileDialog::queuePath(csv);
-        onNextDialog([](QDialog* d) {
+        const auto dialog = onNextDialog([](QDialog* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Import Units"));
             auto* list = d->findChild<ChangeList*>();
             QCOMPARE(list->topLevelItemCount(), 1);
@@ -460,6 +534,7 @@ private slots:
             click(d->findChild<QPushButton*>(QStringLiteral("OkBtn")));
         });
         w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        VERIFY_DIALOG(dialog);
         QCOMPARE(w->form.History()->count(), 1);
         save();
         TroupRecord rec = Fx::Game().Unit(6);
@@ -483,7 +558,9 @@ private slots:
         const QString file = home->dir.filePath(QStringLiteral("bad.csv"));
         QVERIFY(test::writeBytes(file, csv));
         FileDialog::queuePath(file);
+        const auto unexpected = onNextDialog([](QDialog*) {});
         w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        VERIFY_NO_DIALOG(unexpected);
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("bad.csv\n") + message});
         QCOMPARE(w->form.History()->count(), 0);
         for (int slot = 1; slot <= 413; ++slot) QCOMPARE(w->form.Document().Unit(qint16(slot)), Fx::Game().Unit(slot));
@@ -508,7 +585,9 @@ private slots:
         const QString file = home->dir.filePath(QStringLiteral("blank.csv"));
         QVERIFY(test::writeBytes(file, QByteArrayLiteral("Slot,Fuel,Class\n6,1,Rifles\n2,1,\n")));
         FileDialog::queuePath(file);
+        const auto unexpected = onNextDialog([](QDialog*) {});
         w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
+        VERIFY_NO_DIALOG(unexpected);
         const QString empty = QStringLiteral("the cell is empty; give the name of an entry of the equipment file");
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("blank.csv\nline 3, Class: ") + empty});
         QCOMPARE(w->form.History()->count(), 0);
@@ -518,12 +597,13 @@ private slots:
         QVERIFY(test::writeBytes(file, QByteArrayLiteral("Slot,Class\n3,\n")));
         FileDialog::queuePath(file);
         bool noChanges = false;
-        onNextDialog([&](QDialog* d) {
+        const auto dialog = onNextDialog([&](QDialog* d) {
             noChanges = d->findChild<QLabel*>(QStringLiteral("NoChanges"))->isVisible();
             click(d->findChild<QPushButton*>(QStringLiteral("OkBtn")));
         });
         w->form.findChild<QAction*>(QStringLiteral("ImportUnits1"))->trigger();
         QVERIFY(noChanges);
+        VERIFY_DIALOG(dialog);
         QCOMPARE(w->form.History()->count(), 0);
         QCOMPARE(int(w->form.Document().Unit(3).UnitClass()), 7);
 
@@ -536,6 +616,34 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("line 2, Class: ") + empty});
         QCOMPARE(w->form.History()->count(), 0);
         QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Tiger));
+    }
+
+    // A name is text of the Windows code page 1252: the side list, the
+    // unit's name label and the table show its signs and letters, and the
+    // byte the code page leaves free as U+FFFD and its hex digits. The unit
+    // is found by that text, and its bytes are saved as they were.
+    void namesInTheWindowsCodePage()
+    {
+        w.reset();
+        sample::SavedGameBuilder game = Fx::Game();
+        game.SetUnit(3, Fx::Unit("Caf\x80 \x8A\x81 Lancers", Fx::Scout, 9, 80, 30, 6, 30, 32));
+        QVERIFY(game.WriteTo(path));
+        w = showWindow();
+        openByButton(*w, path);
+        const QString text = QStringLiteral("Caf\u20AC \u0160\uFFFD81 Lancers");
+        QCOMPARE(w->AlliedLB->item(rowOfSlot(w->AlliedLB, 3))->text(), text);
+        clickEntry(w->AlliedLB, 3);
+        QCOMPARE(w->CName->text(), text);
+        QCOMPARE(w->StrEd->IntegerValue(), 9);
+        QCOMPARE(int(w->form.CurSlot()), 3);
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        QCOMPARE(t->Grid->model()->index(rowOf(t, 3), columnOf("Name")).data().toString(), text);
+        QVERIFY(keepScreenshot(t->grab().toImage(), QStringLiteral("units_table_code_page")));
+        QVERIFY(keepScreenshot(w->form.grab().toImage(), QStringLiteral("main_window_code_page")));
+        save();
+        const qint64 at = game.SlotOffset(3);
+        QCOMPARE(fileBytes(path).mid(at, 21), game.Bytes().mid(at, 21));
     }
 
     // Size, column widths and sort come back at the next start.
