@@ -618,6 +618,34 @@ private slots:
         QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Tiger));
     }
 
+    // A name is text of the Windows code page 1252: the side list, the
+    // unit's name label and the table show its signs and letters, and the
+    // byte the code page leaves free as U+FFFD and its hex digits. The unit
+    // is found by that text, and its bytes are saved as they were.
+    void namesInTheWindowsCodePage()
+    {
+        w.reset();
+        sample::SavedGameBuilder game = Fx::Game();
+        game.SetUnit(3, Fx::Unit("Caf\x80 \x8A\x81 Lancers", Fx::Scout, 9, 80, 30, 6, 30, 32));
+        QVERIFY(game.WriteTo(path));
+        w = showWindow();
+        openByButton(*w, path);
+        const QString text = QStringLiteral("Caf\u20AC \u0160\uFFFD81 Lancers");
+        QCOMPARE(w->AlliedLB->item(rowOfSlot(w->AlliedLB, 3))->text(), text);
+        clickEntry(w->AlliedLB, 3);
+        QCOMPARE(w->CName->text(), text);
+        QCOMPARE(w->StrEd->IntegerValue(), 9);
+        QCOMPARE(int(w->form.CurSlot()), 3);
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        QCOMPARE(t->Grid->model()->index(rowOf(t, 3), columnOf("Name")).data().toString(), text);
+        QVERIFY(keepScreenshot(t->grab().toImage(), QStringLiteral("units_table_code_page")));
+        QVERIFY(keepScreenshot(w->form.grab().toImage(), QStringLiteral("main_window_code_page")));
+        save();
+        const qint64 at = game.SlotOffset(3);
+        QCOMPARE(fileBytes(path).mid(at, 21), game.Bytes().mid(at, 21));
+    }
+
     // Size, column widths and sort come back at the next start.
     void stateKept()
     {
