@@ -120,7 +120,7 @@ QT_WINDOWS ?= /var/cache/tarvik-qt-windows
 # The tests that run under Wine: those of the core, the model, the settings
 # and tarvik-cli that need no POSIX call, and windows of the editor (the long
 # main-window suites exhaust Wine's window handles and stay on Linux).
-WINDOWS_TESTS ?= ^(core_tst_(gamefile|inifile|nativepath|numberformat|windowsfiles)|model_tst_(batchedit|changerows|drill_docsave|drill_restore|editdocument|equiplist|savecomparison|savedgame|savegame|unitchecks|unitfilter|unitops|unittext)|settings_tst_settings(path)?|cli_tst_cli_(check|table|windows)|controls_tst_numctrl|windows_tst_(settingsflow|crossjourney))$$
+WINDOWS_TESTS ?= ^(gui_tst_applook|core_tst_(gamefile|inifile|nativepath|numberformat|windowsfiles)|model_tst_(batchedit|changerows|drill_docsave|drill_restore|editdocument|equiplist|savecomparison|savedgame|savegame|unitchecks|unitfilter|unitops|unittext)|settings_tst_settings(path)?|cli_tst_cli_(check|table|windows)|controls_tst_numctrl|windows_tst_(settingsflow|crossjourney))$$
 
 .PHONY: windows test-windows windows-package windows-package-check
 

@@ -857,15 +857,18 @@ WindowSaveFigures runWindowSaves()
     for (int round = 0; round < Pairs; ++round) {
         QFile::remove(backup);
         double ms = 0;
-        QEventLoop loop;
-        QTimer::singleShot(0, &loop, [&] {
+        // The application's own loop, not a nested QEventLoop: Qt handles a
+        // splash-type window differently before QApplication::exec() runs
+        // (its show() then handles every pending event of every window
+        // itself), and a user's click always comes inside exec().
+        QTimer::singleShot(0, qApp, [&] {
             QElapsedTimer t;
             t.start();
             save->trigger();
             ms = double(t.nsecsElapsed()) / 1e6;
-            loop.quit();
+            QCoreApplication::exit();
         });
-        loop.exec();
+        QApplication::exec();
         const unsigned char byte = uchar(10 + round % 2);
         QElapsedTimer t;
         t.start();

@@ -1128,8 +1128,8 @@ Neu: %2</translation>
         <translation>Aktuelle Einheit vernichten</translation>
     </message>
     <message>
-        <source>Undo changes of this unit</source>
-        <translation>Änderungen dieser Einheit zurücknehmen</translation>
+        <source>Undo last change</source>
+        <translation>Letzte Änderung zurücknehmen</translation>
     </message>
     <message>
         <source>Exit</source>

@@ -1128,8 +1128,8 @@ Nouveau : %2</translation>
         <translation>Détruire l&apos;unité courante</translation>
     </message>
     <message>
-        <source>Undo changes of this unit</source>
-        <translation>Annuler les modifications de cette unité</translation>
+        <source>Undo last change</source>
+        <translation>Annuler la dernière modification</translation>
     </message>
     <message>
         <source>Exit</source>

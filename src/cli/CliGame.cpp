@@ -208,7 +208,7 @@ void appendValue(QString& text, const ChangeRow& row, int value, const QString& 
 void printJson(const Console& console, const EditDocument& doc, const FinishOptions& options, const QJsonArray& changes,
                int bytes, bool saved, const QString& backup)
 {
-    const QJsonObject root{
+    QJsonObject root{
         {QStringLiteral("format"), kJsonFormat},
         {QStringLiteral("file"), doc.FileName()},
         {QStringLiteral("dry_run"), options.dryRun},
@@ -217,6 +217,7 @@ void printJson(const Console& console, const EditDocument& doc, const FinishOpti
         {QStringLiteral("bytes"), bytes},
         {QStringLiteral("changes"), changes},
     };
+    for (auto it = options.jsonExtra.begin(); it != options.jsonExtra.end(); ++it) root.insert(it.key(), it.value());
     console.writeData(QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented)));
 }
 } // namespace

@@ -12,6 +12,7 @@
 #include "model/TroupList.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -98,6 +99,8 @@ struct FinishOptions {
     bool json = false;     // what changed as JSON instead of lines of text
     bool noBackup = false; // a backup that cannot be made does not stop the save
     Equipment* equipment = nullptr;
+    // Keys of the command's own added to the JSON object.
+    QJsonObject jsonExtra;
 };
 
 // Ends a writing command on the document's prestige and units: nothing

@@ -167,8 +167,27 @@ void BatchCommand(const Console& console, const ParsedArgs& args)
                                     h.setting);
         }
     }
+    FinishOptions finish = finishOptions(args, &equipment);
+    if (args.has(QStringLiteral("json"))) {
+        // What the text tells before the changes: how many units matched
+        // and the values a step left as they are.
+        QJsonArray held;
+        for (const HeldValue& h : plan.held) {
+            const UnitField& f = FieldOf(h.field);
+            held.append(QJsonObject{{QStringLiteral("slot"), h.slot},
+                                    {QStringLiteral("side"), SideKey(SideOfSlot(h.slot))},
+                                    {QStringLiteral("name"), doc.Unit(h.slot).Name()},
+                                    {QStringLiteral("field"), QLatin1String(f.name)},
+                                    {QStringLiteral("value"), h.value},
+                                    {QStringLiteral("min"), f.min},
+                                    {QStringLiteral("max"), f.max},
+                                    {QStringLiteral("setting"), h.setting}});
+        }
+        finish.jsonExtra.insert(QStringLiteral("matched"), qint64(matching.size()));
+        finish.jsonExtra.insert(QStringLiteral("held"), held);
+    }
     ApplyPlan(doc, plan);
-    FinishEdit(console, doc, finishOptions(args, &equipment));
+    FinishEdit(console, doc, finish);
 }
 
 } // namespace tarvik::cli
@@ -235,6 +254,11 @@ QString TableCommandHelp(const QString& command, const QString& writeOptions, co
                    "taken, kept within the field's limits), max (the field's largest value) or,\n"
                    "for fuel and ammo, cap (the capacity of the unit's class in the equipment\n"
                    "file).\n"
+                   "\n"
+                   "The report names how many units match and each value that a step (+N, -N)\n"
+                   "leaves as it is because it lies outside its field's limits already; --json\n"
+                   "gives them as \"matched\" and \"held\" (slot, side, name, field, value, min,\n"
+                   "max, setting).\n"
                    "\n") +
                writeOptions +
                QStringLiteral("  --where FILTER        the units to change\n"

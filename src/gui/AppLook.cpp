@@ -34,11 +34,13 @@ QFont WindowFont()
 
 void ApplyApplicationLook(QApplication& app)
 {
-    // Without a class name this also replaces the fonts the platform theme
-    // gave to menus, message boxes and other kinds of widget.
-    QApplication::setFont(WindowFont());
     // The proxy takes the style in use as its base (it owns it from here on).
     app.setStyle(new PlainButtonsStyle(QApplication::style()->name()));
+    // After the style: setting a style fills the fonts of menus, message
+    // boxes and other kinds of widget from the platform theme again (on
+    // Windows the system's dialog font), and a font set without a class
+    // name replaces all of them.
+    QApplication::setFont(WindowFont());
 }
 
 } // namespace tarvik

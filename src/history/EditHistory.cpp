@@ -67,7 +67,7 @@ EditHistory::EditHistory(EditDocument& doc, QObject* parent) : QObject(parent), 
         stack_->setClean();
         followCleanState();
     });
-    Rebase();
+    takeState();
 }
 
 EditHistory::~EditHistory()
@@ -83,7 +83,13 @@ void EditHistory::followCleanState()
 
 void EditHistory::Rebase()
 {
+    if (doc_.Revision() != recordedRevision_) takeState();
+}
+
+void EditHistory::takeState()
+{
     recorded_ = DocumentState::Of(doc_);
+    recordedRevision_ = doc_.Revision();
 }
 
 void EditHistory::AddCommitter(QObject* owner, std::function<bool()> commit)
@@ -116,9 +122,11 @@ bool EditHistory::Edit(const QString& text, const std::function<void(EditDocumen
 bool EditHistory::Record(const QString& text)
 {
     if (applying_) return false;
+    // Nothing was changed since the state was taken: no step, no compare.
+    if (doc_.Revision() == recordedRevision_) return false;
     const TTroupList& units = doc_.Units();
     if (size_t(units.Count()) != recorded_.units.size()) {
-        recorded_ = DocumentState::Of(doc_);
+        takeState();
         return false;
     }
     // The document is compared with the recorded state where it stands;
@@ -130,6 +138,8 @@ bool EditHistory::Record(const QString& text)
     }
     const quint16 before[2] = {recorded_.allied, recorded_.axis};
     const quint16 after[2] = {doc_.Prestige(Side::Allied), doc_.Prestige(Side::Axis)};
+    // Whatever the outcome, recorded_ is the document's state from here on.
+    recordedRevision_ = doc_.Revision();
     if (changes.empty() && after[0] == before[0] && after[1] == before[1]) return false;
     const qint16 focus = changes.empty() ? qint16(0) : changes.front().slot;
     const QString name = text.isEmpty() ? Describe(doc_, changes, before, after) : text;

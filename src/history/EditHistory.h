@@ -98,10 +98,14 @@ private:
     friend class HistoryStep;
     void apply(const class HistoryStep& step, bool forward);
     void followCleanState();
+    void takeState();
 
     EditDocument& doc_;
     QUndoStack* stack_ = nullptr;
     DocumentState recorded_;
+    // The document's revision when recorded_ was taken from it: while the
+    // document has the same revision, nothing differs from recorded_.
+    quint64 recordedRevision_ = 0;
     struct Committer {
         QPointer<QObject> owner;
         std::function<bool()> commit;

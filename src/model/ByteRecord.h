@@ -4,6 +4,8 @@
 // file. The records built on it read and write their fields at fixed offsets;
 // every byte they do not interpret is carried along untouched.
 
+#include "model/NameText.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -37,12 +39,8 @@ public:
 
 protected:
     // The bytes from the start up to the first zero byte, looking no further
-    // than `width` bytes; Latin-1 decoded.
-    QString textUpToNul(int width) const
-    {
-        const QByteArrayView text = bytesUpToNul(width);
-        return QString::fromLatin1(text.data(), text.size());
-    }
+    // than `width` bytes, as a name's text (Windows code page 1252).
+    QString textUpToNul(int width) const { return DecodeName(bytesUpToNul(width)); }
     QByteArrayView bytesUpToNul(int width) const
     {
         const void* nul = std::memchr(bytes_.data(), 0, size_t(width));

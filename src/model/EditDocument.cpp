@@ -72,13 +72,14 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
     SavedGameInfo info;
     QByteArray bytes;
     // Read into a list of our own first: a refusal or an I/O error leaves
-    // no file open and nothing half-read.
+    // no file open and nothing half-read. Without a sink the reader makes
+    // no listed units at all.
     std::vector<ListedUnit> listed;
-    if (Outcome read = ReadSavedGame(
-            path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes);
-        read.failed())
+    const ListedUnitSink collect = [&listed](const ListedUnit& u) { listed.push_back(u); };
+    if (Outcome read = ReadSavedGame(path, units, info, sink ? collect : ListedUnitSink(), &bytes); read.failed())
         return read;
 
+    ++revision_;
     units_ = std::move(units);
     info_ = info;
     originalInfo_ = info;
@@ -102,6 +103,7 @@ void EditDocument::Clear()
 
 void EditDocument::clearQuietly()
 {
+    ++revision_;
     units_.Clear();
     original_.clear();
     bytesRead_.clear();
@@ -126,8 +128,14 @@ TroupRecord EditDocument::Unit(qint16 slot) const
 void EditDocument::SetUnit(qint16 slot, const TroupRecord& rec)
 {
     if (slot < 1 || slot > units_.Count() || units_.At(slot - 1).rec == rec) return;
+    storeUnit(slot, rec);
+}
+
+void EditDocument::storeUnit(qint16 slot, const TroupRecord& rec)
+{
     if (!units_.FindBySlot(slot)) return;
     units_.SetCurrent(rec, slot);
+    ++revision_;
     emit unitChanged(slot);
 }
 
@@ -152,6 +160,7 @@ void EditDocument::SetPrestige(Side side, quint16 value)
     quint16& prestige = side == Side::Allied ? info_.AlliedPrestige : info_.AxisPrestige;
     if (prestige == value) return;
     prestige = value;
+    ++revision_;
     emit prestigeChanged(side);
 }
 
@@ -162,9 +171,11 @@ void EditDocument::MaxAll(const std::vector<qint16>& unitSlots, const MaxValues&
 {
     for (const qint16 slot : unitSlots) {
         if (slot < 1 || slot > units_.Count()) continue;
-        TroupRecord rec = units_.At(slot - 1).rec;
+        const TroupRecord& now = units_.At(slot - 1).rec;
+        TroupRecord rec = now;
         MaxUnitRecord(rec, max);
-        SetUnit(slot, rec);
+        // Compared once: a unit at its Max values already is left alone.
+        if (!(rec == now)) storeUnit(slot, rec);
         if (marked) marked(slot, rec.Strength() == 0);
     }
 }
@@ -300,6 +311,16 @@ Outcome EditDocument::Save(SaveObserver& observer)
             l.failure = Failure{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError) + QLatin1Char('\n') + why};
         else if (l.bytes->size() < U + savlayout::MinSizeAfterU)
             l.failure = writeError;
+        else if (const int now = quint8(l.bytes->at(savlayout::ScenarioOffset)); now != info_.Scenario)
+            // Another program put a game of another scenario under this
+            // name: its unit table lies elsewhere, and writing this game's
+            // units and prestige into it would leave a file of neither game.
+            l.failure = Failure{Failure::Kind::WriteFile,
+                                QString::fromLatin1(kWriteError) +
+                                    QStringLiteral("\nThe file is now a saved game of scenario %1, not of scenario %2; "
+                                                   "open it again to edit it.")
+                                        .arg(now)
+                                        .arg(info_.Scenario)};
     };
 
     // The content a save may write over: the file as read, or what the

@@ -120,6 +120,10 @@ public:
     void SetUnit(qint16 slot, const TroupRecord& rec);
     // The record of a slot as the file held it when it was read or saved.
     TroupRecord OriginalUnit(qint16 slot) const;
+    // Grows with every change of a record or a prestige value and with every
+    // open or close, as the notices below tell of them: while it stays the
+    // same, so do the units and prestige.
+    quint64 Revision() const { return revision_; }
 
     quint16 Prestige(Side side) const;
     quint16 OriginalPrestige(Side side) const;
@@ -135,7 +139,8 @@ public:
     // --- Unit commands on the unit list -----------------------------------------
     // Max all: every unit of `unitSlots` rewritten by the Max values, in order,
     // with no range check (low 8 bits). `marked` learns of each slot whether
-    // it is dead now.
+    // it is dead now. A unit at its Max values already stays as it is, with
+    // no notice.
     void MaxAll(const std::vector<qint16>& unitSlots, const MaxValues& max,
                 const std::function<void(qint16 slot, bool dead)>& marked = {});
 
@@ -189,9 +194,12 @@ private:
     std::vector<TroupRecord> original_;
     QByteArray bytesRead_;
     bool saved_ = true;
+    quint64 revision_ = 0;
 
     // Clear() without its notice.
     void clearQuietly();
+    // Puts a record that differs from the slot's into it and tells of it.
+    void storeUnit(qint16 slot, const TroupRecord& rec);
 };
 
 } // namespace tarvik

@@ -20,7 +20,8 @@ public:
     // Unit types 0..17 have names; any other value belongs to no type.
     static constexpr int UnitTypeCount = 18;
 
-    // The bytes up to the first NUL within the 50, Latin-1 decoded.
+    // The bytes up to the first NUL within the 50, as text of the code
+    // page 1252 (model/NameText.h).
     QString Name() const { return textUpToNul(Size); }
     // The same bytes, undecoded, as a view into the record.
     QByteArrayView NameBytes() const { return bytesUpToNul(Size); }
@@ -43,9 +44,9 @@ public:
     quint8 FUEL() const { return bytes_[37]; }
     quint8 AMM() const { return bytes_[38]; }
 
-    // Writes the name's Latin-1 bytes into the 19-byte name field, padded with
+    // Writes the name's bytes (code page 1252) into the 19-byte name field, padded with
     // NUL. A name of 19 characters is ended by the high byte of the type.
-    void SetName(const QString& name) { setText(NameWidth, name.toLatin1()); }
+    void SetName(const QString& name) { setText(NameWidth, EncodeNameLossy(name)); }
     void SetUnitType(quint16 type)
     {
         bytes_[19] = quint8(type >> 8);

@@ -33,18 +33,27 @@ bool TTroupList::Next()
 bool TTroupList::FindByName(const QString& name, qint32& index)
 {
     index = 0;
-    // A stored name is its Latin-1 bytes before the first zero byte, at most
-    // the width of the field: a name longer than that, or with a character
-    // outside Latin-1, equals none of them. Otherwise the name becomes those
-    // bytes once, and each entry's bytes are compared with them as they lie.
-    if (name.size() > TroupRecord::NameWidth) return false;
+    // A stored name is its bytes before the first zero byte, at most the
+    // width of the field, read in the code page 1252: a name longer than
+    // that, or with a character the code page lacks, equals none of them.
+    // Otherwise the name becomes those bytes once, and each entry's bytes are
+    // compared with them as they lie. Most names are ASCII or Latin-1, whose
+    // characters are their bytes.
     char key[TroupRecord::NameWidth];
-    for (qsizetype i = 0; i < name.size(); ++i) {
+    qsizetype length = 0;
+    bool direct = true;
+    for (qsizetype i = 0; i < name.size() && direct; ++i) {
         const char16_t c = name.at(i).unicode();
-        if (c > 0xFF) return false;
-        key[i] = char(c);
+        if (c >= 0x80 && (c < 0xA0 || c > 0xFF)) direct = false;
+        else if (length == TroupRecord::NameWidth) return false;
+        else key[length++] = char(c);
     }
-    const QByteArrayView wanted(key, name.size());
+    QByteArray encoded;
+    QByteArrayView wanted(key, length);
+    if (!direct) {
+        if (!EncodeName(name, encoded) || encoded.size() > TroupRecord::NameWidth) return false;
+        wanted = encoded;
+    }
     for (qsizetype i = 0; i < qsizetype(entries_.size()); ++i) {
         if (entries_[size_t(i)].rec.NameBytes() == wanted) {
             cursor_ = i;

@@ -24,8 +24,8 @@ public:
         return r;
     }
 
-    // The bytes up to the first zero byte within the 21 of the field,
-    // Latin-1 decoded.
+    // The bytes up to the first zero byte within the 21 of the field, as
+    // text of the code page 1252 (model/NameText.h).
     QString Name() const { return textUpToNul(NameWidth); }
     // The same bytes, undecoded, as a view into the record.
     QByteArrayView NameBytes() const { return bytesUpToNul(NameWidth); }
@@ -72,9 +72,9 @@ public:
     void SetExpPoints(int v) { bytes_[39] = quint8(v); }
     void SetExpLevel(int v) { bytes_[40] = quint8(v); }
 
-    // Writes the name's Latin-1 bytes into the 21-byte field, padded with
+    // Writes the name's bytes (code page 1252) into the 21-byte field, padded with
     // zero bytes; a longer name is cut to 21.
-    void SetName(const QString& name) { SetNameBytes(name.toLatin1()); }
+    void SetName(const QString& name) { SetNameBytes(EncodeNameLossy(name)); }
     void SetNameBytes(const QByteArray& name) { setText(NameWidth, name); }
 
     friend bool operator==(const TroupRecord&, const TroupRecord&) = default;

@@ -68,6 +68,10 @@ QVariant UnitTableModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || size_t(index.row()) >= rows_.size()) return {};
     const UnitColumnInfo& c = Column(index.column());
     const qint16 slot = rows_[size_t(index.row())];
+    // Between the document's reset and this model's own reload (the reset's
+    // other listeners may run first and read the table) a row can name a
+    // slot of the file that was open before.
+    if (slot < 1 || slot > doc_.Units().Count()) return {};
     const TroupRecord& rec = doc_.Units().At(slot - 1).rec;
     switch (role) {
     case Qt::DisplayRole:

@@ -49,6 +49,14 @@ TInfoForm::TInfoForm(QWidget* parent)
     FileLabel->setPalette(black);
     FileLabel->setText(QStringLiteral("FileLabel"));
 
+    // The pointer is never the panel's or its labels': when the window
+    // appears under it, the window itself takes the pointer (and swallows
+    // clicks, as before), so hiding it does not ask the window system where
+    // the pointer is in order to tell a label that the pointer left it.
+    for (QWidget* part : {static_cast<QWidget*>(Panel1), static_cast<QWidget*>(Label1),
+                          static_cast<QWidget*>(FileLabel)})
+        part->setAttribute(Qt::WA_TransparentForMouseEvents);
+
     Dozer1 = new TDozer(this);
     Dozer1->setObjectName(QStringLiteral("Dozer1"));
     Dozer1->SetDozeLength(3000);

@@ -8,6 +8,8 @@
 #include "windows/FailureBox.h"
 #include "windows/RecentFilesMenu.h"
 
+#include <QDir>
+
 namespace tarvik {
 
 namespace {
@@ -34,8 +36,12 @@ void OpenFlow::OpenFromDialog()
     Open(path, true);
 }
 
-void OpenFlow::Open(const QString& path, bool askToSave)
+void OpenFlow::Open(const QString& given, bool askToSave)
 {
+    // The file is named as the system spells paths: Qt's file dialog hands
+    // Windows paths over with "/", and the settings file (SaveDir, the
+    // recent files), the save notice and the messages would show them so.
+    const QString path = QDir::toNativeSeparators(given);
     if (askToSave && doc_.HasFile() && !doc_.IsSaved()) {
         const MsgResult answer =
             MessageBox::ask(tr("Current file not saved. Save now?"), MsgButtons::YesNoCancel, window_);

@@ -6,6 +6,7 @@
 #include "settings/Settings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -24,9 +25,11 @@ QStringList RecentFilesMenu::Files() const
 
 void RecentFilesMenu::Remember(const QString& path)
 {
-    const QString full = QFileInfo(path).absoluteFilePath();
+    // Named as the system spells paths (QFileInfo gives "/" on Windows too);
+    // an entry that differs only in its separators is the same file.
+    const QString full = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     QStringList paths = settings_.RecentFiles();
-    paths.removeAll(full);
+    paths.removeIf([&full](const QString& p) { return QDir::toNativeSeparators(p) == full; });
     paths.prepend(full);
     // A settings file that cannot be written only leaves the list as it was:
     // the Open it follows has succeeded and goes on unhindered.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
 
@@ -176,11 +177,34 @@ void SideList::selectByProgram(int row)
     programSelecting_ = true;
     if (row < 0) {
         clearSelection();
-    } else {
+    } else if (!selectedAlone(row)) {
         setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        scrollToItem(item(row));
+    } else if (!rowShown(row)) {
+        // The selection stays as it is; only the entry comes into view.
         scrollToItem(item(row));
     }
     programSelecting_ = false;
+}
+
+bool SideList::selectedAlone(int row) const
+{
+    // One entry at most is selected in a list that selects one at a time.
+    if (selectionMode() != SingleSelection) return false;
+    const QModelIndex current = currentIndex();
+    return current.isValid() && current.row() == row && selectionModel()->isSelected(current);
+}
+
+bool SideList::rowShown(int row) const
+{
+    // The entries lie one below the other, each ItemHeight high, and the
+    // list scrolls by entries: the scroll bar's value is the top entry. In
+    // any other layout the list's own scrolling decides.
+    if (viewMode() != ListMode || flow() != TopToBottom || isWrapping() || spacing() != 0 ||
+        verticalScrollMode() != ScrollPerItem || horizontalScrollBar()->value() != 0)
+        return false;
+    const int top = verticalScrollBar()->value();
+    return row >= top && qint64(row - top + 1) * SideListDelegate::ItemHeight <= viewport()->height();
 }
 
 void SideList::selectionChangedByAnyone()

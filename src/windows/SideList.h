@@ -65,7 +65,8 @@ public:
     // The marker of a slot's entry; false when the list has no such entry.
     bool setDead(qint16 slot, bool dead);
     // Selects a row (or nothing for -1) and scrolls it into view, as the
-    // program's own selection.
+    // program's own selection. A row selected alone already keeps its
+    // selection, and the list scrolls only when the row is not wholly shown.
     void selectByProgram(int row);
 
 signals:
@@ -81,6 +82,10 @@ protected:
 
 private:
     void selectionChangedByAnyone();
+    // The row is the current one and the only one selected.
+    bool selectedAlone(int row) const;
+    // The whole entry of the row lies in the list's viewport.
+    bool rowShown(int row) const;
 
     QHash<qint16, int> rowOfSlot_;
     // The slot of every row, top to bottom: what the rows' SlotRole holds,

@@ -270,7 +270,7 @@ void TVeldorForm::createControls()
     KillBtn = makeToolButton(QStringLiteral("KillBtn"), QStringLiteral("kill"), 113,
                              tr("Kill current unit"), KillUnit1);
     UndoBtn = makeToolButton(QStringLiteral("UndoBtn"), QStringLiteral("undo"), 147,
-                             tr("Undo changes of this unit"), Undo1);
+                             tr("Undo last change"), Undo1);
     CloseBtn = makeToolButton(QStringLiteral("CloseBtn"), QStringLiteral("exit"), 183, tr("Exit"), Close1);
 
     SzLabel = MakeLabel(Panel1, tr("Scenario:"), 231, 8);

@@ -76,8 +76,8 @@ void TVeldorForm::MaxAllUnits()
     }
     // The current unit first, as Max unit does it, its marker set without
     // selecting its entry: the selection moves once, to the list's last
-    // entry below, and the list scrolls once.
-    stepText_ = tr("Max unit: %1").arg(session_.CurName());
+    // entry below, and the list scrolls once. The step is named after the
+    // whole list.
     for (const FieldOffer& o : MaxUnitOffers(ExpEd->IntegerValue(), settings_.MaxValues)) Unit->offer(o);
     if (SideList* own = listOfSlot(session_.CurSlot())) own->setDead(session_.CurSlot(), StrEd->IntegerValue() == 0);
     // Each entry rewrites its own slot, so units sharing a name are all

@@ -254,6 +254,34 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("units").toArray().size(), 6);
     }
 
+    // show --json writes its text itself; its bytes are those of Qt's
+    // indented JSON of the same values, for names that are plain, that need
+    // escapes and that are not ASCII.
+    void showJsonIsQtsIndentedText_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("plain") << QByteArray("Rangers");
+        QTest::newRow("a quote and a backslash") << QByteArray("Say \"hi\" \\o/");
+        QTest::newRow("a control character") << QByteArray("Tab\tbed");
+        QTest::newRow("Latin-1") << QByteArray("Gr\xE9nadiers \xC0 l'\xEEle");
+    }
+    void showJsonIsQtsIndentedText()
+    {
+        QFETCH(QByteArray, name);
+        SavedGameBuilder g(kScenario);
+        g.SetUnit(1, unitValues(name.constData(), 1, 0, 5, 0, 0, 0, 0, 0, 0, false, 3));
+        g.SetUnit(2, unitValues("Second", 2, 1, 7, 120, 4, 9, 3, 11, 12, true, 5));
+        QVERIFY(g.WriteTo(save_));
+        const Result r = run({QStringLiteral("show"), save_, QStringLiteral("--json")});
+        QCOMPARE(r.code, 0);
+        const QByteArray out = r.out.toUtf8();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(doc.object().value("units").toArray().at(0).toObject().value("name").toString(), QString::fromLatin1(name));
+        QCOMPARE(out, doc.toJson(QJsonDocument::Indented));
+    }
+
     void showKeepsNamesOffTheTerminal()
     {
         // A name is bytes of the file: the table shows control characters as
@@ -264,11 +292,56 @@ private slots:
         QVERIFY(g.WriteTo(save_));
         Result r = run({QStringLiteral("show"), save_});
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.out.contains(QStringLiteral("  Evil?]0;x??2J  ")), qPrintable(r.out));
+        // 0x9B reads as the sign \u203A of the code page 1252, no control.
+        QVERIFY2(r.out.contains(QStringLiteral("  Evil?]0;x?\u203A2J  ")), qPrintable(r.out));
         QVERIFY(!r.out.contains(QChar(0x1b)));
+        QVERIFY(!r.out.contains(QChar(0x9b)));
         r = run({QStringLiteral("show"), save_, QStringLiteral("--json")});
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("units").toArray().at(0).toObject().value("name").toString(),
-                 QString::fromLatin1(name));
+                 QStringLiteral("Evil\x1b]0;x\x07\u203A2J"));
+    }
+
+    // Names are text of the Windows code page 1252: 0x80 to 0x9F are signs
+    // and letters there, the five bytes it leaves free read as U+FFFD and
+    // their hex digits. The table and the JSON show the same text, and the
+    // JSON applied back finds every unit by it and changes nothing.
+    void showReadsNamesInTheWindowsCodePage_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("euro, S caron, Y diaeresis") << QByteArray("Caf\x80 \x8A\x9F") << QStringLiteral("Caf\u20AC \u0160\u0178");
+        QTest::newRow("quotes and dash") << QByteArray("A \x93Red\x94 \x96 \x85") << QStringLiteral("A \u201CRed\u201D \u2013 \u2026");
+        QTest::newRow("the five free bytes") << QByteArray("A\x81\x8D\x8F\x90\x9D")
+                                             << QStringLiteral("A\uFFFD81\uFFFD8D\uFFFD8F\uFFFD90\uFFFD9D");
+        QTest::newRow("Latin-1 as it was") << QByteArray("Gr\xFC\xDF" "e \xE9t\xE9") << QStringLiteral("Gr\u00FC\u00DFe \u00E9t\u00E9");
+    }
+    void showReadsNamesInTheWindowsCodePage()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, text);
+        SavedGameBuilder g(kScenario);
+        g.SetUnit(1, unitValues(name.constData(), 1, 0, 5, 0, 0, 0, 0, 0, 0, false, 3));
+        g.SetUnit(3, unitValues("Rangers", 1, 0, 5, 0, 0, 0, 0, 0, 0, false, 3));
+        QVERIFY(g.WriteTo(save_));
+        const QByteArray before = g.Bytes();
+        Result r = run({QStringLiteral("show"), save_});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.contains(QStringLiteral("  ") + text + QStringLiteral("  ")), qPrintable(r.out));
+        r = run({QStringLiteral("show"), save_, QStringLiteral("--json")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("units").toArray().at(0).toObject().value("name").toString(),
+                 text);
+        const QString edits = dir_.filePath(QStringLiteral("edits.json"));
+        QFile f(edits);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(r.out.toUtf8());
+        f.close();
+        r = run({QStringLiteral("apply"), save_, edits});
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QFile saved(save_);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), before);
     }
 
     // --- the bytes each writing command writes ------------------------------

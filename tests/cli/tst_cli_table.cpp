@@ -13,6 +13,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -233,6 +236,43 @@ private slots:
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.startsWith(report), qPrintable(r.out));
         QCOMPARE(int(quint8(saved().at(Fx::Game().SlotOffset(8) + 31))), strength);
+    }
+
+    // With --json the same report: the units matched and each value left
+    // as it is, after the keys every writing command gives.
+    void batchJsonTellsWhatMatchedAndWhatWasHeld_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QJsonArray>("held");
+        QTest::addColumn<int>("changes");
+        QTest::newRow("+1 leaves it") << "str=+1"
+                                      << QJsonArray{QJsonObject{{"slot", 8},
+                                                                {"side", "axis"},
+                                                                {"name", "Wolves of Ash"},
+                                                                {"field", "strength"},
+                                                                {"value", 40},
+                                                                {"min", 0},
+                                                                {"max", 30},
+                                                                {"setting", "str=+1"}}}
+                                      << 0;
+        QTest::newRow("-1 brings it into the range") << "str=-1" << QJsonArray() << 1;
+    }
+    void batchJsonTellsWhatMatchedAndWhatWasHeld()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QJsonArray, held);
+        QFETCH(int, changes);
+        const Result r = cli({"batch", "SAVE", "--where", "slot=8", setting, "--dry-run", "--json"});
+        QCOMPARE(r.code, 0);
+        QJsonParseError error;
+        const QJsonObject root = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(root.keys(), (QStringList{"backup", "bytes", "changes", "dry_run", "file", "format", "held", "matched",
+                                           "saved"}));
+        QCOMPARE(root.value("matched").toInt(), 1);
+        QCOMPARE(root.value("held").toArray(), held);
+        QCOMPARE(root.value("changes").toArray().size(), changes);
+        QCOMPARE(saved(), original);
     }
 
     void dryRun()

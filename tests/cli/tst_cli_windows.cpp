@@ -15,6 +15,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace tarvik;
 using namespace clitest;
 
@@ -116,6 +120,67 @@ private slots:
             QCOMPARE(readFile(file), out);
         }
     }
+
+#ifdef Q_OS_WIN
+    // In a console window (cmd.exe) the names come out as their letters,
+    // whatever the console's code page: here 850, as on a German Windows,
+    // which has "\u00c4" but neither Greek nor Cyrillic. What goes to a pipe
+    // stays UTF-8 (the tests above).
+    void textReachesAConsoleAsLetters_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("line");
+        const QString name = QStringLiteral("\u00c4rger \u0394\u0416.SAV");
+        QTest::newRow("standard output") << QStringList{"show", name} << QStringLiteral("File:      ") + name;
+        QTest::newRow("standard error") << QStringList{"show", "missing " + name}
+                                        << QStringLiteral("tarvik-cli show: missing %1: no such file").arg(name);
+    }
+    void textReachesAConsoleAsLetters()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, line);
+        QVERIFY(writeFile(dir_.filePath(QStringLiteral("\u00c4rger \u0394\u0416.SAV")), fixtureGame().Bytes()));
+        // A console of this test's own (run with pipes, it has none that
+        // works), and a screen buffer in it wide enough for a line.
+        if (GetConsoleOutputCP() == 0) {
+            FreeConsole();
+            QVERIFY(AllocConsole());
+        }
+        const UINT codePage = GetConsoleOutputCP();
+        QVERIFY(SetConsoleOutputCP(850));
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const HANDLE screen = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                        &inherit, CONSOLE_TEXTMODE_BUFFER, nullptr);
+        QVERIFY(screen != INVALID_HANDLE_VALUE);
+        QVERIFY(SetConsoleScreenBufferSize(screen, COORD{200, 300}));
+
+        QString command = QStringLiteral("\"%1.exe\"").arg(QDir::toNativeSeparators(cli_));
+        for (const QString& a : args) command += QStringLiteral(" \"%1\"").arg(a);
+        std::wstring commandLine = command.toStdWString();
+        const std::wstring folder = QDir::toNativeSeparators(dir_.path()).toStdWString();
+        SetEnvironmentVariableW(L"XDG_CONFIG_HOME", QDir::toNativeSeparators(dir_.filePath("config")).toStdWString().c_str());
+        SetEnvironmentVariableW(L"XDG_DATA_HOME", QDir::toNativeSeparators(dir_.filePath("data")).toStdWString().c_str());
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = screen;
+        startup.hStdError = screen;
+        PROCESS_INFORMATION process{};
+        QVERIFY(CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                               &startup, &process));
+        QCOMPARE(WaitForSingleObject(process.hProcess, 30000), DWORD(WAIT_OBJECT_0));
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+
+        wchar_t shown[200] = {};
+        DWORD read = 0;
+        QVERIFY(ReadConsoleOutputCharacterW(screen, shown, 200, COORD{0, 0}, &read));
+        CloseHandle(screen);
+        SetConsoleOutputCP(codePage);
+        QCOMPARE(QString::fromWCharArray(shown, int(read)).trimmed(), line);
+    }
+#endif
 
 private:
     QProcess* start(const QStringList& args, QProcess& p) const

@@ -33,6 +33,13 @@ private slots:
 
     void oneFontEverywhere()
     {
+        // The fonts Qt keeps for kinds of widget: on Windows the platform
+        // theme gives menus and message boxes the system's dialog font.
+        for (const char* kind : {"QMenu", "QMenuBar", "QMessageBox", "QLabel", "QPushButton", "QCheckBox"}) {
+            const QFontInfo shown(QApplication::font(kind));
+            QCOMPARE(shown.family(), QFontInfo(WindowFont()).family());
+            QCOMPARE(shown.pixelSize(), 12);
+        }
         QMenu menu;
         compareFont(menu);
         QMessageBox box(QMessageBox::Warning, "Tarvik Editor", "Save now?",

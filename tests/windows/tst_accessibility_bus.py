@@ -227,7 +227,7 @@ UNIT_FIELDS = [("Strength", (0, 30)), ("Experience", (0, 599)), ("Entrench.", (0
                ("Ammo", (0, 255)), ("X-Coord.", (0, 255)), ("Y-Coord.", (0, 255))]
 PRESTIGE_FIELDS = [("Allied prestige", 511), ("Axis prestige", 683)]  # save03.sav
 TOOLBAR = ["Open file", "Save file", "Max current unit", "Max all units in current list",
-           "Kill current unit", "Undo changes of this unit", "Exit"]
+           "Kill current unit", "Undo last change", "Exit"]
 # The chooser's grid: its rows' labels.
 GRID_LABELS = ["MVT", "SPT", "FUEL", "AMM", "INT", "RNG", "SA", "HA", "AA", "NA", "GD", "AD", "CD", "TT"]
 

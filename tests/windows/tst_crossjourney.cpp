@@ -7,9 +7,12 @@
 // bytes of two builds (Linux, Windows) can be compared with each other.
 
 #include "support/Gestures.h"
+#include "core/IniFile.h"
 #include "support/MainWindowFixture.h"
+#include "windows/InfoForm.h"
 
 #include <QDir>
+#include <QTimer>
 
 using namespace tarvik;
 using namespace tarvik::test;
@@ -19,6 +22,7 @@ class TestCrossJourney : public QObject {
 private slots:
     void initTestCase() { tarvik::test::scriptDialogs(); }
     void changeAStrengthAndSave();
+    void aPathFromTheDialogIsNamedAsTheSystemDoes();
 };
 
 void TestCrossJourney::changeAStrengthAndSave()
@@ -56,6 +60,40 @@ void TestCrossJourney::changeAStrengthAndSave()
         QFile::remove(out);
         QVERIFY(QFile::copy(path, out));
     }
+}
+
+// Qt's file dialog hands the chosen file over with "/" on every system. The
+// editor names it as the system does (backslashes on Windows): in the
+// settings file's SaveDir and recent files, and in the notice while saving.
+void TestCrossJourney::aPathFromTheDialogIsNamedAsTheSystemDoes()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(true));
+    const QString folder = home.dir.path() + QStringLiteral("/Spiele Tarvik \u00c4rger");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/SAVE01.SAV");
+    standardGame().WriteTo(path);
+    const QString native = QDir::toNativeSeparators(path);
+
+    auto w = showWindow();
+    openByButton(*w, path);
+    QVERIFY(w->form.windowTitle().contains(QStringLiteral("[SAVE01.SAV]")));
+    const IniFile ini(SettingsFilePath());
+    QCOMPARE(ini.ReadString(QStringLiteral("Main"), QStringLiteral("SaveDir"), QString()),
+             QDir::toNativeSeparators(folder + QLatin1Char('/')));
+    QCOMPARE(ini.ReadString(QStringLiteral("Main"), QStringLiteral("Recent1"), QString()), native);
+
+    clickEntry(w->AxisLB, 2);
+    typeInto(w->StrEd, QStringLiteral("14"));
+    TVeldorForm::ProgressDuration = 400;
+    QString notice;
+    QTimer::singleShot(100, &w->form, [&] {
+        if (auto* info = w->form.findChild<TInfoForm*>()) notice = info->FileLabel->text();
+    });
+    click(w->SaveBtn);
+    QVERIFY(w->form.FileSaved());
+    QCOMPARE(notice, QStringLiteral("Saving file ") + native);
+    QVERIFY2(shownTexts().isEmpty(), qPrintable(shownTexts().join(u'\n')));
 }
 
 QTEST_MAIN(TestCrossJourney)

@@ -227,6 +227,59 @@ private slots:
 
     // A double click on a Class cell opens the chooser for that unit; its
     // choice is one step, and Undo in the table's own menu takes it back.
+    // Max all again after one unit of the side was changed: that unit alone
+    // takes the Max values, in the table as in the document, as one step
+    // that one undo takes back whole; a press that changes nothing is no step.
+    void maxAllOverAPartlyMaxedSide()
+    {
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        const auto cell = [t](int slot, const char* column) {
+            return t->Grid->model()->index(rowOf(t, slot), columnOf(column)).data().toString();
+        };
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
+        click(w->MaxAllBtn);
+        QCOMPARE(w->form.History()->count(), 1);
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("255"));
+
+        t->activateWindow();
+        QVERIFY(QTest::qWaitFor([t] { return QApplication::activeWindow() == t; }));
+        typeCell(t, 3, "Fuel", QStringLiteral("7"));
+        typeCell(t, 413, "Strength", QStringLiteral("0"));
+        QCOMPARE(w->form.History()->count(), 3);
+        QVERIFY(entryDead(w->AlliedLB, 413));
+        std::vector<TroupRecord> before;
+        for (qint16 slot = 1; slot <= 413; ++slot) before.push_back(w->form.Document().Unit(slot));
+
+        w->form.activateWindow();
+        QVERIFY(QTest::qWaitFor([this] { return QApplication::activeWindow() == &w->form; }));
+        click(w->MaxAllBtn);
+        QCOMPARE(w->form.History()->count(), 4);
+        QCOMPARE(w->form.History()->text(3), QStringLiteral("Max all: 3 Allied units"));
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("255"));
+        QCOMPARE(cell(413, "Strength"), QStringLiteral("15"));
+        QCOMPARE(cell(413, "Dead"), QStringLiteral("no"));
+        QVERIFY(!entryDead(w->AlliedLB, 413));
+        QCOMPARE(w->StrEd->text(), QString::number(w->form.Document().Unit(w->form.CurSlot()).Strength()));
+        QCOMPARE(w->form.Document().Unit(3).Fuel(), quint8(255));
+        for (qint16 slot = 1; slot <= 413; ++slot)
+            if (slot != 3 && slot != 413) QCOMPARE(w->form.Document().Unit(slot), before[size_t(slot - 1)]);
+
+        w->MaxAll1->trigger();
+        QCOMPARE(w->form.History()->count(), 4);
+
+        w->UndoChange1->trigger();
+        for (qint16 slot = 1; slot <= 413; ++slot) QCOMPARE(w->form.Document().Unit(slot), before[size_t(slot - 1)]);
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("7"));
+        QCOMPARE(cell(413, "Dead"), QStringLiteral("yes"));
+        QVERIFY(entryDead(w->AlliedLB, 413));
+        QCOMPARE(w->StrEd->text(), QString::number(w->form.Document().Unit(w->form.CurSlot()).Strength()));
+        w->RedoChange1->trigger();
+        QCOMPARE(cell(3, "Fuel"), QStringLiteral("255"));
+        QVERIFY(!entryDead(w->AlliedLB, 413));
+    }
+
     void classCellOpensTheChooser()
     {
         UnitsTableWindow* t = openTable();
@@ -563,6 +616,34 @@ private slots:
         QCOMPARE(shownTexts(), QStringList{QStringLiteral("line 2, Class: ") + empty});
         QCOMPARE(w->form.History()->count(), 0);
         QCOMPARE(int(w->form.Document().Unit(2).UnitClass()), int(Fx::Tiger));
+    }
+
+    // A name is text of the Windows code page 1252: the side list, the
+    // unit's name label and the table show its signs and letters, and the
+    // byte the code page leaves free as U+FFFD and its hex digits. The unit
+    // is found by that text, and its bytes are saved as they were.
+    void namesInTheWindowsCodePage()
+    {
+        w.reset();
+        sample::SavedGameBuilder game = Fx::Game();
+        game.SetUnit(3, Fx::Unit("Caf\x80 \x8A\x81 Lancers", Fx::Scout, 9, 80, 30, 6, 30, 32));
+        QVERIFY(game.WriteTo(path));
+        w = showWindow();
+        openByButton(*w, path);
+        const QString text = QStringLiteral("Caf\u20AC \u0160\uFFFD81 Lancers");
+        QCOMPARE(w->AlliedLB->item(rowOfSlot(w->AlliedLB, 3))->text(), text);
+        clickEntry(w->AlliedLB, 3);
+        QCOMPARE(w->CName->text(), text);
+        QCOMPARE(w->StrEd->IntegerValue(), 9);
+        QCOMPARE(int(w->form.CurSlot()), 3);
+        UnitsTableWindow* t = openTable();
+        QVERIFY(t);
+        QCOMPARE(t->Grid->model()->index(rowOf(t, 3), columnOf("Name")).data().toString(), text);
+        QVERIFY(keepScreenshot(t->grab().toImage(), QStringLiteral("units_table_code_page")));
+        QVERIFY(keepScreenshot(w->form.grab().toImage(), QStringLiteral("main_window_code_page")));
+        save();
+        const qint64 at = game.SlotOffset(3);
+        QCOMPARE(fileBytes(path).mid(at, 21), game.Bytes().mid(at, 21));
     }
 
     // Size, column widths and sort come back at the next start.

@@ -8,7 +8,9 @@
 #include "windows/PrefForm.h"
 #include "windows/Edunit.h"
 
+#include <QScrollBar>
 #include <QTableView>
+#include <QUndoStack>
 #include <QTimer>
 
 using namespace tarvik;
@@ -32,6 +34,7 @@ private slots:
     void killThenMaxThenUndo();
     void typingZeroIntoStrengthMarksTheUnitDead();
     void undoAfterMaxAll();
+    void maxAllAgainBringsTheLastEntryBackIntoView();
     void markerLandsOnTheUnitsOwnEntry();
     void chooserSetsClassAndTransport();
     void chooserCancelAndFilterKeptBetweenOpenings();
@@ -284,6 +287,52 @@ void TestVeldorCommands::undoAfterMaxAll()
     QCOMPARE(w->StrEd->Value(), 15.0L);
     QCOMPARE(w->ExpEd->Value(), 599.0L);
     QCOMPARE(w->FuelEd->Value(), 255.0L);
+}
+
+// A press on a side that is at its Max values already changes nothing, yet
+// the list still shows its last entry selected, also after the user
+// scrolled it away.
+void TestVeldorCommands::maxAllAgainBringsTheLastEntryBackIntoView()
+{
+    Home home;
+    SavedGameBuilder game = standardGame();
+    for (int slot = 15; slot <= 135; slot += 2)
+        game.SetUnit(slot, unit(qPrintable(QStringLiteral("Unit %1").arg(slot)), 1, 5, 100));
+    auto w = openStandard(home, Home::firstRunValues(true), nullptr, game);
+    SideList* list = w->AlliedLB;
+    const int last = list->count() - 1;
+    const auto lastShown = [&] {
+        QApplication::processEvents();
+        return list->viewport()->rect().contains(list->visualItemRect(list->item(last)));
+    };
+    QVERIFY(!lastShown());
+
+    click(w->MaxAllBtn);
+    QCOMPARE(w->form.History()->count(), 1);
+    QCOMPARE(list->currentRow(), last);
+    QVERIFY(lastShown());
+
+    list->verticalScrollBar()->setValue(0);
+    QVERIFY(!lastShown());
+    click(w->MaxAllBtn);
+    QCOMPARE(w->form.History()->count(), 1);
+    QCOMPARE(list->currentRow(), last);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(last)});
+    QVERIFY(lastShown());
+    QCOMPARE(w->form.CurSlot(), qint16(1));
+
+    // Pressed once more where everything is in place: nothing moves.
+    const int top = list->verticalScrollBar()->value();
+    click(w->MaxAllBtn);
+    QCOMPARE(list->verticalScrollBar()->value(), top);
+    QCOMPARE(list->currentRow(), last);
+    QCOMPARE(w->form.History()->count(), 1);
+
+    // Another entry selected by the user: the selection moves back.
+    clickEntry(list, 3);
+    click(w->MaxAllBtn);
+    QCOMPARE(list->selectedItems(), QList<QListWidgetItem*>{list->item(last)});
+    QVERIFY(lastShown());
 }
 
 // "twin" (Axis, slot 6) differs from the Allied "Twin" only in case: its

@@ -77,7 +77,7 @@ void TestVeldorLooks::controlPlaces_data()
     row("MaxBtn", {67, 3, 25, 25}, "", "Max current unit");
     row("MaxAllBtn", {90, 3, 25, 25}, "", "Max all units in current list");
     row("KillBtn", {113, 3, 25, 25}, "", "Kill current unit");
-    row("UndoBtn", {147, 3, 25, 25}, "", "Undo changes of this unit");
+    row("UndoBtn", {147, 3, 25, 25}, "", "Undo last change");
     row("CloseBtn", {183, 3, 25, 25}, "", "Exit");
     row("GroupBox1", {9, 38, 180, 270}, "Allied Units", "");
     row("AlliedLB", {7, 18, 165, 245}, "", "");
