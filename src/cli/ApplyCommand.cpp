@@ -6,6 +6,7 @@
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "cli/JsonKeys.h"
+#include "cli/PlainJson.h"
 #include "core/GameFile.h"
 #include "core/WholeFile.h"
 #include "model/Scenarios.h"
@@ -57,10 +58,32 @@ QString jsonText(const QJsonValue& v)
     QString text = QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact));
     return PrintableName(text.mid(1, text.size() - 2));
 }
+QString jsonText(const plainjson::Value& v) { return jsonText(v.toQt()); }
+
+// Whether a value of the edits is `q` (a text or null).
+bool same(const QJsonValue& v, const QJsonValue& q) { return v == q; }
+bool same(const plainjson::Value& v, const QJsonValue& q)
+{
+    if (q.isNull()) return v.isNull();
+    if (q.isString()) return v.isString() && v.toString() == q.toString();
+    return v.toQt() == q;
+}
+
+// The two ways the edits are read: by Qt's reader, and as plain JSON.
+struct QtJson {
+    using Value = QJsonValue;
+    using Object = QJsonObject;
+    using Array = QJsonArray;
+};
+struct PlainJson {
+    using Value = plainjson::Value;
+    using Object = plainjson::Object;
+    using Array = plainjson::Array;
+};
 
 // A whole number, or a refusal naming what it is instead.
-template <typename Where>
-qint64 wholeNumber(const Where& path, const QJsonValue& v)
+template <typename Where, typename Value>
+qint64 wholeNumber(const Where& path, const Value& v)
 {
     if (!v.isDouble()) refuse(path, jsonText(v) + QStringLiteral(" is not a number"));
     const double d = v.toDouble();
@@ -73,8 +96,8 @@ qint64 wholeNumber(const Where& path, const QJsonValue& v)
 // Within [min, max], told as the editor's fields tell it. A refusal quotes
 // the number as the edits file gave it: wholeNumber holds huge ones at
 // +-1e12, which is not what the user wrote.
-template <typename Where>
-int withinRange(const Where& path, qint64 value, int min, int max, const QJsonValue& given)
+template <typename Where, typename Value>
+int withinRange(const Where& path, qint64 value, int min, int max, const Value& given)
 {
     const auto told = [&] { return given.isDouble() ? jsonText(given) : QString::number(value); };
     if (value < min) refuse(path, QStringLiteral("%1 is below %2").arg(told()).arg(min));
@@ -82,7 +105,8 @@ int withinRange(const Where& path, qint64 value, int min, int max, const QJsonVa
     return int(value);
 }
 
-bool movedValue(const Path& path, const QJsonValue& v)
+template <typename Value>
+bool movedValue(const Path& path, const Value& v)
 {
     if (v.isBool()) return v.toBool();
     std::optional<bool> moved;
@@ -92,8 +116,13 @@ bool movedValue(const Path& path, const QJsonValue& v)
     return *moved;
 }
 
+template <typename Json>
 class Edits {
 public:
+    using Value = typename Json::Value;
+    using Object = typename Json::Object;
+    using Array = typename Json::Array;
+
     Edits(const Console& console, EditDocument& doc, Equipment& equipment, const QString& equipmentOption)
         : console_(console), doc_(doc), equipment_(equipment), equipmentOption_(equipmentOption)
     {
@@ -101,14 +130,14 @@ public:
         if (!equipmentOption_.isEmpty()) catalogue();
     }
 
-    void apply(const QJsonObject& root)
+    void apply(const Object& root)
     {
         static const QStringList keys = {QStringLiteral("format"),   QStringLiteral("file"),
                                          QStringLiteral("scenario"), QStringLiteral("prestige"),
                                          QStringLiteral("equipment"), QStringLiteral("units")};
         for (auto it = root.begin(); it != root.end(); ++it) {
             const QString key = it.key();
-            const QJsonValue v = it.value();
+            const Value v = it.value();
             if (key == QLatin1String("format")) {
                 // Format 1 is the same edits with the keys of an earlier
                 // tarvik-cli's show, which are the keys of today's.
@@ -147,21 +176,21 @@ private:
         return equipment_;
     }
 
-    void scenario(const QJsonValue& v)
+    void scenario(const Value& v)
     {
         const int number = doc_.Scenario();
-        auto check = [&](const QString& path, const QJsonValue& n) {
+        auto check = [&](const QString& path, const Value& n) {
             if (wholeNumber(path, n) != number)
                 refuse(path, QStringLiteral("%1 is not the saved game's scenario (%2)").arg(jsonText(n)).arg(number));
         };
         if (v.isDouble()) return check(QStringLiteral("scenario"), v);
         if (!v.isObject()) refuse(QStringLiteral("scenario"), jsonText(v) + QStringLiteral(" is not a scenario"));
-        const QJsonObject o = v.toObject();
+        const Object o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it) {
             const QString path = QStringLiteral("scenario.") + PrintableName(it.key());
-            if (it.key() == QLatin1String("number")) check(path, it.value());
+            if (it.key() == QLatin1String("number")) check(path, Value(it.value()));
             else if (it.key() == QLatin1String("name")) {
-                if (it.value() != QJsonValue(ScenarioName(number)))
+                if (!same(it.value(), QJsonValue(ScenarioName(number))))
                     refuse(path, QStringLiteral("%1 is not the saved game's scenario (%2)").arg(jsonText(it.value()), ScenarioName(number)));
             } else {
                 refuse(path, QStringLiteral("unknown key") + DidYouMean(it.key(), {QStringLiteral("number"), QStringLiteral("name")}));
@@ -169,11 +198,11 @@ private:
         }
     }
 
-    void prestige(const QJsonValue& v)
+    void prestige(const Value& v)
     {
         if (!v.isObject())
             refuse(QStringLiteral("prestige"), jsonText(v) + QStringLiteral(" is not an object with \"allied\" and \"axis\""));
-        const QJsonObject o = v.toObject();
+        const Object o = v.toObject();
         for (auto it = o.begin(); it != o.end(); ++it) {
             const QString path = QStringLiteral("prestige.") + PrintableName(it.key());
             Side side = Side::Allied;
@@ -181,27 +210,28 @@ private:
             else if (it.key() == QLatin1String("axis")) side = Side::Axis;
             else refuse(path, QStringLiteral("unknown side") + DidYouMean(it.key(), {QStringLiteral("allied"), QStringLiteral("axis")},
                                                                           QStringLiteral(" (allied or axis)")));
-            doc_.SetPrestige(side, quint16(withinRange(path, wholeNumber(path, it.value()), 0, 65535, it.value())));
+            const Value given = it.value();
+            doc_.SetPrestige(side, quint16(withinRange(path, wholeNumber(path, given), 0, 65535, given)));
         }
     }
 
-    void units(const QJsonValue& v)
+    void units(const Value& v)
     {
         if (!v.isArray()) refuse(QStringLiteral("units"), jsonText(v) + QStringLiteral(" is not a list of units"));
-        const QJsonArray list = v.toArray();
+        const Array list = v.toArray();
         const Path units{nullptr, u"units"};
         // The element that named each slot first; -1 while none has.
         std::array<qsizetype, savlayout::SlotCount + 1> seen;
         seen.fill(-1);
         for (qsizetype i = 0; i < list.size(); ++i) {
             const Path path{&units, {}, i};
-            const QJsonValue item = list[i];
+            const Value item = list[i];
             if (!item.isObject()) refuse(path, jsonText(item) + QStringLiteral(" is not a unit object"));
-            const QJsonObject o = item.toObject();
-            const auto slotValue = o.constFind(QLatin1String("slot"));
-            if (slotValue == o.constEnd()) refuse(path, QStringLiteral("the unit has no \"slot\""));
+            const Object o = item.toObject();
+            const Value slotValue = o.value(QLatin1String("slot"));
+            if (slotValue.isUndefined()) refuse(path, QStringLiteral("the unit has no \"slot\""));
             const Path slotPath{&path, u"slot"};
-            const qint64 slot = wholeNumber(slotPath, *slotValue);
+            const qint64 slot = wholeNumber(slotPath, slotValue);
             if (const QString problem = ListedSlotProblem(doc_, slot); !problem.isEmpty()) refuse(slotPath, problem);
             if (seen[size_t(slot)] >= 0)
                 refuse(slotPath, QStringLiteral("slot %1 is given twice (also at units[%2])").arg(slot).arg(seen[size_t(slot)]));
@@ -212,7 +242,7 @@ private:
 
     // One unit: the settable fields first, then the values that follow from
     // them, which may stay as show printed them or as they are now.
-    void unit(const Path& path, qint16 slot, const QJsonObject& o)
+    void unit(const Path& path, qint16 slot, const Object& o)
     {
         const TroupRecord before = doc_.Unit(slot);
         // The key that named each field first, for a field given twice.
@@ -242,7 +272,7 @@ private:
                key == QLatin1String("movement");
     }
 
-    void setField(const Path& path, qint16 slot, const UnitField& field, const TroupRecord& before, const QJsonValue& v)
+    void setField(const Path& path, qint16 slot, const UnitField& field, const TroupRecord& before, const Value& v)
     {
         const int now = FieldValue(before, field.id);
         // The value's own path: the member, or the "number" inside it.
@@ -269,12 +299,12 @@ private:
 
     // Show's {"number": N, "name": ...} of a class or transport; `atNumber`
     // learns whether the object gives the number.
-    qint64 equipmentNumber(const Path& path, const UnitField& field, int now, const QJsonObject& o, bool& atNumber)
+    qint64 equipmentNumber(const Path& path, const UnitField& field, int now, const Object& o, bool& atNumber)
     {
         qint64 value = now;
-        if (const auto number = o.constFind(QLatin1String("number")); number != o.constEnd()) {
+        if (const Value number = o.value(QLatin1String("number")); !number.isUndefined()) {
             atNumber = true;
-            value = wholeNumber(Path{&path, u"number"}, *number);
+            value = wholeNumber(Path{&path, u"number"}, number);
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
             const QString key = it.key();
@@ -291,7 +321,7 @@ private:
             if (!catalogue().known() || value < field.min || value > field.max) continue;
             const QJsonValue name = nameValue(now);
             const QJsonValue newName = nameValue(int(value));
-            if (it.value() != name && it.value() != newName)
+            if (!same(it.value(), name) && !same(it.value(), newName))
                 refuse(keyPath, QStringLiteral("%1 is not the name of entry %2 (%3); the name follows the number")
                                     .arg(jsonText(it.value()))
                                     .arg(value)
@@ -308,7 +338,7 @@ private:
     }
 
     void following(const Path& path, const QString& key, int slot, const TroupRecord& before,
-                   const TroupRecord& after, const QJsonValue& v)
+                   const TroupRecord& after, const Value& v)
     {
         if (key == QLatin1String("side")) {
             if (v.toString().compare(SideName(slot), Qt::CaseInsensitive) != 0)
@@ -317,7 +347,7 @@ private:
                                  .arg(slot)
                                  .arg(SideName(slot).toLower()));
         } else if (key == QLatin1String("name")) {
-            if (v != QJsonValue(before.Name()))
+            if (!same(v, QJsonValue(before.Name())))
                 refuse(path, QStringLiteral("%1 is not the unit's name (\"%2\"); names are not changed")
                                  .arg(jsonText(v), PrintableName(before.Name())));
         } else if (key == QLatin1String("alive")) {
@@ -381,6 +411,22 @@ void ApplyCommand(const Console& console, const ParsedArgs& args)
     EditDocument doc;
     LoadGame(args.positional[0], Purpose::Write, doc);
     const QByteArray bytes = readEdits(console, editsName);
+    FinishOptions options;
+    options.dryRun = args.has(QStringLiteral("dry-run"));
+    options.json = args.has(QStringLiteral("json"));
+    options.noBackup = args.has(QStringLiteral("no-backup"));
+    Equipment equipment;
+    options.equipment = &equipment;
+    const QString equipmentOption = args.value(QStringLiteral("equipment"));
+
+    // Plain JSON is read by our own reader, which takes only what Qt's
+    // takes, with the same values; anything else goes through Qt's reader.
+    if (const std::unique_ptr<plainjson::Document> plain = plainjson::Document::read(bytes)) {
+        Edits<PlainJson> edits(console, doc, equipment, equipmentOption);
+        edits.apply(plain->root());
+        FinishEdit(console, doc, options);
+        return;
+    }
     QJsonParseError error;
     const QJsonDocument json = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError)
@@ -395,14 +441,8 @@ void ApplyCommand(const Console& console, const ParsedArgs& args)
                        QStringLiteral("%1: the edits are one JSON object with \"units\" and/or \"prestige\"").arg(shownName),
                        false};
 
-    Equipment equipment;
-    Edits edits(console, doc, equipment, args.value(QStringLiteral("equipment")));
+    Edits<QtJson> edits(console, doc, equipment, equipmentOption);
     edits.apply(json.object());
-    FinishOptions options;
-    options.dryRun = args.has(QStringLiteral("dry-run"));
-    options.json = args.has(QStringLiteral("json"));
-    options.noBackup = args.has(QStringLiteral("no-backup"));
-    options.equipment = &equipment;
     FinishEdit(console, doc, options);
 }
 

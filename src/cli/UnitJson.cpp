@@ -43,43 +43,38 @@ void JsonText::string(const QString& s)
 
 void JsonText::latin1(QByteArrayView bytes)
 {
-    // A name's bytes (code page 1252); printable ASCII needs no QString.
-    const size_t from = text_.size();
-    text_.push_back('"');
+    // A name's bytes (code page 1252); printable ASCII needs no QString,
+    // and without a quote or backslash it is copied whole.
+    bool plain = true;
     for (const char c : bytes) {
         if (c < 0x20 || c >= 0x7F) {
-            text_.resize(from);
             string(DecodeName(bytes));
             return;
         }
-        if (c == '"' || c == '\\') text_.push_back('\\');
-        text_.push_back(c);
+        plain = plain && c != '"' && c != '\\';
+    }
+    text_.push_back('"');
+    if (plain) {
+        text_.append(bytes.data(), size_t(bytes.size()));
+    } else {
+        for (const char c : bytes) {
+            if (c == '"' || c == '\\') text_.push_back('\\');
+            text_.push_back(c);
+        }
     }
     text_.push_back('"');
 }
 
-void JsonText::key(const char* indent, const char* name)
-{
-    const size_t i = std::strlen(indent), n = std::strlen(name);
-    const size_t at = text_.size();
-    text_.resize(at + i + n + 4);
-    char* p = text_.data() + at;
-    std::memcpy(p, indent, i);
-    p[i] = '"';
-    std::memcpy(p + i + 1, name, n);
-    std::memcpy(p + i + 1 + n, "\": ", 3);
-}
-
 namespace {
 
-constexpr const char* In = "            ";
-
-void equipmentJson(JsonText& j, const EquipmentIndex* equipment, const char* key, int no)
+// `head` is the member's indent and key, up to its opening brace's line end.
+template <size_t N>
+void equipmentJson(JsonText& j, const EquipmentIndex* equipment, const char (&head)[N], int no)
 {
     const EquipRecord* entry = equipment ? equipment->Find(no) : nullptr;
     const QByteArrayView name = entry ? entry->NameBytes() : QByteArrayView();
-    j.key(In, key);
-    j.raw("{\n                \"name\": ");
+    j.raw(head);
+    j.raw("                \"name\": ");
     if (name.isEmpty()) j.raw("null");
     else j.latin1(name);
     j.raw(",\n                \"number\": ");
@@ -87,47 +82,39 @@ void equipmentJson(JsonText& j, const EquipmentIndex* equipment, const char* key
     j.raw("\n            },\n");
 }
 
+// One unit's members, each line written with the literal text around it.
 void unitJson(JsonText& j, int slot, const TroupRecord& rec, const EquipmentIndex* equipment)
 {
-    j.key(In, "alive");
+    j.raw("            \"alive\": ");
     j.boolean(IsAlive(rec));
-    j.raw(",\n");
-    j.key(In, "ammunition");
+    j.raw(",\n            \"ammunition\": ");
     j.number(rec.Ammo());
     j.raw(",\n");
-    equipmentJson(j, equipment, "class", rec.UnitClass());
-    j.key(In, "entrenchment");
+    equipmentJson(j, equipment, "            \"class\": {\n", rec.UnitClass());
+    j.raw("            \"entrenchment\": ");
     j.number(rec.Entrenchment());
-    j.raw(",\n");
-    j.key(In, "experience");
+    j.raw(",\n            \"experience\": ");
     j.number(rec.Experience());
-    j.raw(",\n");
-    j.key(In, "fuel");
+    j.raw(",\n            \"fuel\": ");
     j.number(rec.Fuel());
-    j.raw(",\n");
-    j.key(In, "moved");
+    j.raw(",\n            \"moved\": ");
     j.boolean(rec.Moved());
-    j.raw(",\n");
-    j.key(In, "movement");
+    j.raw(",\n            \"movement\": ");
     j.number(rec.Movement());
-    j.raw(",\n");
-    j.key(In, "name");
+    j.raw(",\n            \"name\": ");
     j.latin1(rec.NameBytes());
-    j.raw(",\n");
-    j.key(In, "side");
-    j.string(SideKey(SideOfSlot(slot)));
-    j.raw(",\n");
-    j.key(In, "slot");
+    j.raw(",\n            \"side\": ");
+    if (SideOfSlot(slot) == Side::Allied) j.raw("\"allied\"");
+    else j.raw("\"axis\"");
+    j.raw(",\n            \"slot\": ");
     j.number(slot);
-    j.raw(",\n");
-    j.key(In, "strength");
+    j.raw(",\n            \"strength\": ");
     j.number(rec.Strength());
     j.raw(",\n");
-    equipmentJson(j, equipment, "transport", rec.Transport());
-    j.key(In, "x");
+    equipmentJson(j, equipment, "            \"transport\": {\n", rec.Transport());
+    j.raw("            \"x\": ");
     j.number(rec.XCoord());
-    j.raw(",\n");
-    j.key(In, "y");
+    j.raw(",\n            \"y\": ");
     j.number(rec.YCoord());
     j.raw("\n        }");
 }

@@ -20,14 +20,22 @@ class JsonText {
 public:
     void reserve(qsizetype bytes) { text_.reserve(size_t(bytes)); }
     void raw(const char* s) { text_.append(s); }
+    // A literal: its length is known without counting.
+    template <size_t N>
+    void raw(const char (&s)[N])
+    {
+        text_.append(s, N - 1);
+    }
     void number(qint64 v);
-    void boolean(bool v) { text_.append(v ? "true" : "false"); }
+    void boolean(bool v)
+    {
+        if (v) raw("true");
+        else raw("false");
+    }
     void string(const QString& s);
     // A text of the saved game's or the catalogue's bytes (Latin-1), as
     // string() writes its QString.
     void latin1(QByteArrayView bytes);
-    // `indent`, then "name": ready for the value.
-    void key(const char* indent, const char* name);
 
     // The text written so far (UTF-8).
     const char* data() const { return text_.data(); }

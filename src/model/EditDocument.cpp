@@ -72,11 +72,11 @@ Outcome EditDocument::Open(const QString& path, const ListedUnitSink& sink, Acce
     SavedGameInfo info;
     QByteArray bytes;
     // Read into a list of our own first: a refusal or an I/O error leaves
-    // no file open and nothing half-read.
+    // no file open and nothing half-read. Without a sink the reader makes
+    // no listed units at all.
     std::vector<ListedUnit> listed;
-    if (Outcome read = ReadSavedGame(
-            path, units, info, [&listed](const ListedUnit& u) { listed.push_back(u); }, &bytes);
-        read.failed())
+    const ListedUnitSink collect = [&listed](const ListedUnit& u) { listed.push_back(u); };
+    if (Outcome read = ReadSavedGame(path, units, info, sink ? collect : ListedUnitSink(), &bytes); read.failed())
         return read;
 
     ++revision_;

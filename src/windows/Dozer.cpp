@@ -13,6 +13,11 @@
 
 namespace tarvik {
 
+namespace {
+// How long before the end of a doze its last sleep ends.
+constexpr qint64 kSpinNsecs = 200000;
+} // namespace
+
 TDozer::TDozer(QObject* owner) : QObject(owner)
 {
     Timer = new QTimer(this);
@@ -112,8 +117,9 @@ void TDozer::Doze()
 // The event loop's wait ends on whole milliseconds, so a timer's tick comes
 // up to a millisecond late. The final step is therefore not left to the
 // repeating timer: after the step before it, a single shot is set a
-// millisecond or two early, and the little that is left is slept away, so
-// the doze ends within the system's timer slack of its schedule.
+// millisecond or two early, and the little that is left is slept away but
+// for its last fifth of a millisecond, which is waited out on the clock, so
+// the doze ends on its schedule.
 void TDozer::StartFinish()
 {
     Timer->stop();
@@ -137,8 +143,14 @@ void TDozer::FinalTick()
 {
     if (WokenUp || !StartTick.isValid()) return;
     const qint64 due = FinalStep * StepMs * 1000000;
+    // A sleep ends late by the system's timer slack and the time the
+    // thread takes to run again (a tenth of a millisecond, more on a busy
+    // machine): it ends a little before the schedule, and the last few
+    // microseconds are waited out on the clock.
     const qint64 left = due - StartTick.nsecsElapsed();
-    if (left > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(left));
+    if (left > kSpinNsecs) std::this_thread::sleep_for(std::chrono::nanoseconds(left - kSpinNsecs));
+    while (StartTick.nsecsElapsed() < due) {
+    }
     Steps = FinalStep;
     emit OnTimer(this);
     if (StartTick.elapsed() >= qint64(FDozeLength)) {

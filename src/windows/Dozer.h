@@ -30,7 +30,8 @@ public:
 
     // Returns once the doze has ended, never sooner than DozeLength
     // milliseconds after it began. A doze with DozeLength and Interval 0
-    // returns at once. The thread sleeps between events; it never spins.
+    // returns at once. The thread sleeps between events; only the last
+    // fifth of a millisecond of a doze is waited out on the clock.
     // Throws AppError("Not enough timers available") when no timer can run.
     void Doze();
 

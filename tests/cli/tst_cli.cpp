@@ -254,6 +254,34 @@ private slots:
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value("units").toArray().size(), 6);
     }
 
+    // show --json writes its text itself; its bytes are those of Qt's
+    // indented JSON of the same values, for names that are plain, that need
+    // escapes and that are not ASCII.
+    void showJsonIsQtsIndentedText_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("plain") << QByteArray("Rangers");
+        QTest::newRow("a quote and a backslash") << QByteArray("Say \"hi\" \\o/");
+        QTest::newRow("a control character") << QByteArray("Tab\tbed");
+        QTest::newRow("Latin-1") << QByteArray("Gr\xE9nadiers \xC0 l'\xEEle");
+    }
+    void showJsonIsQtsIndentedText()
+    {
+        QFETCH(QByteArray, name);
+        SavedGameBuilder g(kScenario);
+        g.SetUnit(1, unitValues(name.constData(), 1, 0, 5, 0, 0, 0, 0, 0, 0, false, 3));
+        g.SetUnit(2, unitValues("Second", 2, 1, 7, 120, 4, 9, 3, 11, 12, true, 5));
+        QVERIFY(g.WriteTo(save_));
+        const Result r = run({QStringLiteral("show"), save_, QStringLiteral("--json")});
+        QCOMPARE(r.code, 0);
+        const QByteArray out = r.out.toUtf8();
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(out, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QCOMPARE(doc.object().value("units").toArray().at(0).toObject().value("name").toString(), QString::fromLatin1(name));
+        QCOMPARE(out, doc.toJson(QJsonDocument::Indented));
+    }
+
     void showKeepsNamesOffTheTerminal()
     {
         // A name is bytes of the file: the table shows control characters as

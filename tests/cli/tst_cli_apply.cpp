@@ -7,6 +7,7 @@
 
 #include "support/ProgramRun.h"
 #include "cli/Cli.h"
+#include "cli/PlainJson.h"
 #include "model/SaveGame.h"
 #include "tst_cli_fixture.h"
 
@@ -142,6 +143,13 @@ private slots:
         QTest::newRow("class and transport as numbers and as show's objects")
             << QByteArray(R"({"units": [{"slot": 1, "class": 2, "transport": {"number": 1, "name": "Grenadier"}}]})")
             << QString() << QList<QStringList>{{"set", "SAVE", "1", "class=2", "transport=1", "--equipment", "EQUIP"}} << false;
+        QTest::newRow("numbers written as 2e1, 1.0e2 and -0")
+            << QByteArray(R"({"units": [{"slot": 2, "str": 2e1, "experience": 1.0e2, "x": -0}], "prestige": {"axis": 7.0}})")
+            << QString()
+            << QList<QStringList>{{"set", "SAVE", "2", "str=20", "exp=100", "x=0"}, {"prestige", "SAVE", "--axis", "7"}} << false;
+        QTest::newRow("escapes, a byte order mark and trailing space")
+            << QByteArray("\xEF\xBB\xBF{\"units\": [{\"slot\": 413, \"m\\u006fved\": \"n\\u006f\", \"fuel\": 9}]}\n  ")
+            << QString() << QList<QStringList>{{"set", "SAVE", "413", "moved=0", "fuel=9"}} << true;
         QTest::newRow("prestige alone") << QByteArray(R"({"prestige": {"axis": 65535, "allied": 0}})") << QString()
                                         << QList<QStringList>{{"prestige", "SAVE", "--axis", "65535", "--allied", "0"}} << false;
     }
@@ -410,6 +418,123 @@ private slots:
     // Endless input on standard input and a 2 GiB saved game with a valid
     // header: each refused within a second, with bounded memory, nothing
     // written.
+    // --- the plain JSON reader against Qt's ----------------------------------
+
+    // What the plain reader makes of a text, built through its own accessors.
+    static QJsonValue plainValue(const cli::plainjson::Value& v, QStringList* keys = nullptr)
+    {
+        if (v.isNull()) return QJsonValue();
+        if (v.isBool()) return v.toBool();
+        if (v.isDouble()) return v.toDouble();
+        if (v.isString()) return v.toString();
+        if (v.isArray()) {
+            QJsonArray a;
+            const cli::plainjson::Array array = v.toArray();
+            for (qsizetype i = 0; i < array.size(); ++i) a.append(plainValue(array[i], keys));
+            return a;
+        }
+        QJsonObject o;
+        const cli::plainjson::Object object = v.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            if (keys) *keys << it.key();
+            o.insert(it.key(), plainValue(it.value(), keys));
+        }
+        return o;
+    }
+    // Qt's value with every number as the double the edits read from it.
+    static QJsonValue asDoubles(const QJsonValue& v)
+    {
+        if (v.isDouble()) return v.toDouble();
+        if (v.isArray()) {
+            QJsonArray a;
+            for (const QJsonValue e : v.toArray()) a.append(asDoubles(e));
+            return a;
+        }
+        if (v.isObject()) {
+            QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it) it.value() = asDoubles(it.value());
+            return o;
+        }
+        return v;
+    }
+    static QStringList qtKeys(const QJsonValue& v)
+    {
+        QStringList keys;
+        if (v.isArray())
+            for (const QJsonValue e : v.toArray()) keys << qtKeys(e);
+        if (v.isObject()) {
+            const QJsonObject o = v.toObject();
+            for (auto it = o.begin(); it != o.end(); ++it) keys << it.key() << qtKeys(it.value());
+        }
+        return keys;
+    }
+
+    void plainReaderTakesOnlyWhatQtTakes_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("plain"); // whether the plain reader takes it
+        const auto row = [](const char* name, const QByteArray& text, bool plain) { QTest::newRow(name) << text << plain; };
+        row("edits", R"({"units": [{"slot": 2, "str": 20}, {"slot": 413, "moved": "no"}], "prestige": {"allied": 5}})", true);
+        row("every kind of value", "{\"a\": [true, false, null, 0, -1, \"x y\", {}, []],\r\n\t\"b\": {\"c\": {\"d\": 1}}}", true);
+        row("keys walked in their order", R"({"zz": 1, "B": 2, "a b": 3, "aa": 4, "a": {"y": 1, "x": 2}, "": 5})", true);
+        row("numbers", R"({"a": [1e2, 1E2, -0, 1.0, 0.5, 2.50e-1, 1e+2, 9007199254740993, -9007199254740993, 123456789012345678901234567890]})", true);
+        row("numbers near the doubles' ends", R"({"a": [1.7976931348623157e308, 2.2250738585072014e-308, 4.9e-324]})", true);
+        row("trailing space", "{\"a\": 1}\n\r\t ", true);
+        row("64 levels", "{\"a\": " + QByteArray(63, '[') + QByteArray(63, ']') + "}", true);
+        // Left to Qt's reader: what it reads otherwise or refuses with its words.
+        row("deeper", "{\"a\": " + QByteArray(64, '[') + QByteArray(64, ']') + "}", false);
+        row("a key twice", R"({"a": 1, "a": 2})", false);
+        row("a key twice, deeper", R"({"a": {"b": 1, "c": 2, "b": 3}})", false);
+        row("an escape", R"({"a": "\u0041"})", false);
+        row("an escaped quote", "{\"a\": \"say \\\"hi\\\"\"}", false);
+        row("an escape in a key", R"({"\u0061": 1})", false);
+        row("UTF-8", "{\"a\": \"Gr\xC3\xA9nadiers\"}", false);
+        row("a control character", "{\"a\": \"tab\tbed\"}", false);
+        row("DEL", "{\"a\": \"\x7F\"}", false);
+        row("a byte order mark", "\xEF\xBB\xBF{\"a\": 1}", false);
+        row("trailing data", R"({"a": 1} x)", false);
+        row("a second document", R"({"a": 1}{})", false);
+        row("a NUL after it", QByteArray("{\"a\": 1}\0", 9), false);
+        row("1.", R"({"a": 1.})", false);
+        row(".5", R"({"a": .5})", false);
+        row("01", R"({"a": 01})", false);
+        row("+1", R"({"a": +1})", false);
+        row("a lone minus", R"({"a": -})", false);
+        row("1e", R"({"a": 1e})", false);
+        row("beyond the doubles", R"({"a": 1e400})", false);
+        row("below the smallest double", R"({"a": 1e-400})", false);
+        row("a comma before the end", R"({"a": [1,]})", false);
+        row("an unquoted key", R"({a: 1})", false);
+        row("tru", R"({"a": tru})", false);
+        row("nulll", R"({"a": nulll})", false);
+        row("an array at the top", R"([1])", false);
+        row("a number at the top", "5", false);
+        row("nothing", "", false);
+        row("unterminated", R"({"a": [1)", false);
+    }
+    void plainReaderTakesOnlyWhatQtTakes()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, plain);
+        const std::unique_ptr<cli::plainjson::Document> doc = cli::plainjson::Document::read(text);
+        QCOMPARE(bool(doc), plain);
+        if (!doc) return;
+        QJsonParseError error;
+        const QJsonDocument qt = QJsonDocument::fromJson(text, &error);
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        QStringList keys;
+        QJsonObject root;
+        for (auto it = doc->root().begin(); it != doc->root().end(); ++it) {
+            keys << it.key();
+            root.insert(it.key(), plainValue(it.value(), &keys));
+        }
+        QCOMPARE(QJsonValue(root), asDoubles(qt.object()));
+        QCOMPARE(keys, qtKeys(qt.object()));
+        // Each value as Qt gives it, also for its messages.
+        for (auto it = doc->root().begin(); it != doc->root().end(); ++it)
+            QCOMPARE(it.value().toQt(), qt.object().value(it.key()));
+    }
+
     void oversizedInputRefused_data()
     {
         QTest::addColumn<QString>("script");
