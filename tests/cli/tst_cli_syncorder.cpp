@@ -392,7 +392,8 @@ private slots:
                      "the backup's folder is never pushed to the disk after the backup took its name");
         else
             QVERIFY2(folderSyncedBetween(folder, backupAt, savedGameAt),
-                     "without a generation, the backup's folder is not pushed to the disk before the saved game is replaced");
+                     "the backup's folder is not pushed to the disk before the saved game changes (no generation holds "
+                     "its bytes, or no push of its folder follows)");
         QVERIFY2(folderSyncedBetween(gameFolder, lastNameInGameFolder, int(calls.size())),
                  "the saved game's folder is not pushed to the disk after the last file took its name there");
     }
