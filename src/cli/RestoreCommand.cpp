@@ -195,7 +195,7 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         now.SetPrestige(Side::Allied, from.Prestige(Side::Allied));
         now.SetPrestige(Side::Axis, from.Prestige(Side::Axis));
         if (json) changes = ChangesJson(now, nullptr);
-        else ReportChanges(console, now, nullptr);
+        else ReportChanges(console, now, nullptr, true);
     } else if (!json) {
         console.out << path << " is not a saved game of the same scenario; it is replaced whole.\n";
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tarvik-cli as a script writer runs it, on the program itself: a restore
 // that is refused leaves the copy of the file that an earlier restore kept
-// (SAVE.undo) as it was, so that the earlier restore can still be undone;
-// export never writes its table over the saved game or its backup, and
+// (SAVE.undo) as it was, so that the earlier restore can still be undone,
+// and tells the bytes it puts back that no value shows; export never writes its table over the saved game or its backup, and
 // "-o -" is standard output.
 
 #include "support/ProgramRun.h"
@@ -120,6 +120,30 @@ private slots:
         QCOMPARE(undone.code, 0);
         QCOMPARE(readFile(save), firstEdit);
         QCOMPARE(readFile(kept), now);
+    }
+
+    // A restore that puts back bytes no value shows tells how many differ,
+    // unit by unit; they are not bytes that encoding rules set.
+    void restoreTellsBytesNotShown()
+    {
+        const QString save = path(QStringLiteral("BYTES.SAV"));
+        const qint64 U = UnitTableOffset(kScenario);
+        QByteArray edited = original_;
+        edited[U + 25] = char(edited[U + 25] ^ 1);           // slot 1, a byte not interpreted
+        edited[U + 49 + 45] = char(edited[U + 49 + 45] ^ 1); // slot 2, two of them
+        edited[U + 49 + 46] = char(edited[U + 49 + 46] ^ 1);
+        QVERIFY(writeFile(save, edited));
+        QVERIFY(writeFile(BackupName(save), original_));
+        for (const QString& run_ : {QStringLiteral("--dry-run"), QString()}) {
+            const Result r = run(run_.isEmpty() ? QStringList{"restore", save} : QStringList{"restore", save, run_});
+            QCOMPARE(r.err, QString());
+            QCOMPARE(r.code, 0);
+            QVERIFY2(r.out.startsWith(QStringLiteral("slot 1 Allied \"Rangers\": 1 byte not shown differs\n"
+                                                     "slot 2 Axis \"Panzer Lehr\": 2 bytes not shown differ\n")),
+                     qPrintable(r.out));
+            QVERIFY(r.out.contains(QStringLiteral("(3 bytes ")));
+        }
+        QCOMPARE(readFile(save), original_);
     }
 
     // -o naming the saved game (by any name that reaches it) or its backup
