@@ -4,6 +4,7 @@
 
 #include "app/ProgramStart.h"
 #include "app/Translations.h"
+#include "core/NativePath.h"
 #include "core/WindowsFiles.h"
 #include "tarvik/Version.h"
 #include "windows/InfoForm.h"
@@ -13,6 +14,7 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -78,8 +80,10 @@ QStringList argumentsOf(int argc, char* argv[])
     Q_UNUSED(argv);
     return tarvik::windows::CommandLineArguments();
 #else
+    // The system's bytes, kept whole also where they are not UTF-8, so that
+    // a saved game of any name given by a file manager reaches its file.
     QStringList args;
-    for (int i = 1; i < argc; ++i) args << QFile::decodeName(argv[i]);
+    for (int i = 1; i < argc; ++i) args << tarvik::PathFromNative(QByteArrayView(argv[i], qsizetype(std::strlen(argv[i]))));
     return args;
 #endif
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -48,6 +49,9 @@ int validSequence(QByteArrayView s, qsizetype at, char32_t& cp)
 
 QString PathFromNative(QByteArrayView bytes)
 {
+    // Most paths are ASCII alone, each byte its own character.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return quint8(c) < 0x80; }))
+        return QString::fromLatin1(bytes.data(), bytes.size());
     QString out;
     out.reserve(bytes.size());
     for (qsizetype at = 0; at < bytes.size();) {
@@ -72,6 +76,8 @@ QString PathFromNative(QByteArrayView bytes)
 
 QByteArray NativeFromPath(const QString& path)
 {
+    // Most paths are ASCII alone, each character its own byte.
+    if (std::all_of(path.begin(), path.end(), [](QChar c) { return c.unicode() < 0x80; })) return path.toLatin1();
     QByteArray out;
     out.reserve(path.size());
     const auto put = [&out](char32_t cp) {

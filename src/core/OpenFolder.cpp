@@ -213,9 +213,9 @@ void RemoveStaleTemporaries(const OpenFolder& folder, const QString& alsoPattern
     // every keep of a generation passes the same one.
     static thread_local QString lastPattern;
     static thread_local QRegularExpression lastAlso;
-    if (alsoPattern != lastPattern) {
+    if (!alsoPattern.isEmpty() && alsoPattern != lastPattern) {
         lastPattern = alsoPattern;
-        lastAlso = QRegularExpression(alsoPattern.isEmpty() ? QString() : QStringLiteral("^(?:%1)$").arg(alsoPattern));
+        lastAlso = QRegularExpression(QStringLiteral("^(?:%1)$").arg(alsoPattern));
     }
     const QRegularExpression& also = lastAlso;
     // Most names are no temporary file: one that cannot be ours is passed

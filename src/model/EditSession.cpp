@@ -9,10 +9,11 @@ EditSession::EditSession(EditDocument& doc, QObject* parent) : QObject(parent), 
     connect(&doc_, &EditDocument::documentReset, this, &EditSession::ClearCurrent);
 }
 
-void EditSession::MakeCurrent(qint16 slot, const QString& name)
+void EditSession::MakeCurrent(qint16 slot, const QString& name, bool lookedAt)
 {
     const qint16 was = curSlot_;
     curName_ = name;
+    lookedAt_ = lookedAt;
     if (doc_.Units().FindBySlot(slot)) doc_.Units().GetCurrent(curUnit_, curSlot_);
     undoUnit_ = curUnit_;
     undoSlot_ = curSlot_;
@@ -27,6 +28,7 @@ void EditSession::ClearCurrent()
     undoUnit_ = curUnit_;
     undoSlot_ = 0;
     curName_.clear();
+    lookedAt_ = true;
     if (was != 0) emit currentChanged(0);
 }
 
@@ -38,6 +40,18 @@ void EditSession::Commit(const UnitValues& v)
 TroupRecord EditSession::Committed(const UnitValues& v) const
 {
     TroupRecord rec = curUnit_;
+    if (!lookedAt_) {
+        // Only what differs, each by the encoding rules; the movement stays.
+        if (v.X != rec.XCoord()) rec.SetXCoord(v.X);
+        if (v.Y != rec.YCoord()) rec.SetYCoord(v.Y);
+        if (quint8(v.Strength) != rec.Strength()) rec.SetStrength(v.Strength);
+        if (quint8(v.Fuel) != rec.Fuel()) rec.SetFuel(v.Fuel);
+        if (quint8(v.Entrenchment) != rec.Entrenchment()) rec.SetEntrenchment(v.Entrenchment);
+        if (quint8(v.Ammo) != rec.Ammo()) rec.SetAmmo(v.Ammo);
+        if (v.Experience != rec.Experience()) rec.SetExperience(v.Experience);
+        if (v.Moved != rec.Moved()) rec.SetMoved(v.Moved);
+        return rec;
+    }
     // Coordinates are words; the others are bytes and take their low 8 bits.
     rec.SetXCoord(v.X);
     rec.SetYCoord(v.Y);

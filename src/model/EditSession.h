@@ -35,7 +35,15 @@ public:
 
     // The unit of `slot` becomes current: copied out of the document, and
     // its undo copy taken. `name` is what its list entry shows.
-    void MakeCurrent(qint16 slot, const QString& name);
+    //
+    // A unit the user looked at (selected, or the first one after Open)
+    // takes every field at a commit by the encoding rules, as the fields
+    // show them, touched or not. A unit that only an undo or redo of the
+    // history brought into view (`lookedAt` false) keeps its bytes: its
+    // commit writes only the fields whose value differs from the record's,
+    // so that undoing every step gives back the bytes as they were.
+    void MakeCurrent(qint16 slot, const QString& name, bool lookedAt = true);
+    bool LookedAt() const { return lookedAt_; }
     // No current unit.
     void ClearCurrent();
     // Takes the values of the fields into the current unit by the record's
@@ -72,6 +80,7 @@ private:
     TroupRecord undoUnit_;
     qint16 undoSlot_ = 0;
     QString curName_;
+    bool lookedAt_ = true;
 };
 
 } // namespace tarvik

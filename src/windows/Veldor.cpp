@@ -160,9 +160,9 @@ void TVeldorForm::ShowNoFile()
 // ---------------------------------------------------------------------------
 // Selecting, showing and committing a unit.
 
-void TVeldorForm::takeUnit(SideList* list, int row)
+void TVeldorForm::takeUnit(SideList* list, int row, bool lookedAt)
 {
-    session_.MakeCurrent(list->slotAt(row), list->item(row)->text());
+    session_.MakeCurrent(list->slotAt(row), list->item(row)->text(), lookedAt);
     ShowCurrentUnit();
     storeShownForm();
 }

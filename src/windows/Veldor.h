@@ -170,8 +170,8 @@ private:
     void sideListSelected(SideList* list);
     SideList* listOfSlot(qint16 slot) const;
     // Makes the unit of a slot current (what SelectUnit does between the
-    // commit and the display).
-    void takeUnit(SideList* list, int row);
+    // commit and the display); `lookedAt` as EditSession::MakeCurrent has it.
+    void takeUnit(SideList* list, int row, bool lookedAt = true);
     // The caption: the file's name, with " *" while it holds unsaved changes.
     void updateCaption();
 

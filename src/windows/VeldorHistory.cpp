@@ -59,8 +59,10 @@ void TVeldorForm::prestigeChanged(Side side)
 void TVeldorForm::stepApplied(qint16 slot)
 {
     // The unit concerned is shown; a step of prestige alone keeps the unit
-    // that was current.
+    // that was current. A unit the user did not select keeps its bytes
+    // until he does.
     const qint16 show = slot != 0 ? slot : session_.CurSlot();
+    const bool lookedAt = show == session_.CurSlot() && session_.LookedAt();
     SideList* list = listOfSlot(show);
     if (!list) return;
     SideList* other = list == AlliedLB ? AxisLB : AlliedLB;
@@ -68,7 +70,7 @@ void TVeldorForm::stepApplied(qint16 slot)
     activeLB_ = list;
     const int row = list->rowOfSlot(show);
     list->selectByProgram(row);
-    takeUnit(list, row);
+    takeUnit(list, row, lookedAt);
     Undo1->setEnabled(true);
 }
 

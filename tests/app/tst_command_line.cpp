@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QProcess>
 
+#include <cstdio>
+
 using namespace tarvik;
 using namespace tarvik::test;
 
@@ -19,6 +21,7 @@ private slots:
     void init() { tarvik::test::scriptDialogs(); }
     void fileGivenIsOpened();
     void missingFileGivenIsNamed();
+    void nameThatIsNotUtf8IsOpened();
     void helpAndVersionWithoutAWindow();
     void unknownOptionRefused();
 };
@@ -47,6 +50,55 @@ void TestCommandLine::missingFileGivenIsNamed()
              QStringLiteral("Error reading file.\nNo such file: ") + QDir::toNativeSeparators(path));
     QVERIFY(!program->VeldorForm->HasOpenFile());
     QVERIFY(program->VeldorForm->isVisible());
+}
+
+// A saved game whose name is not UTF-8 (a Latin-1 name copied from an old
+// system), given to the program as a file manager gives it: its bytes.
+// The editor opens it, which the recent files in the settings file show.
+void TestCommandLine::nameThatIsNotUtf8IsOpened()
+{
+#ifdef Q_OS_WIN
+    QSKIP("file names on Windows are UTF-16");
+#else
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    const QByteArray native = QFile::encodeName(home.dir.path()) + "/K\xf6ln.sav";
+    {
+        const QByteArray bytes = standardGame().Bytes();
+        std::FILE* f = std::fopen(native.constData(), "wb");
+        QVERIFY(f);
+        QCOMPARE(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f), size_t(bytes.size()));
+        std::fclose(f);
+    }
+    QProcess p;
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1/$(printf 'K\\366ln.sav')\""),
+             qEnvironmentVariable("TARVIK_BINARY_DIR") + QStringLiteral("/tarvik-editor"), home.dir.path()});
+    QVERIFY(p.waitForStarted(10000));
+    // The editor is ended whatever the outcome: a box of a file it could
+    // not open would keep it running.
+    // Qt's removal of the temporary folder cannot name the file: it goes
+    // by its bytes.
+    struct Ender {
+        QProcess& p;
+        const QByteArray& native;
+        ~Ender()
+        {
+            p.kill();
+            p.waitForFinished(10000);
+            std::remove(native.constData());
+        }
+    } ender{p, native};
+    const auto recent = [] {
+        QFile f(SettingsFilePath());
+        if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("Recent1=")) return line.mid(8).trimmed();
+        return QByteArray();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!recent().isEmpty(), 20000);
+    QVERIFY(recent().endsWith("ln.sav"));
+#endif
 }
 
 void TestCommandLine::helpAndVersionWithoutAWindow()

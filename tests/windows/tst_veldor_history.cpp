@@ -122,6 +122,8 @@ private slots:
     void classChangeTakesItsMovementAlong_data();
     void classChangeTakesItsMovementAlong();
     void maxAllIsOneStep();
+    void maxAllUndoneKeepsTheBytesOfTheUnitItShows_data();
+    void maxAllUndoneKeepsTheBytesOfTheUnitItShows();
     void openEmptiesTheHistory();
     void reviewRows();
     void reviewNoChanges();
@@ -373,6 +375,62 @@ void TestVeldorHistory::maxAllIsOneStep()
     act(w->form, "RedoChange1")->trigger();
     QCOMPARE(w->form.Document().Unit(4).Strength(), 15);
     QVERIFY(!entryDead(list(w->form, "AxisLB"), 4));
+}
+
+// Every unit stores its encoding bytes (32, 42, 43) and movement as the
+// game left them, not as a commit would. Axis slot 4 is selected, Max all
+// raises slots 2 to 8, Undo brings slot 2 into view; Save. The units the
+// user looked at (slot 1, current after the Open, and slot 4) are written
+// as a commit gives them; slot 2, which only the undo showed, keeps its
+// bytes, but for a value typed into it afterwards.
+void TestVeldorHistory::maxAllUndoneKeepsTheBytesOfTheUnitItShows_data()
+{
+    QTest::addColumn<QString>("typed"); // into StrEd after the undo
+    QTest::newRow("nothing typed") << QString();
+    QTest::newRow("a strength typed") << QStringLiteral("3");
+}
+
+void TestVeldorHistory::maxAllUndoneKeepsTheBytesOfTheUnitItShows()
+{
+    QFETCH(QString, typed);
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    SavedGameBuilder g(16);
+    for (int slot = 1; slot <= 8; ++slot) {
+        TroupRecord rec = sample::MakeUnit(unit(qPrintable(QStringLiteral("Unit %1").arg(slot)), slot % 2 ? 1 : 2,
+                                                5 + slot, 100 + slot),
+                                           quint32(100 + slot));
+        rec.SetByte(32, 7);
+        rec.SetByte(42, 9);
+        rec.SetByte(43, 5);
+        g.SetUnit(slot, rec);
+    }
+    const QString path = home.writeGame("bytes.sav", g);
+    const QByteArray original = fileBytes(path);
+    const qint64 U = g.UnitTableOffset();
+    auto w = showWindow();
+    openByButton(*w, path);
+    clickEntry(list(w->form, "AxisLB"), 4);
+    click(child<TWin95SpeedButton>(&w->form, "MaxAllBtn"));
+    act(w->form, "UndoChange1")->trigger();
+    QCOMPARE(w->form.CurSlot(), qint16(2));
+    QCOMPARE(w->form.Document().Unit(2), slotIn(original, U, 2));
+    if (!typed.isEmpty()) typeInto(field(w->form, "StrEd"), typed);
+    click(child<TWin95SpeedButton>(&w->form, "SaveBtn"));
+    QVERIFY(w->form.FileSaved());
+
+    const QByteArray saved = fileBytes(path);
+    TroupRecord two = slotIn(original, U, 2);
+    if (!typed.isEmpty()) two.SetStrength(typed.toInt());
+    QCOMPARE(slotIn(saved, U, 2), two);
+    for (const int looked : {1, 4}) {
+        const TroupRecord rec = slotIn(saved, U, looked);
+        QCOMPARE(int(rec.Byte(32)), 1);
+        QCOMPARE(int(rec.Byte(42)), 0);
+        QCOMPARE(int(rec.Byte(43)), 0);
+    }
+    for (int slot = 3; slot <= savlayout::SlotCount; ++slot)
+        if (slot != 4) QCOMPARE(slotIn(saved, U, slot), slotIn(original, U, slot));
 }
 
 void TestVeldorHistory::openEmptiesTheHistory()
