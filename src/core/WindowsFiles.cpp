@@ -106,6 +106,21 @@ QString WindowsDirectory()
     return n == 0 || n > MAX_PATH ? QString() : QString::fromWCharArray(buffer, int(n));
 }
 
+bool MayWriteFile(const QString& path)
+{
+    const std::wstring name = wide(path);
+    const DWORD attributes = GetFileAttributesW(name.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+    // Opened for writing and closed again: nothing of the file changes.
+    HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+        return true;
+    }
+    return GetLastError() != ERROR_ACCESS_DENIED;
+}
+
 QStringList CommandLineArguments()
 {
     QStringList args;

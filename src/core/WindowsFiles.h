@@ -41,6 +41,12 @@ QString UserFolder(bool roaming);
 // The Windows directory ("C:\Windows").
 QString WindowsDirectory();
 
+// False when this user may not write the existing file `path`: it is
+// read-only, or the system refuses to open it for writing (access denied,
+// as in the Windows directory for a normal user). Another program that
+// has it open just now does not count: that passes.
+bool MayWriteFile(const QString& path);
+
 // The program's arguments (without its name), from the wide command line.
 QStringList CommandLineArguments();
 

@@ -67,7 +67,9 @@ QByteArray absolutePathOf(const QString& savedGamePath)
     }
     return NativeFromPath(QDir::cleanPath(path));
 #else
-    return QDir::cleanPath(QFileInfo(savedGamePath).absoluteFilePath()).toUtf8();
+    // Case folded, as NTFS compares names: SAVE01.SAV and save01.sav are one
+    // file, and so one store of generations, however the name was typed.
+    return QDir::cleanPath(QFileInfo(savedGamePath).absoluteFilePath()).toCaseFolded().toUtf8();
 #endif
 }
 

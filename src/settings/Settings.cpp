@@ -56,15 +56,28 @@ QString SettingsFilePath()
     // there; a normal user cannot write that folder on today's Windows, so
     // ours is kept in the user's application data folder otherwise.
     // XDG_CONFIG_HOME, when set, is used as on Linux (tests rely on it).
+    const QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString own = !base.isEmpty() && !QDir::isRelativePath(base)
+                            ? QDir::cleanPath(base + QStringLiteral("/tarvik-editor/") + kFileName)
+                            : windows::UserFolder(true) + u'/' + kFileName;
     const QString system = windows::WindowsDirectory();
     if (!system.isEmpty()) {
         const QString old = QDir::cleanPath(QDir::fromNativeSeparators(system) + u'/' + kFileName);
-        if (QFileInfo(old).isFile()) return old;
+        if (QFileInfo(old).isFile()) {
+            if (windows::MayWriteFile(old)) return old;
+            // One that this user may not write (read-only, or the Windows
+            // directory closed to normal users) would refuse every change,
+            // and every Open from another folder with it: the settings go
+            // on in the user's own file, which starts as a copy of it.
+            if (!QFileInfo::exists(own) && QDir().mkpath(QFileInfo(own).path())) {
+                QFile::copy(old, own);
+                // The copy is the user's to write, whatever the old one was.
+                QFile(own).setPermissions(QFile(own).permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+            }
+            return own;
+        }
     }
-    const QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (!base.isEmpty() && !QDir::isRelativePath(base))
-        return QDir::cleanPath(base + QStringLiteral("/tarvik-editor/") + kFileName);
-    return windows::UserFolder(true) + u'/' + kFileName;
+    return own;
 #else
     QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
     // A relative value is not a configuration directory and is ignored.

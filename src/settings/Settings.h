@@ -21,8 +21,10 @@ namespace tarvik {
 
 // Where VELDOR.INI lies: in the folder "tarvik-editor" of the user's
 // configuration directory ($XDG_CONFIG_HOME, else ~/.config). On Windows: in
-// the Windows directory when a VELDOR.INI is there, else (XDG_CONFIG_HOME
-// unset) in "Tarvik Editor" of the user's roaming application data folder.
+// the Windows directory when a VELDOR.INI is there that this user may
+// write, else (XDG_CONFIG_HOME unset) in "Tarvik Editor" of the user's
+// roaming application data folder; one in the Windows directory that the
+// user may not write is copied there first, when that file is missing.
 // The folder is made when the file is first written, not here.
 QString SettingsFilePath();
 

@@ -122,6 +122,24 @@ private slots:
     }
 
 #ifdef Q_OS_WIN
+    // Windows takes a file name in any case: the generations kept by a save
+    // are those of the file, however its name is spelled afterwards.
+    void generationsOfTheFileInAnyCase()
+    {
+        const QString path = dir_.filePath(QStringLiteral("\u00c4RGER.SAV"));
+        QVERIFY(writeFile(path, fixtureGame().Bytes()));
+        QCOMPARE(run({QStringLiteral("set"), QDir::toNativeSeparators(path), QStringLiteral("1"), QStringLiteral("str=13")}).code, 0);
+        const QString other = dir_.path().toUpper() + QStringLiteral("/\u00e4rger.sav");
+        const test::ProgramResult listed = run({QStringLiteral("restore"), QDir::toNativeSeparators(other), QStringLiteral("--list")});
+        QCOMPARE(listed.code, 0);
+        QVERIFY2(listed.out.contains(QStringLiteral("generation 1 ")), qPrintable(listed.out));
+        const test::ProgramResult restored =
+            run({QStringLiteral("restore"), QDir::toNativeSeparators(other), QStringLiteral("--generation"), QStringLiteral("1")});
+        QCOMPARE(restored.err, QString());
+        QCOMPARE(restored.code, 0);
+        QCOMPARE(readFile(path), fixtureGame().Bytes());
+    }
+
     // In a console window (cmd.exe) the names come out as their letters,
     // whatever the console's code page: here 850, as on a German Windows,
     // which has "\u00c4" but neither Greek nor Cyrillic. What goes to a pipe
