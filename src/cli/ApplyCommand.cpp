@@ -38,7 +38,7 @@ namespace {
 // members and elements above it, spelt out only when a refusal names it.
 struct Path {
     const Path* parent = nullptr;
-    QStringView key;      // a member's key, when index < 0
+    QAnyStringView key;   // a member's key, when index < 0
     qsizetype index = -1; // an array's element
 
     QString text() const
@@ -74,11 +74,13 @@ struct QtJson {
     using Value = QJsonValue;
     using Object = QJsonObject;
     using Array = QJsonArray;
+    using Key = QString;
 };
 struct PlainJson {
     using Value = plainjson::Value;
     using Object = plainjson::Object;
     using Array = plainjson::Array;
+    using Key = QLatin1StringView;
 };
 
 // A whole number, or a refusal naming what it is instead.
@@ -122,6 +124,7 @@ public:
     using Value = typename Json::Value;
     using Object = typename Json::Object;
     using Array = typename Json::Array;
+    using Key = typename Json::Key;
 
     Edits(const Console& console, EditDocument& doc, Equipment& equipment, const QString& equipmentOption)
         : console_(console), doc_(doc), equipment_(equipment), equipmentOption_(equipmentOption)
@@ -245,28 +248,30 @@ private:
     void unit(const Path& path, qint16 slot, const Object& o)
     {
         const TroupRecord before = doc_.Unit(slot);
-        // The key that named each field first, for a field given twice.
-        std::array<QString, size_t(FieldId::Movement) + 1> given;
+        // The key that named each field first, for a field given twice. (Qt's
+        // keys are texts of their own, the plain reader's views of the edits.)
+        std::array<Key, size_t(FieldId::Movement) + 1> given;
         for (auto it = o.begin(); it != o.end(); ++it) {
-            const QString key = it.key();
+            const Key key = it.key();
             if (isFollowing(key) || key == QLatin1String("slot")) continue;
             const Path keyPath{&path, key};
             const UnitField* field = FindSettableField(key);
-            if (!field) refuse(keyPath, QStringLiteral("unknown field") + FieldHint(key));
-            QString& first = given[size_t(field->id)];
+            if (!field) refuse(keyPath, QStringLiteral("unknown field") + FieldHint(QAnyStringView(key).toString()));
+            Key& first = given[size_t(field->id)];
             if (!first.isNull())
-                refuse(keyPath, QStringLiteral("%1 is given twice (also as %2)").arg(QLatin1String(field->name), PrintableName(first)));
+                refuse(keyPath, QStringLiteral("%1 is given twice (also as %2)")
+                                    .arg(QLatin1String(field->name), PrintableName(QAnyStringView(first).toString())));
             first = key;
             setField(keyPath, slot, *field, before, it.value());
         }
         const TroupRecord after = doc_.Unit(slot);
         for (auto it = o.begin(); it != o.end(); ++it) {
-            const QString key = it.key();
+            const Key key = it.key();
             if (isFollowing(key)) following(Path{&path, key}, key, slot, before, after, it.value());
         }
     }
 
-    static bool isFollowing(const QString& key)
+    static bool isFollowing(const Key& key)
     {
         return key == QLatin1String("side") || key == QLatin1String("name") || key == QLatin1String("alive") ||
                key == QLatin1String("movement");
@@ -307,11 +312,11 @@ private:
             value = wholeNumber(Path{&path, u"number"}, number);
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
-            const QString key = it.key();
+            const Key key = it.key();
             const Path keyPath{&path, key};
             if (key == QLatin1String("number")) continue;
             if (key != QLatin1String("name"))
-                refuse(keyPath, QStringLiteral("unknown key") + DidYouMean(key, {QStringLiteral("number"), QStringLiteral("name")},
+                refuse(keyPath, QStringLiteral("unknown key") + DidYouMean(QAnyStringView(key).toString(), {QStringLiteral("number"), QStringLiteral("name")},
                                                                           QStringLiteral(" (number or name)")));
             // The name follows the number: the catalogue's name of the entry
             // as it is or as it becomes is accepted, and any name without a
@@ -337,7 +342,7 @@ private:
         return name.isEmpty() ? QJsonValue() : QJsonValue(name);
     }
 
-    void following(const Path& path, const QString& key, int slot, const TroupRecord& before,
+    void following(const Path& path, const Key& key, int slot, const TroupRecord& before,
                    const TroupRecord& after, const Value& v)
     {
         if (key == QLatin1String("side")) {
@@ -375,21 +380,32 @@ constexpr qint64 kEditsLimit = qint64(64) << 20;
                              .arg(kEditsLimit >> 20));
 }
 
+// Standard input or a pipe, to its end, up to the limit.
+QByteArray readStream(QIODevice* in, const QString& shownName)
+{
+    QByteArray bytes;
+    for (;;) {
+        // What is there now, up to one byte beyond the limit.
+        QByteArray part = in->read(qMin<qint64>(1 << 20, kEditsLimit + 1 - bytes.size()));
+        if (part.isEmpty()) break; // the end (a read of a pipe waits for more)
+        bytes += part;
+        if (bytes.size() > kEditsLimit) tooLarge(shownName);
+    }
+    return bytes;
+}
+
 QByteArray readEdits(const Console& console, const QString& name)
 {
-    if (name == QLatin1String("-")) {
-        QByteArray bytes;
-        for (;;) {
-            // What is there now, up to one byte beyond the limit.
-            QByteArray part = console.in->read(qMin<qint64>(1 << 20, kEditsLimit + 1 - bytes.size()));
-            if (part.isEmpty()) break; // the end (a read of standard input waits for more)
-            bytes += part;
-            if (bytes.size() > kEditsLimit) tooLarge(QStringLiteral("standard input"));
-        }
-        return bytes;
-    }
+    if (name == QLatin1String("-")) return readStream(console.in, QStringLiteral("standard input"));
     if (const QString reason = MissingFileReason(name); !reason.isEmpty())
         fail(ExitFileError, name + QStringLiteral(": ") + reason);
+    // A pipe (the shell's <(...)) is read as standard input is.
+    if (IsPipe(name)) {
+        QFile pipe(name);
+        if (!pipe.open(QIODevice::ReadOnly))
+            fail(ExitFileError, name + QStringLiteral(": cannot be read (") + pipe.errorString() + QLatin1Char(')'));
+        return readStream(&pipe, name);
+    }
     GameFile file;
     if (const Outcome opened = file.openExisting(name, GameFile::Access::ReadOnly); opened.failed())
         fail(ExitFileError, name + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));

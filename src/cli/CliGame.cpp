@@ -103,6 +103,17 @@ QString MissingFileReason(const QString& path)
 #endif
 }
 
+bool IsPipe(const QString& path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    const NativeStat st = StatPath(path);
+    return st.ok && S_ISFIFO(st.mode);
+#endif
+}
+
 QByteArray ReadFileOrFail(const QString& path)
 {
     GameFile file;
@@ -255,7 +266,7 @@ QJsonArray ChangesJson(const EditDocument& doc, Equipment* equipment)
     return changes;
 }
 
-void ReportChanges(const Console& console, const EditDocument& doc, Equipment* equipment)
+void ReportChanges(const Console& console, const EditDocument& doc, Equipment* equipment, bool anyBytes)
 {
     if (equipment && !equipment->known()) equipment = nullptr;
     const std::vector<ChangeRow> rows = ChangeRows(doc);
@@ -279,7 +290,17 @@ void ReportChanges(const Console& console, const EditDocument& doc, Equipment* e
             const ChangeRow& c = rows[i];
             if (text.size() > from) text += QLatin1StringView(", ");
             if (c.encodingOnly) {
-                text += QLatin1StringView("only the bytes its encoding rules set");
+                if (!anyBytes) {
+                    text += QLatin1StringView("only the bytes its encoding rules set");
+                    continue;
+                }
+                // Bytes that no value shows (a restore puts back any byte).
+                int n = 0;
+                const TroupRecord before = doc.OriginalUnit(c.slot);
+                const TroupRecord after = doc.Unit(c.slot);
+                for (int k = 0; k < TroupRecord::Size; ++k) n += before.Byte(k) != after.Byte(k);
+                text += n == 1 ? QStringLiteral("1 byte not shown differs")
+                               : QStringLiteral("%1 bytes not shown differ").arg(n);
                 continue;
             }
             text += QLatin1StringView(FieldOf(*c.field).name);

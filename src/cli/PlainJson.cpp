@@ -68,9 +68,10 @@ QJsonValue Value::toQt() const
     return QJsonDocument::fromJson(text).array().at(0);
 }
 
-QString Object::const_iterator::key() const
+QLatin1StringView Object::const_iterator::key() const
 {
-    return QString::fromLatin1(doc_->key(doc_->members_[size_t(member_)]));
+    const QByteArrayView k = doc_->key(doc_->members_[size_t(member_)]);
+    return QLatin1StringView(k.data(), k.size());
 }
 
 Value Object::const_iterator::value() const { return Value(doc_, doc_->members_[size_t(member_)].value); }

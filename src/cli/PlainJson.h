@@ -54,7 +54,8 @@ class Object {
 public:
     class const_iterator {
     public:
-        QString key() const;
+        // The key's text (printable ASCII), a view of the edits.
+        QLatin1StringView key() const;
         Value value() const;
         Value operator*() const { return value(); }
         const_iterator& operator++()

@@ -11,6 +11,7 @@
 #include "model/BackupGenerations.h"
 #include "model/ChangeRows.h"
 #include "model/SaveGame.h"
+#include "model/SavedGame.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -194,7 +195,7 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         now.SetPrestige(Side::Allied, from.Prestige(Side::Allied));
         now.SetPrestige(Side::Axis, from.Prestige(Side::Axis));
         if (json) changes = ChangesJson(now, nullptr);
-        else ReportChanges(console, now, nullptr);
+        else ReportChanges(console, now, nullptr, true);
     } else if (!json) {
         console.out << path << " is not a saved game of the same scenario; it is replaced whole.\n";
     }
@@ -211,15 +212,25 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         return;
     }
 
-    if (const Outcome backup = MakeBackup(path, kept); backup.failed())
-        fail(ExitFileError, kept + QStringLiteral(": ") + backup.text().simplified() +
-                                QStringLiteral(" The present file could not be kept; nothing restored."));
     try {
-        // The present file becomes a generation too, then the backup's bytes
-        // are written over it in place.
-        if (const Outcome restore = RestoreSavedGame(store, path, present, restored); restore.failed())
-            fail(ExitFileError, path + QStringLiteral(": ") + restore.text().simplified() + QStringLiteral(" Nothing restored."));
+        // Under the folder's lock and once the file is still the one read:
+        // the present file becomes a generation and is copied to `kept`,
+        // then the backup's bytes replace it.
+        if (const Outcome restore = RestoreSavedGame(store, path, present, restored, kept); restore.failed()) {
+            const QString text = restore.text().simplified();
+            if (text.contains(kept))
+                fail(ExitFileError, kept + QStringLiteral(": ") + QString::fromLatin1(kBackupError) +
+                                        QStringLiteral(" The present file could not be kept; nothing restored."));
+            fail(ExitFileError, path + QStringLiteral(": ") + text +
+                                    (text.contains(QLatin1String("nothing restored"), Qt::CaseInsensitive)
+                                         ? QString()
+                                         : QStringLiteral(" Nothing restored.")));
+        }
     } catch (const IoError& e) {
+        // The new content is written beside the file and only then takes its
+        // name, so mostly the file is as it was; tell which.
+        const std::optional<QByteArray> now = ReadWholeFile(path);
+        if (now && *now == present) fail(ExitFileError, e.message() + QStringLiteral("; %1 is unchanged").arg(path));
         fail(ExitFileError, e.message() + QStringLiteral("; %1 holds the file as it was before").arg(kept));
     }
     if (json) {

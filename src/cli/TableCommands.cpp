@@ -9,8 +9,12 @@
 #include "model/BatchEdit.h"
 #include "model/UnitColumns.h"
 #include "model/UnitTableText.h"
+#include "core/NativePath.h"
+#include "model/SaveGame.h"
 
 #include <QFile>
+
+#include <filesystem>
 
 namespace tarvik::cli {
 
@@ -49,7 +53,30 @@ QByteArray readInput(const Console& console, const QString& name)
     if (name == QLatin1String("-")) return console.in->readAll();
     if (const QString reason = MissingFileReason(name); !reason.isEmpty())
         fail(ExitFileError, name + QStringLiteral(": ") + reason);
+    // A pipe (the shell's <(...)) is read as standard input is.
+    if (IsPipe(name)) {
+        QFile pipe(name);
+        if (!pipe.open(QIODevice::ReadOnly))
+            fail(ExitFileError, name + QStringLiteral(": cannot be read (") + pipe.errorString() + QLatin1Char(')'));
+        return pipe.readAll();
+    }
     return ReadFileOrFail(name);
+}
+
+std::filesystem::path fsPath(const QString& path)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(path.toStdWString());
+#else
+    return std::filesystem::path(NativeFromPath(path).toStdString());
+#endif
+}
+
+// Whether two names reach one file (also through links or another spelling).
+bool sameFile(const QString& a, const QString& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(fsPath(a), fsPath(b), error) && !error;
 }
 } // namespace
 
@@ -76,12 +103,19 @@ void ExportCommand(const Console& console, const ParsedArgs& args)
     doc.Equipment() = equipment.list;
     const QByteArray bytes = args.has(QStringLiteral("json")) ? unitsJson(doc, equipment) : ExportCsv(doc);
 
-    if (!args.has(QStringLiteral("output"))) {
+    // "-" is standard output, as it is standard input for import and apply.
+    if (!args.has(QStringLiteral("output")) || args.value(QStringLiteral("output")) == QLatin1String("-")) {
         // The same bytes as with --output: the CSV's and JSON's own line ends.
         console.writeData(QString::fromUtf8(bytes));
         return;
     }
     const QString path = args.value(QStringLiteral("output"));
+    // The table is never written over the saved game or its backup.
+    for (const QString& own : {args.positional[0], BackupName(args.positional[0])})
+        if (sameFile(path, own))
+            fail(ExitUsageError, QStringLiteral("%1 is %2; give another file for -o (nothing written)")
+                                     .arg(path, own == args.positional[0] ? QStringLiteral("the saved game itself")
+                                                                          : QStringLiteral("the saved game's backup")));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
         fail(ExitFileError, path + QStringLiteral(": cannot be written (") + file.errorString() + QLatin1Char(')'));
@@ -208,7 +242,8 @@ QString TableCommandHelp(const QString& command, const QString& writeOptions, co
             "                      after Class and Transport (names can repeat in a\n"
             "                      catalogue, numbers cannot); import takes it back\n"
             "  --json              JSON in the shape of show --json; apply takes it back\n"
-            "  -o, --output FILE   writes FILE instead of standard output\n"
+            "  -o, --output FILE   writes FILE instead of standard output (- is standard\n"
+            "                      output); never the saved game or its backup\n"
             "  --equipment PATH    the equipment file for class and transport names\n"
             "\n"
             "Example: tarvik-cli export SAVE01.SAV -o army.csv\n");

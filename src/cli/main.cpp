@@ -8,13 +8,9 @@
 #include <cstdio>
 
 #ifdef Q_OS_WIN
-#include "cli/ConsoleOutput.h"
+#include "core/ConsoleOutput.h"
 
 #include <memory>
-
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
 #endif
 
 int main(int argc, char* argv[])
@@ -28,22 +24,9 @@ int main(int argc, char* argv[])
     // Text goes out with Windows line ends (CRLF), added by Qt's text mode
     // alone: the C library's own translation is turned off, so that JSON,
     // which is written with the text mode off, keeps plain LF.
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
     // A console gets the text as letters (UTF-16), a file or a pipe UTF-8.
-    const auto open = [](FILE* stream, DWORD which) -> std::unique_ptr<QIODevice> {
-        const HANDLE handle = GetStdHandle(which);
-        if (tarvik::cli::ConsoleOutput::IsConsole(handle)) {
-            auto console = std::make_unique<tarvik::cli::ConsoleOutput>(handle);
-            console->open(QIODevice::WriteOnly | QIODevice::Text);
-            return console;
-        }
-        auto file = std::make_unique<QFile>();
-        file->open(stream, QIODevice::WriteOnly | QIODevice::Text);
-        return file;
-    };
-    const std::unique_ptr<QIODevice> standardOutput = open(stdout, STD_OUTPUT_HANDLE);
-    const std::unique_ptr<QIODevice> standardError = open(stderr, STD_ERROR_HANDLE);
+    const std::unique_ptr<QIODevice> standardOutput = tarvik::windows::OpenStandardText(false);
+    const std::unique_ptr<QIODevice> standardError = tarvik::windows::OpenStandardText(true);
     QTextStream out(standardOutput.get());
     QTextStream err(standardError.get());
 #else

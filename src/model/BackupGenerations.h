@@ -144,7 +144,11 @@ Outcome BackupFileFits(const BackupGenerations& store, const QString& savedGameP
 // writing file."; a file that no longer holds `present` (another program
 // wrote it) is left alone; a folder where another program saves for longer
 // than the lock's wait gives kBusyText; an I/O error while writing throws
-// IoError.
-Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes);
+// IoError. With `keptPath`, the present bytes are also copied there (as a
+// backup is made), under the lock and after the checks above, so that a
+// refused restore leaves that copy as it was; a copy that cannot be made
+// gives kind WriteBackup and nothing is restored.
+Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes,
+                         const QString& keptPath = QString());
 
 } // namespace tarvik

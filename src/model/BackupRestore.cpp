@@ -134,7 +134,8 @@ std::vector<BackupSource> BackupSources(const BackupGenerations& store, const QS
     return sources;
 }
 
-Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes)
+Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath, const QByteArray& present, const QByteArray& bytes,
+                         const QString& keptPath)
 {
     const Failure writeError{Failure::Kind::WriteFile, QString::fromLatin1(kWriteError)};
     const QString target = ResolvedTarget(savedGamePath);
@@ -156,6 +157,15 @@ Outcome RestoreSavedGame(BackupGenerations& store, const QString& savedGamePath,
         return Failure{Failure::Kind::WriteBackup, QString::fromLatin1(kBackupError) +
                                                        QStringLiteral("\nThe file as it is now could not be kept (%1).")
                                                            .arg(kept.failure().reason())};
+    // The copy beside it is written only now, under the lock and once the
+    // file is known to be the one read: a restore that is refused leaves
+    // the copy of an earlier restore as it was.
+    if (!keptPath.isEmpty()) {
+        if (WriteBackup(present, savedGamePath, keptPath).failed())
+            return Failure{Failure::Kind::WriteBackup,
+                           QString::fromLatin1(kBackupError) + QStringLiteral("\nThe present file could not be kept as %1.")
+                                                                     .arg(keptPath)};
+    }
     // A file with other hard links keeps them: it is written in place, as
     // a folder that takes no new file is.
     const bool linked = file.stat().links > 1;

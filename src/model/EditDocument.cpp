@@ -396,9 +396,9 @@ Outcome EditDocument::Save(SaveObserver& observer)
                     // leaves at worst the earlier backup, and these bytes are
                     // offered by restore from the generation. Without that
                     // generation, and where no push of this folder follows
-                    // (another folder, a write in place), the backup's name
-                    // goes to the disk before the file changes.
-                    if (kept.failed() || !sameFolder || permissions.links > 1) backupName.PushNow();
+                    // (another folder here, a write in place below), the
+                    // backup's name goes to the disk before the file changes.
+                    if (kept.failed() || !sameFolder) backupName.PushNow();
                     const QByteArray content = newContent(current, U, units_, info_.AlliedPrestige, info_.AxisPrestige);
                     // A file with other hard links is written in place, so
                     // that every name keeps seeing the saved game; so is one

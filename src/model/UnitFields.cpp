@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "model/UnitFields.h"
 
+#include <cstring>
+
 namespace tarvik {
 
 const std::vector<UnitField>& UnitFields()
@@ -47,35 +49,43 @@ const UnitField& FieldOf(FieldId id)
 }
 
 namespace {
-// True when `name`, ASCII, spells the lower-case ASCII `word` in any case.
-bool sameAsciiWord(QStringView name, const char* word)
-{
-    qsizetype i = 0;
-    for (; word[i]; ++i) {
-        if (i == name.size()) return false;
-        char16_t c = name[i].unicode();
-        if (c >= u'A' && c <= u'Z') c = char16_t(c + (u'a' - u'A'));
-        if (c != char16_t(word[i])) return false;
-    }
-    return i == name.size();
-}
+char16_t unitOf(QChar c) { return c.unicode(); }
+char16_t unitOf(char c) { return uchar(c); }
 } // namespace
 
-const UnitField* FindSettableField(const QString& name)
+const UnitField* FindSettableField(QAnyStringView given)
 {
     // Names and aliases are lower-case ASCII: an ASCII name matches one in
-    // any case letter by letter. Other names go through Unicode's case
+    // any case, letter by letter. Other names go through Unicode's case
     // folding, by which a few letters outside ASCII (the Kelvin sign, the
     // long s) match ASCII ones.
+    char lower[16];
+    qsizetype length = 0;
     bool ascii = true;
-    for (const QChar c : name) ascii = ascii && c.unicode() < 0x80;
-    if (ascii) {
-        for (const UnitField& f : UnitFields()) {
-            if (!f.settable) continue;
-            if (sameAsciiWord(name, f.name) || (f.alias && sameAsciiWord(name, f.alias))) return &f;
+    given.visit([&](auto view) {
+        for (const auto c : view) {
+            char16_t u = unitOf(c);
+            if (u >= 0x80) {
+                ascii = false;
+                return;
+            }
+            if (u >= u'A' && u <= u'Z') u = char16_t(u + (u'a' - u'A'));
+            if (length < qsizetype(sizeof lower)) lower[length] = char(u);
+            ++length;
         }
+    });
+    if (ascii) {
+        // Longer than every name: none.
+        if (length >= qsizetype(sizeof lower)) return nullptr;
+        // By length and bytes: a key may hold a NUL character.
+        const auto is = [&](const char* word) {
+            return word && std::strlen(word) == size_t(length) && std::memcmp(lower, word, size_t(length)) == 0;
+        };
+        for (const UnitField& f : UnitFields())
+            if (f.settable && (is(f.name) || is(f.alias))) return &f;
         return nullptr;
     }
+    const QString name = given.toString();
     for (const UnitField& f : UnitFields()) {
         if (!f.settable) continue;
         if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0) return &f;

@@ -36,7 +36,7 @@ const UnitField& FieldOf(FieldId id);
 // "X-Coord."), for lists a player reads.
 QString FieldLabel(FieldId id);
 // The settable field of that name or alias (case ignored); nullptr if none.
-const UnitField* FindSettableField(const QString& name);
+const UnitField* FindSettableField(QAnyStringView name);
 QStringList SettableFieldNames();
 // True when `value` lies within the field's limits.
 inline bool WithinLimits(FieldId id, int value)

@@ -10,6 +10,12 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#ifdef Q_OS_WIN
+#include "core/ConsoleOutput.h"
+
+#include <memory>
+#endif
+
 namespace {
 
 enum ExitCode { ExitOk = 0, ExitWriteError = 1, ExitUsageError = 2 };
@@ -38,8 +44,17 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tarvik-sample"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
+#ifdef Q_OS_WIN
+    // A console gets the folder names as letters (UTF-16), a file or a pipe
+    // UTF-8, lines ending in CRLF.
+    const std::unique_ptr<QIODevice> standardOutput = tarvik::windows::OpenStandardText(false);
+    const std::unique_ptr<QIODevice> standardError = tarvik::windows::OpenStandardText(true);
+    QTextStream err(standardError.get());
+    QTextStream out(standardOutput.get());
+#else
     QTextStream err(stderr);
     QTextStream out(stdout);
+#endif
 
     QStringList dirs;
     bool optionsEnded = false;

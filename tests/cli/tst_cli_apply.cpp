@@ -256,6 +256,8 @@ private slots:
                                  << "units[3].moved: 2 is not 0 or 1, no or yes, false or true";
         QTest::newRow("a mistyped field") << units(R"({"slot": 3, "strenght": 5})") << "" << 2
                                           << "units[3].strenght: unknown field (did you mean strength?)";
+        QTest::newRow("a field name with a NUL in it") << units(R"({"slot": 3, "str\u0000x": 5})") << "" << 2
+                                                       << "units[3].str?x: unknown field (fields: strength, experience, entrenchment, fuel, ammunition, x, y, moved, class, transport)";
         QTest::newRow("a field twice") << units(R"({"slot": 3, "str": 5, "strength": 6})") << "" << 2
                                        << "units[3].strength: strength is given twice (also as str)";
         QTest::newRow("a changed name") << units(R"({"slot": 3, "name": "Heroes"})") << "" << 2

@@ -7,7 +7,9 @@
 // generation's name is on the disk (its folder pushed) before the saved game
 // takes its new content; so is the backup's, unless that generation holds
 // the backup's very bytes, when the one push of the folder after the replace
-// covers the backup's name too.
+// covers the backup's name too. A file with another hard link is written in
+// place, pushed to the disk after its last write, with no push of its folder
+// after it: the backup's folder is pushed before.
 //
 // strace is an ordinary Debian package (scripts/install-deps); where it cannot
 // trace (no ptrace allowed) the test is skipped.
@@ -25,6 +27,8 @@
 
 #include <map>
 #include <optional>
+
+#include <unistd.h>
 
 using namespace clitest;
 using tarvik::test::Finish;
@@ -207,25 +211,33 @@ private slots:
         // of its newest generation (the store holds the bytes kept already).
         QTest::addColumn<QString>("history");
         QTest::addColumn<bool>("storeUsable"); // false: the store's folder cannot be made
-        QTest::addColumn<bool>("linked");      // the name opened is a link to a file in another folder
+        // The name opened: a file of its own ("plain"), a link to a file in
+        // another folder ("symlink"), or one of two hard links to the file
+        // ("hard link": the file is written in place).
+        QTest::addColumn<QString>("name");
         const QStringList set{QStringLiteral("1"), QStringLiteral("str=5")};
         const QString none = QStringLiteral("none"), two = QStringLiteral("two saves"),
                       putBack = QStringLiteral("put back");
-        QTest::newRow("set") << set << none << true << false;
+        const QString plain = QStringLiteral("plain"), symlink = QStringLiteral("symlink"),
+                      hardLink = QStringLiteral("hard link");
+        QTest::newRow("set") << set << none << true << plain;
         QTest::newRow("prestige") << QStringList{QStringLiteral("--allied"), QStringLiteral("1500")} << none << true
-                                  << false;
-        QTest::newRow("set, a later save") << set << two << true << false;
-        QTest::newRow("set, these bytes kept already") << set << putBack << true << false;
-        QTest::newRow("set, the store unusable") << set << none << false << false;
-        QTest::newRow("set through a link") << set << none << true << true;
-        QTest::newRow("set through a link, the store unusable") << set << none << false << true;
+                                  << plain;
+        QTest::newRow("set, a later save") << set << two << true << plain;
+        QTest::newRow("set, these bytes kept already") << set << putBack << true << plain;
+        QTest::newRow("set, the store unusable") << set << none << false << plain;
+        QTest::newRow("set through a link") << set << none << true << symlink;
+        QTest::newRow("set through a link, the store unusable") << set << none << false << symlink;
+        QTest::newRow("set of a file with two hard links") << set << none << true << hardLink;
     }
     void saveSyncsEachFileBeforeItsNameAndTheFolderAfter()
     {
         QFETCH(QStringList, args);
         QFETCH(QString, history);
         QFETCH(bool, storeUsable);
-        QFETCH(bool, linked);
+        QFETCH(QString, name);
+        const bool linked = name == QLatin1String("symlink");
+        const bool inPlace = name == QLatin1String("hard link");
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString folder = QFileInfo(dir.path()).canonicalFilePath();
@@ -238,6 +250,8 @@ private slots:
         }
         QVERIFY(fixtureGame().WriteTo(gameFile));
         if (linked) QVERIFY(QFile::link(gameFile, game));
+        if (inPlace)
+            QCOMPARE(::link(QFile::encodeName(game).constData(), QFile::encodeName(folder + QStringLiteral("/OTHER.SAV")).constData()), 0);
         const QString gameFolder = QFileInfo(gameFile).absolutePath();
         // The backup lies beside the name opened.
         const QString backup = folder + QStringLiteral("/GAME01.VDB");
@@ -272,6 +286,7 @@ private slots:
         QCOMPARE(readFile(backup), before);
         QVERIFY(readFile(gameFile) != before);
         if (linked) QVERIFY(QFileInfo(game).isSymLink());
+        if (inPlace) QCOMPARE(readFile(folder + QStringLiteral("/OTHER.SAV")), readFile(gameFile));
 
         const QList<Call> calls = parseTrace(*trace, folder);
 
@@ -305,6 +320,22 @@ private slots:
                 generationAt = i;
                 generationFile = target;
             }
+        }
+        if (inPlace) {
+            // Written in place, so that both names keep seeing the saved
+            // game: its first write stands for the replace, and its bytes
+            // are pushed to the disk after the last.
+            QVERIFY2(savedGameAt < 0, "a file with another hard link was replaced by a new file");
+            int lastWrite = -1, lastSync = -1;
+            for (int j = 0; j < calls.size(); ++j) {
+                if (withoutDeleted(calls.at(j).path) != gameFile) continue;
+                if (calls.at(j).kind == Call::Write) {
+                    if (savedGameAt < 0) savedGameAt = j;
+                    lastWrite = j;
+                }
+                if (calls.at(j).kind == Call::Sync) lastSync = j;
+            }
+            QVERIFY2(lastWrite >= 0 && lastSync > lastWrite, "the saved game written in place is not pushed to the disk");
         }
         QVERIFY(savedGameAt >= 0);
         QVERIFY(backupAt >= 0 && backupAt < savedGameAt);
@@ -354,13 +385,15 @@ private slots:
         }
         // The backup's name is on the disk before the saved game takes its
         // new content, unless a generation holds the same bytes by then:
-        // then a push of its folder after the replace covers it.
-        if (generationHoldsBackup)
+        // then a push of its folder after the replace covers it (none
+        // follows a write in place).
+        if (generationHoldsBackup && !inPlace)
             QVERIFY2(folderSyncedBetween(folder, backupAt, int(calls.size())),
                      "the backup's folder is never pushed to the disk after the backup took its name");
         else
             QVERIFY2(folderSyncedBetween(folder, backupAt, savedGameAt),
-                     "without a generation, the backup's folder is not pushed to the disk before the saved game is replaced");
+                     "the backup's folder is not pushed to the disk before the saved game changes (no generation holds "
+                     "its bytes, or no push of its folder follows)");
         QVERIFY2(folderSyncedBetween(gameFolder, lastNameInGameFolder, int(calls.size())),
                  "the saved game's folder is not pushed to the disk after the last file took its name there");
     }

@@ -146,15 +146,20 @@ private slots:
     // stays UTF-8 (the tests above).
     void textReachesAConsoleAsLetters_data()
     {
+        QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<QString>("line");
         const QString name = QStringLiteral("\u00c4rger \u0394\u0416.SAV");
-        QTest::newRow("standard output") << QStringList{"show", name} << QStringLiteral("File:      ") + name;
-        QTest::newRow("standard error") << QStringList{"show", "missing " + name}
+        QTest::newRow("standard output") << "tarvik-cli" << QStringList{"show", name} << QStringLiteral("File:      ") + name;
+        QTest::newRow("standard error") << "tarvik-cli" << QStringList{"show", "missing " + name}
                                         << QStringLiteral("tarvik-cli show: missing %1: no such file").arg(name);
+        // The tool that makes saved games to try the editor with names its files.
+        const QString folder = QStringLiteral("Neu \u00c4rger \u03a9");
+        QTest::newRow("tarvik-sample") << "tarvik-sample" << QStringList{folder} << folder + QStringLiteral("\\Panzequp.eqp");
     }
     void textReachesAConsoleAsLetters()
     {
+        QFETCH(QString, program);
         QFETCH(QStringList, args);
         QFETCH(QString, line);
         QVERIFY(writeFile(dir_.filePath(QStringLiteral("\u00c4rger \u0394\u0416.SAV")), fixtureGame().Bytes()));
@@ -172,7 +177,8 @@ private slots:
         QVERIFY(screen != INVALID_HANDLE_VALUE);
         QVERIFY(SetConsoleScreenBufferSize(screen, COORD{200, 300}));
 
-        QString command = QStringLiteral("\"%1.exe\"").arg(QDir::toNativeSeparators(cli_));
+        const QString exe = qEnvironmentVariable("TARVIK_BINARY_DIR") + u'/' + program;
+        QString command = QStringLiteral("\"%1.exe\"").arg(QDir::toNativeSeparators(exe));
         for (const QString& a : args) command += QStringLiteral(" \"%1\"").arg(a);
         std::wstring commandLine = command.toStdWString();
         const std::wstring folder = QDir::toNativeSeparators(dir_.path()).toStdWString();

@@ -78,17 +78,20 @@ void TestVeldorOutside::fileNowOfAnotherScenario()
 void TestVeldorOutside::restoreAfterTheViewsWereOpen_data()
 {
     QTest::addColumn<QStringList>("opened");
-    QTest::newRow("none") << QStringList{};
-    QTest::newRow("units table") << QStringList{"UnitsTable1"};
-    QTest::newRow("units table closed") << QStringList{"UnitsTable1", "TableClose"};
-    QTest::newRow("map") << QStringList{"Map1"};
-    QTest::newRow("history") << QStringList{"History1"};
-    QTest::newRow("undone Max all") << QStringList{"MaxAll1", "UndoChange1"};
+    QTest::addColumn<QString>("tableFilter");
+    QTest::newRow("none") << QStringList{} << QString();
+    QTest::newRow("units table") << QStringList{"UnitsTable1"} << QString();
+    QTest::newRow("units table filtered") << QStringList{"UnitsTable1"} << QStringLiteral("dead=no str>5");
+    QTest::newRow("units table closed") << QStringList{"UnitsTable1", "TableClose"} << QString();
+    QTest::newRow("map") << QStringList{"Map1"} << QString();
+    QTest::newRow("history") << QStringList{"History1"} << QString();
+    QTest::newRow("undone Max all") << QStringList{"MaxAll1", "UndoChange1"} << QString();
 }
 
 void TestVeldorOutside::restoreAfterTheViewsWereOpen()
 {
     QFETCH(QStringList, opened);
+    QFETCH(QString, tableFilter);
     Home home;
     home.writeSettings(Home::firstRunValues(true));
     const QString path = home.writeGame(QStringLiteral("back.sav"), standardGame(16));
@@ -100,6 +103,13 @@ void TestVeldorOutside::restoreAfterTheViewsWereOpen()
     typeInto(w->AllPrestEd, QStringLiteral("77"));
     click(w->SaveBtn);
     for (const QString& name : opened) act(w->form, qPrintable(name))->trigger();
+    if (!tableFilter.isEmpty()) {
+        QLineEdit* filter = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == QStringLiteral("UnitsTable")) filter = top->findChild<QLineEdit*>("FilterEd");
+        QVERIFY(filter);
+        filter->setText(tableFilter);
+    }
     QVERIFY(activate(&w->form));
 
     MessageBox::clearShown();

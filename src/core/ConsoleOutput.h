@@ -13,7 +13,9 @@
 #include <QIODevice>
 #include <QStringDecoder>
 
-namespace tarvik::cli {
+#include <memory>
+
+namespace tarvik::windows {
 
 class ConsoleOutput : public QIODevice {
 public:
@@ -35,6 +37,13 @@ private:
     QStringDecoder utf8_{QStringDecoder::Utf8};
 };
 
-} // namespace tarvik::cli
+// The program's standard output (or, with `error`, its standard error) for
+// text: a ConsoleOutput when it is a console, else the stream as a QFile.
+// Both are open in text mode, which ends lines with CRLF; the C library's
+// own translation is turned off, so that a writer may turn the text mode
+// off for data that keeps plain LF.
+std::unique_ptr<QIODevice> OpenStandardText(bool error);
+
+} // namespace tarvik::windows
 
 #endif

@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/ConsoleOutput.h"
+#include "core/ConsoleOutput.h"
 
 #ifdef Q_OS_WIN
 
+#include <QFile>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
-namespace tarvik::cli {
+namespace tarvik::windows {
 
 ConsoleOutput::ConsoleOutput(void* handle) : handle_(handle) {}
 
@@ -31,6 +36,21 @@ qint64 ConsoleOutput::writeData(const char* data, qint64 size)
     return size;
 }
 
-} // namespace tarvik::cli
+std::unique_ptr<QIODevice> OpenStandardText(bool error)
+{
+    FILE* stream = error ? stderr : stdout;
+    _setmode(_fileno(stream), _O_BINARY);
+    const HANDLE handle = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    if (ConsoleOutput::IsConsole(handle)) {
+        auto console = std::make_unique<ConsoleOutput>(handle);
+        console->open(QIODevice::WriteOnly | QIODevice::Text);
+        return console;
+    }
+    auto file = std::make_unique<QFile>();
+    file->open(stream, QIODevice::WriteOnly | QIODevice::Text);
+    return file;
+}
+
+} // namespace tarvik::windows
 
 #endif
