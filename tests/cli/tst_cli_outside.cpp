@@ -2,7 +2,8 @@
 // tarvik-cli as a script writer runs it, on the program itself: a restore
 // that is refused leaves the copy of the file that an earlier restore kept
 // (SAVE.undo) as it was, so that the earlier restore can still be undone,
-// and tells the bytes it puts back that no value shows; apply and import
+// tells the bytes it puts back that no value shows, and its JSON has every
+// key it promises; apply and import
 // read a named pipe as standard input; export never writes its table over the saved game or its backup, and
 // "-o -" is standard output.
 
@@ -13,6 +14,8 @@
 #include "tst_cli_fixture.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,6 +189,40 @@ private slots:
         QCOMPARE(readFile(save), expected);
         QCOMPARE(readFile(BackupName(save)), original_);
         QFile::remove(fifo);
+    }
+
+    // restore --json gives every key it promises, also when the file
+    // already equals the backup, with and without --dry-run.
+    void restoreJsonKeys_data()
+    {
+        QTest::addColumn<bool>("equal");
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("differs, dry run") << false << true;
+        QTest::newRow("differs") << false << false;
+        QTest::newRow("equal, dry run") << true << true;
+        QTest::newRow("equal") << true << false;
+    }
+    void restoreJsonKeys()
+    {
+        QFETCH(bool, equal);
+        QFETCH(bool, dryRun);
+        const QString save = path(QStringLiteral("KEYS.SAV"));
+        QByteArray edited = original_;
+        edited[UnitTableOffset(kScenario) + 35] = char(1);
+        QVERIFY(writeFile(save, equal ? original_ : edited));
+        QVERIFY(writeFile(BackupName(save), original_));
+        QStringList args{"restore", save, "--json"};
+        if (dryRun) args << "--dry-run";
+        const Result r = run(args);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        for (const char* key : {"format", "file", "source", "dry_run", "written", "replaced_whole", "bytes", "changes"})
+            QVERIFY2(o.contains(QLatin1String(key)), key);
+        QCOMPARE(o.value(QStringLiteral("replaced_whole")).toBool(), false);
+        QCOMPARE(o.value(QStringLiteral("written")).toBool(), !equal && !dryRun);
+        QCOMPARE(o.contains(QStringLiteral("kept")), !equal && !dryRun);
+        QFile::remove(save + QStringLiteral(".undo"));
     }
 
     // -o naming the saved game (by any name that reaches it) or its backup
