@@ -4,9 +4,16 @@
 #include "history/EditHistory.h"
 
 #include <QEvent>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QUndoStack>
 #include <QUndoView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvik {
 
@@ -38,6 +45,29 @@ void HistoryPanel::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void HistoryPanel::showEvent(QShowEvent* event)
+{
+    widenToFit();
+    QWidget::showEvent(event);
+}
+
+// Each time it is shown, the panel grows to show every step's text whole, as
+// far as the screen allows; it never gets narrower than the player made it.
+void HistoryPanel::widenToFit()
+{
+    const QFontMetrics metrics(view_->font());
+    const QUndoStack* stack = history_.Stack();
+    int text = metrics.horizontalAdvance(view_->emptyLabel());
+    for (int i = 0; i < stack->count(); ++i) text = std::max(text, metrics.horizontalAdvance(stack->text(i)));
+    const QMargins margins = layout()->contentsMargins();
+    // The item's own margins and the room of a vertical scroll bar.
+    const int wanted = text + 16 + 2 * view_->frameWidth() + view_->verticalScrollBar()->sizeHint().width() +
+                       margins.left() + margins.right();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().width() * 9 / 10 : wanted;
+    if (wanted > width()) resize(std::min(wanted, room), height());
 }
 
 bool HistoryPanel::eventFilter(QObject* watched, QEvent* event)

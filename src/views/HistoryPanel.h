@@ -22,9 +22,12 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void widenToFit();
+
     EditHistory& history_;
     QUndoView* view_ = nullptr;
 };

@@ -17,11 +17,15 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeWidget>
+#include <QUndoStack>
 
 using namespace tarvik;
 using namespace tarvik::test;
 
 namespace {
+
+// The Axis unit's name: as long as a saved game holds it, of wide letters.
+constexpr const char* longName = "WWWWWWWWWWWWWWWWWWWW";
 
 // Two units, one of them with a value the check finds out of range.
 SavedGameBuilder game(int strength)
@@ -31,7 +35,7 @@ SavedGameBuilder game(int strength)
     a.x = 4;
     a.y = 5;
     g.SetUnit(1, a);
-    sample::UnitValues b = unit("Tigers", 2, strength, 300);
+    sample::UnitValues b = unit(longName, 2, strength, 300);
     b.x = 30;
     b.y = 20;
     g.SetUnit(2, b);
@@ -154,6 +158,33 @@ private slots:
         QVERIFY2(screenRoom(panel).contains(panel->frameGeometry()), qPrintable(describe(panel->frameGeometry())));
         QTest::keyClick(panel->findChild<QWidget*>(QStringLiteral("HistoryView")), Qt::Key_Escape);
         QTRY_VERIFY(!panel->isVisible());
+    }
+
+    // A step of a unit with a name of full length is shown whole, without
+    // scrolling sideways, also when the panel was shown before the step.
+    void historyPanelShowsEachStepWhole()
+    {
+        w_->form.findChild<QAction*>(QStringLiteral("History1"))->trigger();
+        auto* panel = w_->form.findChild<QWidget*>(QStringLiteral("HistoryPanel"));
+        QVERIFY(panel);
+        panel->close();
+        activate(&w_->form);
+        QTest::keyClick(&w_->form, Qt::Key_M, Qt::ControlModifier);
+        auto* map = w_->form.findChild<MapWindow*>(QStringLiteral("MapForm"));
+        QVERIFY(map);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(map));
+        clickEntry(w_->AxisLB, 2);
+        QCOMPARE(w_->form.CurSlot(), qint16(2));
+        for (int i = 0; i < 3; ++i) QTest::keyClick(map->Map(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(w_->form.History()->count(), 3);
+        QVERIFY(w_->form.History()->text(2).contains(QLatin1String(longName)));
+
+        w_->form.findChild<QAction*>(QStringLiteral("History1"))->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        auto* view = panel->findChild<QAbstractItemView*>(QStringLiteral("HistoryView"));
+        QVERIFY(view);
+        QTRY_COMPARE(view->horizontalScrollBar()->maximum(), 0);
+        QVERIFY2(screenRoom(panel).contains(panel->frameGeometry()), qPrintable(describe(panel->frameGeometry())));
     }
 
 private:
