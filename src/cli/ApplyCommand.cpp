@@ -380,21 +380,32 @@ constexpr qint64 kEditsLimit = qint64(64) << 20;
                              .arg(kEditsLimit >> 20));
 }
 
+// Standard input or a pipe, to its end, up to the limit.
+QByteArray readStream(QIODevice* in, const QString& shownName)
+{
+    QByteArray bytes;
+    for (;;) {
+        // What is there now, up to one byte beyond the limit.
+        QByteArray part = in->read(qMin<qint64>(1 << 20, kEditsLimit + 1 - bytes.size()));
+        if (part.isEmpty()) break; // the end (a read of a pipe waits for more)
+        bytes += part;
+        if (bytes.size() > kEditsLimit) tooLarge(shownName);
+    }
+    return bytes;
+}
+
 QByteArray readEdits(const Console& console, const QString& name)
 {
-    if (name == QLatin1String("-")) {
-        QByteArray bytes;
-        for (;;) {
-            // What is there now, up to one byte beyond the limit.
-            QByteArray part = console.in->read(qMin<qint64>(1 << 20, kEditsLimit + 1 - bytes.size()));
-            if (part.isEmpty()) break; // the end (a read of standard input waits for more)
-            bytes += part;
-            if (bytes.size() > kEditsLimit) tooLarge(QStringLiteral("standard input"));
-        }
-        return bytes;
-    }
+    if (name == QLatin1String("-")) return readStream(console.in, QStringLiteral("standard input"));
     if (const QString reason = MissingFileReason(name); !reason.isEmpty())
         fail(ExitFileError, name + QStringLiteral(": ") + reason);
+    // A pipe (the shell's <(...)) is read as standard input is.
+    if (IsPipe(name)) {
+        QFile pipe(name);
+        if (!pipe.open(QIODevice::ReadOnly))
+            fail(ExitFileError, name + QStringLiteral(": cannot be read (") + pipe.errorString() + QLatin1Char(')'));
+        return readStream(&pipe, name);
+    }
     GameFile file;
     if (const Outcome opened = file.openExisting(name, GameFile::Access::ReadOnly); opened.failed())
         fail(ExitFileError, name + QStringLiteral(": cannot be read (") + opened.text() + QLatin1Char(')'));

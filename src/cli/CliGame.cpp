@@ -103,6 +103,17 @@ QString MissingFileReason(const QString& path)
 #endif
 }
 
+bool IsPipe(const QString& path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return false;
+#else
+    const NativeStat st = StatPath(path);
+    return st.ok && S_ISFIFO(st.mode);
+#endif
+}
+
 QByteArray ReadFileOrFail(const QString& path)
 {
     GameFile file;

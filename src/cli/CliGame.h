@@ -81,6 +81,10 @@ QString ListedSlotProblem(const EditDocument& doc, qint64 slot);
 // Prints one line per changed unit (units in slot order) and one per changed
 // prestige value, from the document's change rows. With an equipment file,
 // class and transport show their names too.
+// Whether `path` is a named pipe (the shell's <(...) gives one), which
+// apply and import read as they read standard input.
+bool IsPipe(const QString& path);
+
 // With `anyBytes` (a restore, which puts back any byte), a unit whose bytes
 // alone differ is told with how many bytes that no value shows differ.
 void ReportChanges(const Console& console, const EditDocument& doc, Equipment* equipment, bool anyBytes = false);

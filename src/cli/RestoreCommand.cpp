@@ -172,6 +172,7 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
     if (restored == present) {
         if (json) {
             report.insert(QStringLiteral("changes"), QJsonArray());
+            report.insert(QStringLiteral("replaced_whole"), false);
             report.insert(QStringLiteral("bytes"), 0);
             printJson(console, report);
         } else {

@@ -53,6 +53,13 @@ QByteArray readInput(const Console& console, const QString& name)
     if (name == QLatin1String("-")) return console.in->readAll();
     if (const QString reason = MissingFileReason(name); !reason.isEmpty())
         fail(ExitFileError, name + QStringLiteral(": ") + reason);
+    // A pipe (the shell's <(...)) is read as standard input is.
+    if (IsPipe(name)) {
+        QFile pipe(name);
+        if (!pipe.open(QIODevice::ReadOnly))
+            fail(ExitFileError, name + QStringLiteral(": cannot be read (") + pipe.errorString() + QLatin1Char(')'));
+        return pipe.readAll();
+    }
     return ReadFileOrFail(name);
 }
 

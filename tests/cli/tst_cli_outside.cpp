@@ -2,7 +2,9 @@
 // tarvik-cli as a script writer runs it, on the program itself: a restore
 // that is refused leaves the copy of the file that an earlier restore kept
 // (SAVE.undo) as it was, so that the earlier restore can still be undone,
-// and tells the bytes it puts back that no value shows; export never writes its table over the saved game or its backup, and
+// tells the bytes it puts back that no value shows, and its JSON has every
+// key it promises; apply and import
+// read a named pipe as standard input; export never writes its table over the saved game or its backup, and
 // "-o -" is standard output.
 
 #include "support/ProgramRun.h"
@@ -12,10 +14,14 @@
 #include "tst_cli_fixture.h"
 
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace tarvik;
@@ -144,6 +150,79 @@ private slots:
             QVERIFY(r.out.contains(QStringLiteral("(3 bytes ")));
         }
         QCOMPARE(readFile(save), original_);
+    }
+
+    // The edits or the CSV given as a named pipe (as the shell's <(...)
+    // gives them) are read as standard input is.
+    void editsFromANamedPipe_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("apply") << "apply" << R"({"units": [{"slot": 1, "fuel": 33}]})";
+        QTest::newRow("import") << "import" << "Slot,Fuel\r\n1,33\r\n";
+    }
+    void editsFromANamedPipe()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, input);
+        const QString save = path(QStringLiteral("PIPE.SAV"));
+        const QString fifo = path(QStringLiteral("edits.pipe"));
+        QVERIFY(writeFile(save, original_));
+        QFile::remove(fifo);
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QProcess p;
+        p.setWorkingDirectory(dir_.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral("data")));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("printf '%s' \"$2\" > \"$3\" & exec \"$1\" %1 \"$4\" \"$3\"").arg(command),
+                                       QStringLiteral("sh"), cli_, input, fifo, save});
+        const Result r = tarvik::test::Finish(p, 30000);
+        // A writer still waiting for a reader (when the pipe was not read)
+        // is let go.
+        if (const int fd = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        QByteArray expected = original_;
+        expected[UnitTableOffset(kScenario) + 35] = char(33);
+        QCOMPARE(readFile(save), expected);
+        QCOMPARE(readFile(BackupName(save)), original_);
+        QFile::remove(fifo);
+    }
+
+    // restore --json gives every key it promises, also when the file
+    // already equals the backup, with and without --dry-run.
+    void restoreJsonKeys_data()
+    {
+        QTest::addColumn<bool>("equal");
+        QTest::addColumn<bool>("dryRun");
+        QTest::newRow("differs, dry run") << false << true;
+        QTest::newRow("differs") << false << false;
+        QTest::newRow("equal, dry run") << true << true;
+        QTest::newRow("equal") << true << false;
+    }
+    void restoreJsonKeys()
+    {
+        QFETCH(bool, equal);
+        QFETCH(bool, dryRun);
+        const QString save = path(QStringLiteral("KEYS.SAV"));
+        QByteArray edited = original_;
+        edited[UnitTableOffset(kScenario) + 35] = char(1);
+        QVERIFY(writeFile(save, equal ? original_ : edited));
+        QVERIFY(writeFile(BackupName(save), original_));
+        QStringList args{"restore", save, "--json"};
+        if (dryRun) args << "--dry-run";
+        const Result r = run(args);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.code, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        for (const char* key : {"format", "file", "source", "dry_run", "written", "replaced_whole", "bytes", "changes"})
+            QVERIFY2(o.contains(QLatin1String(key)), key);
+        QCOMPARE(o.value(QStringLiteral("replaced_whole")).toBool(), false);
+        QCOMPARE(o.value(QStringLiteral("written")).toBool(), !equal && !dryRun);
+        QCOMPARE(o.contains(QStringLiteral("kept")), !equal && !dryRun);
+        QFile::remove(save + QStringLiteral(".undo"));
     }
 
     // -o naming the saved game (by any name that reaches it) or its backup
