@@ -448,6 +448,10 @@ Neu: %2</translation>
         <translation>Klasse %1 ist nicht im Katalog</translation>
     </message>
     <message>
+        <source>%1 (not in the catalogue)</source>
+        <translation>%1 (nicht im Katalog)</translation>
+    </message>
+    <message>
         <source>transport %1 is not in the catalogue</source>
         <translation>Transport %1 ist nicht im Katalog</translation>
     </message>

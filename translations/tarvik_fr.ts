@@ -448,6 +448,10 @@ Nouveau : %2</translation>
         <translation>la classe %1 n&apos;est pas dans le catalogue</translation>
     </message>
     <message>
+        <source>%1 (not in the catalogue)</source>
+        <translation>%1 (absent du catalogue)</translation>
+    </message>
+    <message>
         <source>transport %1 is not in the catalogue</source>
         <translation>le transport %1 n&apos;est pas dans le catalogue</translation>
     </message>

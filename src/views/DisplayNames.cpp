@@ -96,14 +96,25 @@ QString DifferenceWhat(const Difference& d)
     return d.what;
 }
 
+namespace {
+// A class or transport that the catalogue lacks is named in the player's
+// language; a catalogue entry is shown by its number and name as read.
+QString equipmentShown(const Difference& d, const QString& text, int no)
+{
+    if (d.kind != DiffKind::Class && d.kind != DiffKind::Transport) return text;
+    if (text != QStringLiteral("%1 (not in the catalogue)").arg(no)) return text;
+    return QCoreApplication::translate("tarvik::DisplayNames", "%1 (not in the catalogue)").arg(no);
+}
+} // namespace
+
 QString DifferenceOld(const Difference& d)
 {
-    return d.kind == DiffKind::MovedFlag ? YesNoName(d.oldValue != 0) : d.oldText;
+    return d.kind == DiffKind::MovedFlag ? YesNoName(d.oldValue != 0) : equipmentShown(d, d.oldText, d.oldValue);
 }
 
 QString DifferenceNew(const Difference& d)
 {
-    return d.kind == DiffKind::MovedFlag ? YesNoName(d.newValue != 0) : d.newText;
+    return d.kind == DiffKind::MovedFlag ? YesNoName(d.newValue != 0) : equipmentShown(d, d.newText, d.newValue);
 }
 
 QString ScenarioWarningText(const SaveComparison& comparison)

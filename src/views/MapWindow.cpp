@@ -11,11 +11,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSaveFile>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -60,7 +62,12 @@ MapWindow::MapWindow(const EditDocument* doc, QWidget* parent) : QMainWindow(par
     connect(zoomTimer, &QTimer::timeout, this, &MapWindow::rememberZoom);
     connect(map_, &MapView::zoomChanged, zoomTimer, qOverload<>(&QTimer::start));
     connect(map_, &MapView::pointerHexChanged, this, &MapWindow::showPointer);
-    resize(820, 620);
+    // On a small screen or at a large scale factor the window stays within
+    // the screen, so that its status bar and scroll bars are in sight.
+    QSize size(820, 620);
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 void MapWindow::createMenu()

@@ -9,7 +9,9 @@
 
 #include "app/Translations.h"
 #include "model/UnitTableText.h"
+#include "gui/FileDialog.h"
 #include "views/CheckDialog.h"
+#include "views/CompareDialog.h"
 #include "views/ReviewDialog.h"
 #include "windows/BrowseForm.h"
 #include "windows/Edunit.h"
@@ -44,6 +46,7 @@ struct Expected {
     QString strength;      // the Strength column and field in the views
     QString invalid;       // the grade of a value out of range
     QString outOfRange;    // what the check says of Over Max's strength
+    QString notInCatalogue; // Compare's name of class 999, which no entry has
 };
 
 Expected expected()
@@ -55,16 +58,18 @@ Expected expected()
                 QStringLiteral("&Ja"),
                 QStringLiteral("Abbrechen"), QStringLiteral("Alliiert"), QStringLiteral("Stärke"),
                 QStringLiteral("ungültig"),
-                QStringLiteral("Stärke 40 liegt außerhalb des Bereichs 0–30")};
+                QStringLiteral("Stärke 40 liegt außerhalb des Bereichs 0–30"),
+                QStringLiteral("999 (nicht im Katalog)")};
     if (lang.startsWith(QLatin1String("fr")))
         return {QStringLiteral("fr"), QStringLiteral("&Fichier"), QStringLiteral("É&dition"),
                 QStringLiteral("Unités alliées"), QStringLiteral("Unités de Tarvik"), QStringLiteral("Char"),
                 QStringLiteral("&Oui"),
                 QStringLiteral("Annuler"), QStringLiteral("Allié"), QStringLiteral("Force"), QStringLiteral("invalide"),
-                QStringLiteral("force 40 est hors de sa plage 0–30")};
+                QStringLiteral("force 40 est hors de sa plage 0–30"), QStringLiteral("999 (absent du catalogue)")};
     return {QString(), QStringLiteral("&File"), QStringLiteral("&Edit"), QStringLiteral("Allied Units"),
             QStringLiteral("Tarvik Units"), QStringLiteral("Tank"), QStringLiteral("&Yes"), QStringLiteral("Cancel"), QStringLiteral("Allied"),
-            QStringLiteral("Strength"), QStringLiteral("invalid"), QStringLiteral("strength 40 is outside its range 0–30")};
+            QStringLiteral("Strength"), QStringLiteral("invalid"), QStringLiteral("strength 40 is outside its range 0–30"),
+            QStringLiteral("999 (not in the catalogue)")};
 }
 
 // Runs `check` on the modal dialog of type T as soon as it is up, then
@@ -124,6 +129,7 @@ private slots:
     void messageBoxButtons();
     void fileDialog();
     void viewsNameSidesAndFields();
+    void compareNamesAClassTheCatalogueLacks();
     void unknownLanguagesFallBack_data();
     void unknownLanguagesFallBack();
 };
@@ -226,6 +232,42 @@ void TestTranslations::viewsNameSidesAndFields()
     }, &checked);
     w->form.findChild<QAction*>(QStringLiteral("CheckSavedGame1"))->trigger();
     QVERIFY(checked);
+}
+
+// Compare With names a class and a transport that no catalogue entry has
+// in the player's language, as the check does.
+void TestTranslations::compareNamesAClassTheCatalogueLacks()
+{
+    Home home;
+    home.writeSettings(Home::firstRunValues(false));
+    SavedGameBuilder lacking = standardGame();
+    sample::UnitValues twin = unit("Twin", 999, 5, 100);
+    twin.transport = 999;
+    lacking.SetUnit(3, twin);
+    const QString path = home.writeGame(QStringLiteral("army.sav"), lacking);
+    const QString other = home.writeGame(QStringLiteral("other.sav"), standardGame());
+    auto w = showWindow();
+    openByButton(*w, path);
+
+    QStringList rows;
+    bool compared = false;
+    whenUp<CompareDialog>([&rows](CompareDialog* d) {
+        keepPicture(*d, "compare");
+        auto* list = d->findChild<QTreeWidget*>(QStringLiteral("DiffList"));
+        QVERIFY(list);
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            if (list->topLevelItem(i)->text(1) == QLatin1String("3"))
+                rows << list->topLevelItem(i)->text(4) + u'|' + list->topLevelItem(i)->text(5);
+    }, &compared);
+    FileDialog::queuePath(other);
+    w->form.findChild<QAction*>(QStringLiteral("CompareWith1"))->trigger();
+    QVERIFY(compared);
+    QCOMPARE(rows.size(), 2);
+    for (const QString& row : rows) {
+        QVERIFY2(row.startsWith(expected().notInCatalogue + u'|'), qPrintable(rows.join(u'\n')));
+        QVERIFY2(!row.contains(QLatin1String("not in the catalogue")) || expected().language.isEmpty(),
+                 qPrintable(row));
+    }
 }
 
 void TestTranslations::messageBoxButtons()
