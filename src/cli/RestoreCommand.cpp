@@ -8,6 +8,7 @@
 #include "cli/Commands.h"
 #include "core/GameFile.h"
 #include "core/NativePath.h"
+#include "core/ReplaceFile.h"
 #include "model/BackupGenerations.h"
 #include "model/ChangeRows.h"
 #include "model/SaveGame.h"
@@ -147,16 +148,27 @@ void RestoreCommand(const Console& console, const ParsedArgs& args)
         fail(ExitFileError, source + QStringLiteral(": no such file; there is no backup to restore (a save makes it)"));
     }
 
-    // Only a saved game the editor can read is put back.
+    // The backup and the file are read while no save of the folder is
+    // under way, so that they are a pair of one moment (a save writes the
+    // backup first and the file after it). The restore itself takes the
+    // lock again and writes only when the file is still as read here.
     EditDocument from;
-    try {
-        LoadGame(source, Purpose::Read, from);
-    } catch (const CliError& e) {
-        fail(e.code, e.message + (e.message.endsWith(u'.') ? QStringLiteral(" Nothing restored.")
-                                                            : QStringLiteral("; nothing restored")));
+    QByteArray restored;
+    QByteArray present;
+    {
+        const SaveLock lock(path);
+        if (lock.busy()) fail(ExitFileError, path + QStringLiteral(": ") + QString::fromLatin1(kBusyText) +
+                                                 QStringLiteral(" Nothing restored (run the command again)."));
+        // Only a saved game the editor can read is put back.
+        try {
+            LoadGame(source, Purpose::Read, from);
+        } catch (const CliError& e) {
+            fail(e.code, e.message + (e.message.endsWith(u'.') ? QStringLiteral(" Nothing restored.")
+                                                                : QStringLiteral("; nothing restored")));
+        }
+        restored = ReadFileOrFail(source);
+        present = ReadFileOrFail(path);
     }
-    const QByteArray restored = ReadFileOrFail(source);
-    const QByteArray present = ReadFileOrFail(path);
     // A backup name can be shared by two saved games (GAME01.SAV and
     // GAME01.OLD): the backup file is put back only onto the file it was
     // made of; a generation or the kept file only when it fits.

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 
 #include <type_traits>
+#include <utility>
 
 #ifdef Q_OS_WIN
 #include "core/WindowsFiles.h"
@@ -140,7 +141,25 @@ void TSettings::CompleteSetup(const QString& equipPath, bool& LoadFailed)
 
 void TSettings::SetEquipmentPath(const QString& equipPath)
 {
-    IniFile(SettingsFilePath()).WriteString(kSection, QStringLiteral("PanzEquip"), equipPath);
+    IniFile ini(SettingsFilePath());
+    const QString key = QStringLiteral("PanzEquip");
+    if (ini.ReadString(kSection, key, QLatin1String(kNoEquipment)) == QLatin1String(kNoEquipment)) {
+        // A value never holds a line break, so this text comes back only
+        // for a key the file does not hold.
+        const QString missing = QStringLiteral("\n");
+        const tarvik::MaxValues firstRun = kFirstRunMaxValues;
+        QList<std::pair<QString, QByteArray>> writes;
+        // As with the preferences, the values are in use for the next Max
+        // command even when the file refuses them.
+        forEachMaxKey(MaxValues, firstRun, [&](const char* name, auto& value, const auto& fresh) {
+            const QString maxKey = QLatin1String(name);
+            if (ini.ReadString(kSection, maxKey, missing) != missing) return;
+            value = fresh;
+            writes.append({maxKey, keyText(fresh)});
+        });
+        for (const auto& [maxKey, text] : writes) ini.WriteString(kSection, maxKey, QString::fromLatin1(text));
+    }
+    ini.WriteString(kSection, key, equipPath);
     PanzEquip = equipPath;
 }
 

@@ -66,8 +66,15 @@ public:
     // and read back, and LoadFailed is cleared.
     void CompleteSetup(const QString& equipPath, bool& LoadFailed);
 
-    // Another equipment file named later (File > Equipment File...): the
-    // key PanzEquip alone is written, every other line kept.
+    // An equipment file named later (File > Equipment File...). When the
+    // settings file already names one, the key PanzEquip alone is written.
+    // When it names none (no file, no key PanzEquip, or "ERROR": the state
+    // in which the next start would ask for it), this completes the first
+    // run that was given up: each Max key the file does not hold is written
+    // with its first-run value and taken into MaxValues at once, the keys it
+    // holds are kept, and PanzEquip is written last, so that a write that
+    // fails leaves a file for which the next start asks again. Every other
+    // line keeps its bytes.
     void SetEquipmentPath(const QString& equipPath);
 
     // Takes the given Max values and writes their seven keys one after the

@@ -2,7 +2,8 @@
 // tarvik-cli as a script writer runs it, on the program itself: a restore
 // that is refused leaves the copy of the file that an earlier restore kept
 // (SAVE.undo) as it was, so that the earlier restore can still be undone,
-// tells the bytes it puts back that no value shows, and its JSON has every
+// does not read the backup and the file while a save is under way, tells
+// the bytes it puts back that no value shows, and its JSON has every
 // key it promises; apply and import
 // read a named pipe as standard input; export never writes its table over the saved game or its backup, and
 // "-o -" is standard output.
@@ -126,6 +127,36 @@ private slots:
         QCOMPARE(undone.code, 0);
         QCOMPARE(readFile(save), firstEdit);
         QCOMPARE(readFile(kept), now);
+    }
+
+    // A save under way (its lock held) has written the new backup, which
+    // equals the file until the file is replaced. A restore does not read
+    // that pair: it waits for the lock and, when the save does not end,
+    // refuses; it never answers "Nothing to restore" from the half-done save.
+    void restoreWaitsForASaveUnderWay_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("restore") << QStringList{};
+        QTest::newRow("dry run") << QStringList{"--dry-run"};
+        QTest::newRow("json") << QStringList{"--json"};
+    }
+    void restoreWaitsForASaveUnderWay()
+    {
+        QFETCH(QStringList, options);
+        const QString save = path(QStringLiteral("MIDSAVE.SAV"));
+        QVERIFY(writeFile(save, original_));
+        QVERIFY(writeFile(BackupName(save), original_));
+        StoppedHolder holder([&save] {
+            static SaveLock* lock = new SaveLock(save, 0);
+            return lock->held();
+        });
+        QVERIFY(holder.ready());
+        const Result r = run(QStringList{"restore", save} + options);
+        QCOMPARE(r.code, 1);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(QString::fromLatin1(kBusyText)), qPrintable(r.err));
+        QCOMPARE(readFile(save), original_);
+        QVERIFY(!QFile::exists(save + QStringLiteral(".undo")));
     }
 
     // A restore that puts back bytes no value shows tells how many differ,

@@ -7,6 +7,7 @@
 
 #include "model/Scenarios.h"
 #include "support/DialogDriver.h"
+#include "support/SettingsFixture.h"
 #include "windows/BrowseForm.h"
 
 #include <QDir>
@@ -44,6 +45,9 @@ private slots:
     void killWritesStrengthByTheEncodingRules();
     void equipmentFileSwitchedTakesEffectAtOnce_data();
     void equipmentFileSwitchedTakesEffectAtOnce();
+    void equipmentFileAfterCancelledSetupCompletesTheFirstRun_data();
+    void equipmentFileAfterCancelledSetupCompletesTheFirstRun();
+    void equipmentFileAfterCancelledSetupThatCannotBeWritten();
 };
 
 void TestVeldorJourney::openShowsTheFirstAlliedUnit_data()
@@ -561,6 +565,140 @@ void TestVeldorJourney::equipmentFileSwitchedTakesEffectAtOnce()
     QCOMPARE(fileBytes(SettingsFilePath()), expected);
     // Nothing of the saved game changed.
     QVERIFY(w->form.Document().Changes().empty());
+}
+
+void TestVeldorJourney::equipmentFileAfterCancelledSetupCompletesTheFirstRun_data()
+{
+    // %E: the catalogue the file names before, %P: the one chosen.
+    QTest::addColumn<QByteArray>("file"); // empty: none
+    QTest::addColumn<QByteArray>("expectedFile");
+    QTest::addColumn<MaxValues>("expectedValues");
+    QTest::newRow("no settings file")
+        << QByteArray()
+        << QByteArray("[Main]\r\nExp=599\r\nStr=15\r\nFuel=255\r\nAmmo=255\r\nEnt=8\r\nMoved=1\r\nRelative=1\r\n"
+                      "PanzEquip=%P\r\n")
+        << Home::firstRunValues(true);
+    // The player's own Max keys stay, and so does every other line.
+    QTest::newRow("own Max keys, no PanzEquip")
+        << QByteArray("; mine\r\n[Main]\r\nFuel = 100\r\nrelative=0\r\nSaveDir=NotUsed\r\n\r\n[Other]\r\nExp=1\r\n")
+        << QByteArray("; mine\r\n[Main]\r\nFuel = 100\r\nrelative=0\r\nSaveDir=NotUsed\r\nExp=599\r\nStr=15\r\n"
+                      "Ammo=255\r\nEnt=8\r\nMoved=1\r\nPanzEquip=%P\r\n\r\n[Other]\r\nExp=1\r\n")
+        << MaxValues{599, 15, 100, 255, 8, true, false};
+    QTest::newRow("PanzEquip ERROR, line feeds")
+        << QByteArray("[main]\nPanzEquip=ERROR\nMoved=0\n")
+        << QByteArray("[main]\nPanzEquip=%P\nMoved=0\nExp=599\nStr=15\nFuel=255\nAmmo=255\nEnt=8\nRelative=1\n")
+        << MaxValues{599, 15, 255, 255, 8, false, true};
+    // A catalogue named already: the one key changes, the Max values stay
+    // as read (a missing key giving its read default).
+    QTest::newRow("catalogue named already")
+        << QByteArray("[Main]\r\nPanzEquip=%E\r\nFuel=100\r\n")
+        << QByteArray("[Main]\r\nPanzEquip=%P\r\nFuel=100\r\n")
+        << MaxValues{0, 10, 100, 6, 0, false, true};
+}
+
+// A player who gave up the setup at the start and then names the catalogue
+// through File > Equipment File... has completed the first run: the Max keys
+// the file lacks get the first-run values and are used by the next Max unit,
+// and the next start reads the same.
+void TestVeldorJourney::equipmentFileAfterCancelledSetupCompletesTheFirstRun()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, expectedFile);
+    QFETCH(MaxValues, expectedValues);
+    Home home;
+    const QString otherPath = home.dir.path() + QStringLiteral("/Other/Panzequp.eqp");
+    QVERIFY(QDir().mkpath(QFileInfo(otherPath).path()));
+    QVERIFY(standardCatalogue().WriteTo(otherPath));
+    const bool named = file.contains("%E");
+    if (!file.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(SettingsFilePath()).path()));
+        QFile f(SettingsFilePath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(file).replace("%E", home.equipPath.toUtf8()));
+    }
+    const SavedGameBuilder game = standardGame();
+    const QString path = home.writeGame(QStringLiteral("first.sav"), game);
+
+    auto setup = tarvik::test::whenShown<TBrowseForm>([](TBrowseForm* d) {
+        QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+    });
+    auto w = showWindow();
+    QCOMPARE(setup->shown, !named);
+    setup.reset();
+    QCOMPARE(w->form.LoadFailed(), !named);
+    MessageBox::clearShown();
+
+    auto choose = tarvik::test::whenShown<TBrowseForm>([&](TBrowseForm* d) {
+        d->Edit1->setText(otherPath);
+        QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+    });
+    w->form.findChild<QAction*>(QStringLiteral("EquipmentFile1"))->trigger();
+    QVERIFY(choose->shown);
+    QVERIFY(!choose->leftOpen);
+    QVERIFY(MessageBox::shown().isEmpty());
+    QVERIFY(!w->form.LoadFailed());
+    QCOMPARE(QString::fromUtf8(fileBytes(SettingsFilePath())),
+             QString::fromUtf8(QByteArray(expectedFile).replace("%P", otherPath.toUtf8())));
+
+    // Max unit on Rangers (experience 230, class 5) writes these values.
+    openByButton(*w, path);
+    QCOMPARE(w->form.CurSlot(), qint16(1));
+    const qint64 at = savlayout::SlotOffset(game.UnitTableOffset(), 1);
+    const QByteArray before = fileBytes(path);
+    click(w->MaxBtn);
+    click(w->SaveBtn);
+    QVERIFY(MessageBox::shown().isEmpty());
+    QByteArray expected = before.mid(at, 49);
+    const int strength = expectedValues.Relative ? 2 + 10 : expectedValues.Str;
+    expected[31] = char(strength);
+    expected[32] = char(1);
+    expected[35] = char(expectedValues.Fuel);
+    expected[36] = char(expectedValues.Ammo);
+    expected[37] = char(expectedValues.Ent);
+    if (!expectedValues.Relative) {
+        expected[39] = char(expectedValues.Exp % 100);
+        expected[40] = char(expectedValues.Exp / 100);
+    }
+    // The commit of the current unit takes the class's MVT as movement.
+    expected[41] = char(7);
+    expected[42] = char(0);
+    expected[43] = char(0);
+    expected[44] = char(expectedValues.Moved ? 0 : 1);
+    QCOMPARE(fileBytes(path).mid(at, 49).toHex(' '), expected.toHex(' '));
+
+    // The next start asks nothing and reads the same values.
+    TSettings next;
+    bool loadFailed = true;
+    QVERIFY(next.ReadSettings(loadFailed));
+    QCOMPARE(next.PanzEquip, otherPath);
+    QCOMPARE(next.MaxValues, expectedValues);
+}
+
+// When the settings file cannot be written, the command says so and the
+// next start asks again.
+void TestVeldorJourney::equipmentFileAfterCancelledSetupThatCannotBeWritten()
+{
+    Home home;
+    const QString folder = QFileInfo(SettingsFilePath()).path();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    {
+        QFile blocker(folder); // a file where the settings folder belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    auto setup = tarvik::test::whenShown<TBrowseForm>([](TBrowseForm* d) {
+        QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+    });
+    auto w = showWindow();
+    QVERIFY(setup->shown);
+    MessageBox::clearShown();
+    auto choose = tarvik::test::whenShown<TBrowseForm>([&](TBrowseForm* d) {
+        d->Edit1->setText(home.equipPath);
+        QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+    });
+    w->form.findChild<QAction*>(QStringLiteral("EquipmentFile1"))->trigger();
+    QVERIFY(choose->shown);
+    QCOMPARE(shownTexts(), QStringList{"Unable to write to " + QDir::toNativeSeparators(SettingsFilePath())});
+    QVERIFY(QFileInfo(folder).isFile());
 }
 
 QTEST_MAIN(TestVeldorJourney)
