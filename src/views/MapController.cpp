@@ -10,6 +10,7 @@
 #include "views/ViewHost.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QUndoStack>
 #include <QWidget>
@@ -63,6 +64,20 @@ MapWindow* MapController::window()
     connect(history.Stack(), &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
     connect(redo, &QAction::triggered, this, [this] { runCommand([this] { host_.SharedHistory().Redo(); }); });
     window_->AddEditAction(redo);
+    // Both name the step they take back or do again, as the main window's do.
+    auto named = [](QAction* action, const QString& plain, const char* prefix) {
+        return [action, plain, prefix](QString step) {
+            action->setText(step.isEmpty() ? plain
+                                           : QCoreApplication::translate("tarvik::HistoryWiring", prefix) +
+                                                 step.replace(u'&', QStringLiteral("&&")));
+        };
+    };
+    const auto undoNamed = named(undo, undo->text(), "U&ndo ");
+    const auto redoNamed = named(redo, redo->text(), "&Redo ");
+    connect(history.Stack(), &QUndoStack::undoTextChanged, undo, undoNamed);
+    connect(history.Stack(), &QUndoStack::redoTextChanged, redo, redoNamed);
+    undoNamed(history.Stack()->undoText());
+    redoNamed(history.Stack()->redoText());
 
     connect(map, &MapView::unitClicked, this, &MapController::unitClicked);
     connect(map, &MapView::moveRequested, this, &MapController::moveRequested);

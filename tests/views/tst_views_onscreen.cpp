@@ -187,6 +187,27 @@ private slots:
         QVERIFY2(screenRoom(panel).contains(panel->frameGeometry()), qPrintable(describe(panel->frameGeometry())));
     }
 
+    // The map's Edit menu names the step that Undo and Redo take back or do
+    // again, as the main window's does.
+    void mapEditMenuNamesTheStep()
+    {
+        QTest::keyClick(&w_->form, Qt::Key_M, Qt::ControlModifier);
+        auto* map = w_->form.findChild<MapWindow*>(QStringLiteral("MapForm"));
+        QVERIFY(map);
+        QAction* undo = map->findChild<QAction*>(QStringLiteral("MapUndoChange1"));
+        QAction* redo = map->findChild<QAction*>(QStringLiteral("MapRedoChange1"));
+        QVERIFY(undo && redo);
+        QCOMPARE(undo->text(), QStringLiteral("Undo &Change"));
+        QTest::keyClick(map->Map(), Qt::Key_Right, Qt::AltModifier);
+        QCOMPARE(undo->text(), QStringLiteral("U&ndo Position of Scouts: 4,5 \u2192 5,5"));
+        QCOMPARE(undo->text(), w_->form.findChild<QAction*>(QStringLiteral("UndoChange1"))->text());
+        undo->trigger();
+        QCOMPARE(w_->form.Document().Unit(1).XCoord(), quint16(4));
+        QCOMPARE(undo->text(), QStringLiteral("Undo &Change"));
+        QCOMPARE(redo->text(), QStringLiteral("&Redo Position of Scouts: 4,5 \u2192 5,5"));
+        QCOMPARE(redo->text(), w_->form.findChild<QAction*>(QStringLiteral("RedoChange1"))->text());
+    }
+
 private:
     std::unique_ptr<Home> home_;
     std::unique_ptr<WindowUnderTest> w_;
