@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,10 +82,7 @@ void MapWindow::createMenu()
     close->setObjectName(QStringLiteral("CloseMap1"));
     close->setShortcut(QKeySequence::Close);
     // Back to the main window, which takes the keys again.
-    connect(close, &QAction::triggered, this, [this] {
-        this->close();
-        if (parentWidget()) parentWidget()->window()->activateWindow();
-    });
+    connect(close, &QAction::triggered, this, &MapWindow::closeToMainWindow);
 
     QMenu* view = menuBar()->addMenu(tr("&View"));
     viewMenu_ = view;
@@ -180,6 +178,23 @@ void MapWindow::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     // At the size the window is shown at.
     if (std::exchange(fitOnShow_, false)) map_->FitAll();
+}
+
+void MapWindow::closeToMainWindow()
+{
+    close();
+    if (parentWidget()) parentWidget()->window()->activateWindow();
+}
+
+void MapWindow::keyPressEvent(QKeyEvent* event)
+{
+    // Escape puts the map away as it closes the history panel and the
+    // dialogs; during a drag the map takes it first and only ends the drag.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        closeToMainWindow();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 void MapWindow::closeEvent(QCloseEvent* event)

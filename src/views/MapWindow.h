@@ -39,9 +39,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createMenu();
+    // File > Close and Escape: back to the main window, which takes the keys.
+    void closeToMainWindow();
     void showPointer();
     void showNote();
     void ShiftEvenColumns1Click(bool on);

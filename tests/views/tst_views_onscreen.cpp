@@ -3,7 +3,7 @@
 // real main window at the scale factor of the run (CTest runs this program
 // at 1, 1.5 and 2 through QT_SCALE_FACTOR, on a screen of 1280x1024): each
 // window lies whole on the screen, with the map's status bar and scroll bars
-// in sight, and Escape puts each dialog and the panel away.
+// in sight, and Escape puts each of them away.
 
 #include "history/EditHistory.h"
 #include "support/DialogDriver.h"
@@ -102,6 +102,21 @@ private slots:
         VERIFY_ON_SCREEN(map->Map()->verticalScrollBar());
         // Room for the counters still: the map keeps a sensible part of the window.
         QVERIFY(map->Map()->viewport()->height() > map->height() / 2);
+    }
+
+    void escapeClosesTheMap()
+    {
+        QTest::keyClick(&w_->form, Qt::Key_M, Qt::ControlModifier);
+        auto* map = w_->form.findChild<MapWindow*>(QStringLiteral("MapForm"));
+        QVERIFY(map);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(map));
+        QTest::keyClick(map->Map(), Qt::Key_Tab);
+        QCOMPARE(w_->form.CurSlot(), qint16(2));
+        QTest::keyClick(map->Map(), Qt::Key_Escape);
+        QTRY_VERIFY(!map->isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&w_->form));
+        // Nothing changed by it.
+        QCOMPARE(w_->form.History()->count(), 0);
     }
 
     void checkDialogLiesOnTheScreenAndEscapeClosesIt()
