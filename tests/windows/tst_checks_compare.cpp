@@ -6,6 +6,7 @@
 // kill, one move, one class and prestige, the filter, two scenarios, and a
 // backup from Restore Backup compared with the file.
 
+#include "support/ChildByName.h"
 #include "support/MainWindowFixture.h"
 
 #include "history/EditHistory.h"
@@ -34,15 +35,8 @@ namespace {
 constexpr qint64 U = 10177;
 constexpr qint64 at(int slot, int offset) { return U + 49 * (slot - 1) + offset; }
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qWarning("no %s", name);
-    return c;
-}
-
-QAction* act(QWidget& w, const char* name) { return child<QAction>(&w, name); }
+using tarvik::test::child;
+using tarvik::test::act;
 
 QStringList rowTexts(QTreeWidget* tree)
 {

@@ -2,6 +2,7 @@
 // The history, the review of changes, the backups to go back to, the unit
 // search and the recent files, through the real main window.
 
+#include "support/ChildByName.h"
 #include "support/MainWindowFixture.h"
 
 #include "model/BackupGenerations.h"
@@ -26,14 +27,7 @@ using tarvik::test::whenShown;
 
 namespace {
 
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qWarning("no %s", name);
-    return c;
-}
-
+using tarvik::test::child;
 QAction* act(TVeldorForm& w, const char* name) { return child<QAction>(&w, name); }
 TNumEdit* field(TVeldorForm& w, const char* name) { return child<TNumEdit>(&w, name); }
 SideList* list(TVeldorForm& w, const char* name) { return child<SideList>(&w, name); }

@@ -3,6 +3,7 @@
 // replaced by the game itself while the editor holds it open, and the
 // other ways in which the file on disk stops being the one that was read.
 
+#include "support/ChildByName.h"
 #include "support/MainWindowFixture.h"
 
 #include "support/DialogDriver.h"
@@ -25,14 +26,8 @@ private slots:
 
 namespace {
 constexpr qint64 U16 = 34162; // unit table of scenario 16
-template <class T>
-T* child(QWidget* w, const char* name)
-{
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    if (!c) qWarning("no %s", name);
-    return c;
-}
-QAction* act(QWidget& w, const char* name) { return child<QAction>(&w, name); }
+using tarvik::test::child;
+using tarvik::test::act;
 }
 
 // The game saved a battle of another scenario under the name the editor
